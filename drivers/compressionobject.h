@@ -1,0 +1,113 @@
+#pragma once
+
+// The driver of one outside archiver. It keeps the archiver's options, stores
+// them in its own section of the settings file, turns each requested
+// operation into one command line appended to the command file, writes
+// include lists and reads its kind of archive's directory. It never runs an
+// archiver: the caller starts the shell session once all lines are in.
+
+#include "drivers/userinterface.h"
+#include "shell/selection.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kestra {
+
+
+// One member of an archive as its directory reader lists it.
+struct TArchiveMember {
+    std::string Name;
+    std::uint64_t Size = 0; // uncompressed
+};
+
+// What a directory reader fills. ArchiveId is set to the reader's archiver id
+// on success; it stays 0 for an object that reads no archives.
+struct TArchiveDirectory {
+    int ArchiveId = 0;
+    std::vector<TArchiveMember> Members;
+};
+
+// A toggle of the archiver's options popup and the flag it inverts.
+struct TToggle {
+    int CommandId;
+    bool* Flag;
+};
+
+// What every object is given: where it shows its dialogs and messages, the
+// menu bar whose check marks it sets, and the settings file it reads.
+struct TDriverHost {
+    TUserInterface& Ui;
+    TMenuBar& Menu;
+    std::string SettingsFile;
+};
+
+class TCompressionObject {
+public:
+    virtual ~TCompressionObject() = default;
+    TCompressionObject(const TCompressionObject&) = delete;
+    TCompressionObject& operator=(const TCompressionObject&) = delete;
+
+    // The fifteen operations, in their fixed order. The base versions do
+    // nothing: an archiver without an operation keeps the base one, and a
+    // caller's line for it is simply not written.
+    virtual void OptionsDialog(int commandId);
+    virtual void CompressCommand(const std::string& archive, const std::string& listFile,
+                                 bool move);
+    virtual void UncompressCommand(const std::string& archive, const std::string& listFile,
+                                   bool useList);
+    virtual void ViewFilesCommand(const std::string& archive, const std::string& listFile,
+                                  bool useList);
+    virtual void ListCommand(const std::string& archive);
+    virtual void ExtractAllCommand(const std::string& archive);
+    virtual void FixCommand(const std::string& archive);
+    virtual void TestCommand(const std::string& archive);
+    virtual void CommentCommand(const std::string& archive);
+    virtual void SelfExtractCommand(const std::string& archive);
+    virtual void DeleteCommand(const std::string& archive, const std::string& listFile);
+    // 0 on success, a negative value when the archive cannot be read.
+    virtual int ReadDirectory(const std::string& archive, TArchiveDirectory& directory);
+    // Writes listFile from selection, or "every file" when there is none.
+    // Names holding a line feed cannot be listed: they are left out and the
+    // user is told. False when the file cannot be written.
+    virtual bool WriteIncludeList(const std::string& listFile, const TSelection* selection);
+    virtual void UpdateMenuChecks();
+    virtual void SaveSettings(const std::string& settingsFile);
+
+    // The program names, at most ProgramNameLength characters each.
+    static constexpr std::size_t ProgramNameLength = 59;
+    std::string CompName;
+    std::string UncompName;
+    std::string FixName;
+    std::string SelfExtractName;
+
+protected:
+    explicit TCompressionObject(TDriverHost& host);
+
+    // The object's toggles, in the order in which their check marks are set.
+    virtual std::span<const TToggle> Toggles() { return {}; }
+
+    // Inverts the toggle of commandId and shows its check mark; false when
+    // commandId is no toggle of this object.
+    bool InvertToggle(int commandId);
+
+    // Runs the option dialog on group, copying the result only on OK.
+    bool RunOptionDialog(TOptionGroup& group);
+
+    // Asks for a password as the archivers' password switches need it; the
+    // text to put right after the switch, or none when the user cancelled or
+    // typed nothing.
+    std::optional<std::string> AskPassword();
+
+    std::string ReadSetting(const char* section, const char* key, const char* defaultValue,
+                            std::size_t bufferSize) const;
+    void WriteSetting(const char* section, const char* key, const std::string& value,
+                      const std::string& settingsFile) const;
+
+    TDriverHost& Host;
+};
+
+} // namespace kestra

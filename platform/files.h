@@ -1,0 +1,70 @@
+#pragma once
+
+// Files, folders and the names of places on the file system.
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestra {
+
+// What the listing needs to know of an entry. Attributes follow the classic
+// meaning on Linux terms: a directory is a directory whatever its rights,
+// hidden is a name that begins with '.', read-only is no write right for
+// the owner. Symbolic links are described by what they point to.
+struct TFileInfo {
+    std::string Name;
+    std::uint64_t Size = 0;
+    std::time_t ModificationTime = 0;
+    bool IsDirectory = false;
+    bool IsHidden = false;
+    bool IsReadOnly = false;
+    bool IsSymbolicLink = false;
+};
+
+// Information on one path; none when it does not exist or is a "system"
+// entry (a device, FIFO or socket), which Kestra never lists, copies or reads.
+std::optional<TFileInfo> GetFileInfo(const std::string& path);
+
+// The entries of a folder, without "." and ".." and without system entries,
+// in no particular order. False (and errorText set) when the folder cannot
+// be read.
+bool ReadFolder(const std::string& folder, std::vector<TFileInfo>& entries,
+                std::string* errorText = nullptr);
+
+// Bytes free to an ordinary user on the file system that holds path.
+std::optional<std::uint64_t> FreeSpace(const std::string& path);
+
+bool FileExists(const std::string& path);
+bool IsDirectory(const std::string& path);
+
+// Writes content to path through a temporary file in the same folder that is
+// flushed and then renamed over path; on any failure path is left as it was
+// and the temporary file is removed.
+bool WriteFileAtomically(const std::string& path, std::string_view content);
+
+// The whole content of a file; none when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+
+// --- Paths -------------------------------------------------------------
+
+bool IsRoot(std::string_view path);             // "/"
+std::string ParentOf(std::string_view path);    // "/a/b" -> "/a", "/a" -> "/"
+std::string BaseNameOf(std::string_view path);  // "/a/b.zip" -> "b.zip"
+std::string CurrentDirectory();
+bool SetCurrentDirectory(const std::string& path);
+std::string ExecutableDirectory();              // the folder of the running program
+std::string HomeDirectory();
+
+// A bare program name looked up on PATH, or a path with a '/' checked as it
+// stands; the full path of the executable found, or none.
+std::optional<std::string> FindProgram(const std::string& name);
+
+// A name with its control characters replaced by '?', for lists, titles and
+// messages: a hostile name cannot drive a terminal or fake a second line.
+std::string DisplayName(std::string_view name);
+
+} // namespace kestra
