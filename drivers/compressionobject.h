@@ -13,10 +13,10 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestra {
-
 
 // One member of an archive as its directory reader lists it.
 struct TArchiveMember {
@@ -101,6 +101,11 @@ protected:
     // text to put right after the switch, or none when the user cancelled or
     // typed nothing.
     std::optional<std::string> AskPassword();
+
+    // Asks for a password and gives switchText followed by a reference to it
+    // in the session's environment (as -s"$VARIABLE"), or "" when the user
+    // gave none. The password itself never enters a command line.
+    std::string PasswordSwitch(std::string_view switchText);
 
     std::string ReadSetting(const char* section, const char* key, const char* defaultValue,
                             std::size_t bufferSize) const;

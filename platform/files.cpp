@@ -1,0 +1,320 @@
+#include "platform/files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace kestra {
+
+namespace {
+
+std::string_view WithoutTrailingSlashes(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/') {
+        path.remove_suffix(1);
+    }
+    return path;
+}
+
+bool IsDotOrDotDot(const char* name) {
+    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}
+
+// Describes name relative to dirFd (AT_FDCWD for a plain path). A link is
+// described by its target; a link whose target is missing is shown as an
+// empty file, so that the user can still see and delete it.
+std::optional<TFileInfo> Describe(int dirFd, const char* name, std::string shownName) {
+    struct stat linkStat {};
+    if (fstatat(dirFd, name, &linkStat, AT_SYMLINK_NOFOLLOW) != 0) {
+        return std::nullopt;
+    }
+    TFileInfo info;
+    info.Name = std::move(shownName);
+    info.IsHidden = !info.Name.empty() && info.Name[0] == '.';
+    info.IsSymbolicLink = S_ISLNK(linkStat.st_mode);
+
+    struct stat target = linkStat;
+    if (info.IsSymbolicLink && fstatat(dirFd, name, &target, 0) != 0) {
+        info.ModificationTime = linkStat.st_mtime;
+        return info;
+    }
+    if (!S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode)) {
+        return std::nullopt;
+    }
+    info.IsDirectory = S_ISDIR(target.st_mode);
+    info.Size = info.IsDirectory ? 0 : static_cast<std::uint64_t>(target.st_size);
+    info.ModificationTime = target.st_mtime;
+    info.IsReadOnly = (target.st_mode & S_IWUSR) == 0;
+    return info;
+}
+
+bool WriteAll(int fd, std::string_view content) {
+    while (!content.empty()) {
+        const ssize_t written = write(fd, content.data(), content.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        content.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Settings files are often links into a dotfiles folder: the new content
+// goes to the file the link names, and the link stays a link.
+std::string ResolveLink(const std::string& path) {
+    struct stat linkStat {};
+    if (lstat(path.c_str(), &linkStat) != 0 || !S_ISLNK(linkStat.st_mode)) {
+        return path;
+    }
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) {
+        return path;
+    }
+    std::string target = resolved;
+    std::free(resolved);
+    return target;
+}
+
+void SyncFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+bool IsExecutableFile(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+std::string SearchPath() {
+    if (const char* path = std::getenv("PATH")) {
+        return path;
+    }
+    const std::size_t length = confstr(_CS_PATH, nullptr, 0);
+    std::string fallback(length, '\0');
+    confstr(_CS_PATH, fallback.data(), length);
+    fallback.resize(length > 0 ? length - 1 : 0);
+    return fallback;
+}
+
+} // namespace
+
+std::optional<TFileInfo> GetFileInfo(const std::string& path) {
+    return Describe(AT_FDCWD, path.c_str(), BaseNameOf(path));
+}
+
+bool ReadFolder(const std::string& folder, std::vector<TFileInfo>& entries,
+                std::string* errorText) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) {
+        if (errorText != nullptr) {
+            *errorText = std::strerror(errno);
+        }
+        return false;
+    }
+    entries.clear();
+    const int fd = dirfd(dir);
+    while (const dirent* entry = readdir(dir)) {
+        if (IsDotOrDotDot(entry->d_name)) {
+            continue;
+        }
+        if (auto info = Describe(fd, entry->d_name, entry->d_name)) {
+            entries.push_back(std::move(*info));
+        }
+    }
+    closedir(dir);
+    return true;
+}
+
+std::optional<std::uint64_t> FreeSpace(const std::string& path) {
+    struct statvfs fs {};
+    if (statvfs(path.c_str(), &fs) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(fs.f_bavail) * static_cast<std::uint64_t>(fs.f_frsize);
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view content) {
+    const std::string target = ResolveLink(path);
+    const std::string folder = ParentOf(target);
+    std::string temp = (folder == "/" ? "" : folder) + "/." + BaseNameOf(target) + ".XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat old {};
+    bool ok = stat(target.c_str(), &old) != 0 || fchmod(fd, old.st_mode & 07777) == 0;
+    ok = ok && WriteAll(fd, content) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        unlink(temp.c_str());
+        return false;
+    }
+    SyncFolder(folder);
+    return true;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    // O_NONBLOCK keeps a FIFO under this name from hanging the open; only
+    // regular files are read.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    struct stat st {};
+    std::optional<std::string> content;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        content.emplace();
+        char buffer[65536];
+        for (;;) {
+            const ssize_t got = read(fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                content.reset();
+            }
+            if (got <= 0) {
+                break;
+            }
+            content->append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+    close(fd);
+    return content;
+}
+
+bool IsRoot(std::string_view path) {
+    return !path.empty() && path.find_first_not_of('/') == std::string_view::npos;
+}
+
+std::string ParentOf(std::string_view path) {
+    path = WithoutTrailingSlashes(path);
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) {
+        return ".";
+    }
+    const std::string_view parent = WithoutTrailingSlashes(path.substr(0, slash));
+    return parent.empty() ? "/" : std::string(parent);
+}
+
+std::string BaseNameOf(std::string_view path) {
+    if (IsRoot(path)) {
+        return "/";
+    }
+    path = WithoutTrailingSlashes(path);
+    const std::size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string CurrentDirectory() {
+    std::string buffer(PATH_MAX, '\0');
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) {
+            return {};
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    buffer.resize(std::strlen(buffer.c_str()));
+    return buffer;
+}
+
+bool SetCurrentDirectory(const std::string& path) {
+    return chdir(path.c_str()) == 0;
+}
+
+std::string ExecutableDirectory() {
+    std::string buffer(PATH_MAX, '\0');
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0) {
+            return {};
+        }
+        if (static_cast<std::size_t>(length) < buffer.size()) {
+            buffer.resize(static_cast<std::size_t>(length));
+            return ParentOf(buffer);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::string HomeDirectory() {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') {
+        const passwd* user = getpwuid(getuid());
+        home = user != nullptr && user->pw_dir != nullptr && *user->pw_dir != '\0' ? user->pw_dir
+                                                                                   : "/";
+    }
+    // Without a trailing '/', as every folder path in Kestra.
+    return std::string(WithoutTrailingSlashes(home));
+}
+
+std::optional<std::string> FindProgram(const std::string& name) {
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    if (name.find('/') != std::string::npos) {
+        return IsExecutableFile(name) ? std::optional(name) : std::nullopt;
+    }
+    const std::string searchPath = SearchPath();
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = std::min(searchPath.find(':', start), searchPath.size());
+        // An empty element of PATH stands for the current directory.
+        std::string folder = searchPath.substr(start, end - start);
+        if (folder.empty()) {
+            folder = ".";
+        }
+        std::string candidate = folder + (folder.back() == '/' ? "" : "/") + name;
+        if (IsExecutableFile(candidate)) {
+            return candidate;
+        }
+        if (end == searchPath.size()) {
+            return std::nullopt;
+        }
+        start = end + 1;
+    }
+}
+
+std::string DisplayName(std::string_view name) {
+    std::string shown;
+    shown.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        // C1 controls written in UTF-8 (U+0080..U+009F) act like ESC
+        // sequences in many terminals, so they go as well.
+        const bool isC1 = byte == 0xC2 && i + 1 < name.size() &&
+                          static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
+                          static_cast<unsigned char>(name[i + 1]) <= 0x9F;
+        if (isC1) {
+            ++i;
+        }
+        shown += (byte < 0x20 || byte == 0x7F || isC1) ? '?' : name[i];
+    }
+    return shown;
+}
+
+} // namespace kestra

@@ -51,12 +51,12 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 
 // --- Paths -------------------------------------------------------------
 
-bool IsRoot(std::string_view path);             // "/"
-std::string ParentOf(std::string_view path);    // "/a/b" -> "/a", "/a" -> "/"
-std::string BaseNameOf(std::string_view path);  // "/a/b.zip" -> "b.zip"
+bool IsRoot(std::string_view path);            // "/"
+std::string ParentOf(std::string_view path);   // "/a/b" -> "/a", "/a" -> "/"
+std::string BaseNameOf(std::string_view path); // "/a/b.zip" -> "b.zip"
 std::string CurrentDirectory();
 bool SetCurrentDirectory(const std::string& path);
-std::string ExecutableDirectory();              // the folder of the running program
+std::string ExecutableDirectory(); // the folder of the running program
 std::string HomeDirectory();
 
 // A bare program name looked up on PATH, or a path with a '/' checked as it

@@ -5,6 +5,7 @@
 // folder last used on it, as each DOS drive keeps its own current directory.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestra {
@@ -13,6 +14,10 @@ namespace kestra {
 // /proc/self/mounts (no proc, sysfs, cgroup, devpts, tmpfs under /run and
 // the like), each once.
 std::vector<std::string> ListPlaces();
+
+// The mount points of real file systems in a mount table in the form of
+// /proc/self/mounts, in table order, each once.
+std::vector<std::string> MountedPlaces(std::string_view mountTable);
 
 // The place of a path: the entry of places that is the longest prefix of
 // path at a '/' boundary ("/" when nothing longer matches).

@@ -1,1 +1,211 @@
-int main() { return 0; }
+// vantor: runs Kestra's command file in the session's terminal, one line at a
+// time: shows the line, hands it to the shell, and (unless the file turned the
+// pause off) waits for a key before clearing the screen for the next line.
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace kestra {
+namespace {
+
+constexpr std::string_view NoPromptDirective = "$NOPROMPT";
+constexpr const char* PausePrompt = "\nHit any key to continue...\n";
+constexpr const char* ClearSequence = "\033[H\033[2J";
+constexpr const char* DefaultShell = "/bin/sh";
+constexpr int EndOfTextFile = 0x1A; // Ctrl-Z
+
+// Read as a DOS text stream, so that a command file edited elsewhere still runs:
+// CR LF counts as LF and a Ctrl-Z ends the file. Returns nothing at the end of
+// the file; the characters after the last line feed are dropped unrun.
+std::optional<std::string> ReadLine(std::FILE* file) {
+    std::string line;
+    for (;;) {
+        const int c = std::getc(file);
+        if (c == EOF || c == EndOfTextFile) {
+            return std::nullopt;
+        }
+        if (c == '\n') {
+            return line;
+        }
+        if (c == '\r') {
+            const int next = std::getc(file);
+            if (next == '\n') {
+                return line;
+            }
+            std::ungetc(next, file);
+        }
+        line += static_cast<char>(c);
+    }
+}
+
+bool IsC1ControlInUtf8(std::string_view text, std::size_t at) {
+    return static_cast<unsigned char>(text[at]) == 0xC2 && at + 1 < text.size() &&
+           static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
+           static_cast<unsigned char>(text[at + 1]) <= 0x9F;
+}
+
+// Lines carry file names that anyone may have chosen; shown raw, a control
+// character in one could drive the terminal or fake a line. The shell still
+// gets the line untouched.
+std::string ShownLine(std::string_view line) {
+    std::string shown;
+    shown.reserve(line.size());
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        if (byte < 0x20 || byte == 0x7F) {
+            shown += '?';
+        } else if (IsC1ControlInUtf8(line, i)) {
+            shown += '?';
+            ++i;
+        } else {
+            shown += line[i];
+        }
+    }
+    return shown;
+}
+
+const char* ShellProgram() {
+    const char* comspec = std::getenv("COMSPEC");
+    return comspec != nullptr && *comspec != '\0' ? comspec : DefaultShell;
+}
+
+// As system() does: a Ctrl-C or Ctrl-\ typed while a command runs reaches the
+// whole foreground group and is meant for the command, so the runner ignores it
+// until the command has ended, and the command gets the usual dispositions.
+void RunLine(const std::string& line) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction previousInt {};
+    struct sigaction previousQuit {};
+    sigaction(SIGINT, &ignore, &previousInt);
+    sigaction(SIGQUIT, &ignore, &previousQuit);
+
+    std::fflush(stdout); // the echo must precede the command's own output
+    const pid_t child = fork();
+    if (child == 0) {
+        sigaction(SIGINT, &previousInt, nullptr);
+        sigaction(SIGQUIT, &previousQuit, nullptr);
+        const char* shell = ShellProgram();
+        char* const argv[] = {const_cast<char*>(shell), const_cast<char*>("-c"),
+                              const_cast<char*>(line.c_str()), nullptr};
+        execv(shell, argv);
+        _exit(127);
+    }
+    if (child > 0) {
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    sigaction(SIGINT, &previousInt, nullptr);
+    sigaction(SIGQUIT, &previousQuit, nullptr);
+}
+
+// The terminal settings from before the key wait, for the signal handler below.
+termios SavedTerminal;
+constexpr std::array TerminalSignals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+
+void RestoreTerminalAndDie(int signal) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &SavedTerminal);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// Reads one key in raw mode without echo. Without a terminal on standard input
+// there is nobody to press a key, so it returns at once.
+void WaitForKey() {
+    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &SavedTerminal) != 0) {
+        return;
+    }
+    struct sigaction restore {};
+    restore.sa_handler = RestoreTerminalAndDie;
+    sigemptyset(&restore.sa_mask);
+    std::array<struct sigaction, TerminalSignals.size()> previous{};
+    for (std::size_t i = 0; i < TerminalSignals.size(); ++i) {
+        sigaction(TerminalSignals[i], &restore, &previous[i]);
+    }
+
+    termios raw = SavedTerminal;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) {
+        // A function key sends an escape sequence in one burst: one read takes it
+        // whole, so its tail cannot answer the next pause.
+        std::array<char, 32> key{};
+        while (read(STDIN_FILENO, key.data(), key.size()) < 0 && errno == EINTR) {
+        }
+        tcsetattr(STDIN_FILENO, TCSANOW, &SavedTerminal);
+    }
+
+    for (std::size_t i = 0; i < TerminalSignals.size(); ++i) {
+        sigaction(TerminalSignals[i], &previous[i], nullptr);
+    }
+}
+
+void Pause() {
+    std::fputs(PausePrompt, stdout);
+    std::fflush(stdout);
+    WaitForKey();
+}
+
+// Only a terminal understands the sequence; in a pipe or a file it would be
+// noise between the lines.
+void ClearScreen() {
+    if (!isatty(STDOUT_FILENO)) {
+        return;
+    }
+    std::fputs(ClearSequence, stdout);
+    std::fputs(ClearSequence, stdout);
+    std::fflush(stdout);
+}
+
+void RunCommandFile(std::FILE* file) {
+    bool pauseAfterCommands = true;
+    while (const std::optional<std::string> line = ReadLine(file)) {
+        if (*line == NoPromptDirective) {
+            pauseAfterCommands = false;
+            continue;
+        }
+        std::printf("%s\n", ShownLine(*line).c_str());
+        std::fflush(stdout);
+        // The shell takes the line as a C string: a NUL would cut it, and a
+        // command other than the one shown would run.
+        if (line->find('\0') == std::string::npos) {
+            RunLine(*line);
+        }
+        if (pauseAfterCommands) {
+            Pause();
+        }
+        ClearScreen();
+    }
+}
+
+} // namespace
+} // namespace kestra
+
+int main() {
+    // Without a command file there is nothing to do; ending at once lets Kestra
+    // go on, because it waits for this program to end.
+    const char* name = std::getenv("KESTRA_COMMAND_FILE");
+    if (name == nullptr || *name == '\0') {
+        return 0;
+    }
+    // "e": the commands must not inherit the open command file.
+    std::FILE* file = std::fopen(name, "re");
+    if (file == nullptr) {
+        return 0;
+    }
+    kestra::RunCommandFile(file);
+    std::fclose(file);
+    return 0;
+}

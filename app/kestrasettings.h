@@ -1,0 +1,42 @@
+#pragma once
+
+// The program's own section of the settings file, [Kestra].
+
+#include <string>
+
+namespace kestra {
+
+inline constexpr const char* KestraSection = "Kestra";
+inline constexpr const char* KestraVersion = "2.0";
+
+struct TKestraSettings {
+    std::string ProgramDirectory;
+    std::string ScanProgramName;
+    std::string EditorName;
+    std::string WorkDirectory;
+    std::string ShellTerminal; // a terminal program taking -T title -e program; empty: the default
+    std::string Browser1Path;
+    std::string Browser2Path;
+    bool HideShell = false;
+    bool PauseBetweenCommands = false;
+};
+
+// Reads [Kestra] of settingsFile. Missing keys take their defaults: the
+// folder of the kestra program for the program directory, startFolder for the
+// work directory and both pane paths.
+TKestraSettings ReadKestraSettings(const std::string& settingsFile,
+                                   const std::string& programFolder,
+                                   const std::string& startFolder);
+
+// Two characters, hide then pause: only '0' means off, and a character past
+// the end of a shorter value reads as on.
+void ReadShellConfig(const std::string& value, bool& hideShell, bool& pauseBetweenCommands);
+std::string ShellConfig(bool hideShell, bool pauseBetweenCommands);
+
+bool WriteShellConfig(const std::string& settingsFile, bool hideShell, bool pauseBetweenCommands);
+
+// "Version": a first run is any run that does not find "2.0" there.
+bool IsFirstRun(const std::string& settingsFile);
+bool WriteVersion(const std::string& settingsFile);
+
+} // namespace kestra

@@ -1,0 +1,267 @@
+#include "app/mainwindow.h"
+
+#include "app/commandids.h"
+#include "app/mainlayout.h"
+#include "app/menutables.h"
+#include "browser/browserpane.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "shell/shellpaths.h"
+
+#include <QApplication>
+#include <QResizeEvent>
+#include <QFrame>
+#include <QMenuBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <vector>
+
+namespace kestra {
+
+namespace {
+
+constexpr int InitialWidth = 640;
+constexpr int InitialHeight = 420;
+constexpr int OptionsPopupPosition = 3;
+
+// The commands the window handles itself. Those whose operations are not
+// built yet end here, so that they never reach an archiver's options.
+constexpr int OwnCommands[] = {
+    CM_EXIT,        CM_DELETE,      CM_DELETE_DIRECTORY, CM_COPY,          CM_COMPRESS,
+    CM_UNCOMPRESS,  CM_SCAN,        CM_CONVERT,          CM_ARCHIVE_VIEW,  CM_SHELL_CONFIGURATION,
+    CM_PATH_SETUP,  CM_SAVE_OPTIONS, CM_ABOUT,           CM_HELP_INDEX,    CM_HELP_USING,
+    CM_RENAME,      CM_UUENCODE,    CM_UUDECODE,         CM_SELF_EXTRACTING, CM_TEST,
+    CM_FIX,         CM_COMMENT,     CM_DUPLICATE,
+};
+
+// The pane commands that the Directory and File menus pass to the active pane.
+constexpr int PaneCommands[] = {CM_CREATE_DIRECTORY, CM_REFRESH,          CM_SELECT_ALL,
+                                CM_SET_STARTUP_DIRECTORY, CM_SELECT_WILDCARDS, CM_MOVE};
+
+template <std::size_t N> bool Contains(const int (&ids)[N], int id) {
+    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
+}
+
+QString ToQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Fills menu from items; a PopupStart ... PopupEnd run becomes a submenu.
+void FillMenu(QMenu* menu, std::span<const TMenuItem> items) {
+    std::vector<QMenu*> open{menu};
+    for (const auto& item : items) {
+        QMenu* current = open.back();
+        switch (item.Kind) {
+        case TMenuItem::Separator:
+            current->addSeparator();
+            break;
+        case TMenuItem::PopupStart:
+            open.push_back(current->addMenu(ToQString(item.Text)));
+            break;
+        case TMenuItem::PopupEnd:
+            open.pop_back();
+            break;
+        case TMenuItem::Command:
+        case TMenuItem::Toggle: {
+            QAction* action = current->addAction(ToQString(item.Text));
+            action->setData(item.Id);
+            action->setCheckable(item.Kind == TMenuItem::Toggle);
+            action->setEnabled(!item.Grayed);
+            break;
+        }
+        }
+    }
+}
+
+QMenu* MakeMenu(const TMenuPopup& popup, QWidget* parent) {
+    auto* menu = new QMenu(ToQString(popup.Text), parent);
+    FillMenu(menu, popup.Items);
+    return menu;
+}
+
+void CollectActions(const QList<QAction*>& actions, int commandId, QList<QAction*>& found) {
+    for (QAction* action : actions) {
+        if (action->menu() != nullptr) {
+            CollectActions(action->menu()->actions(), commandId, found);
+        } else if (!action->isSeparator() && action->data().toInt() == commandId) {
+            found.append(action);
+        }
+    }
+}
+
+} // namespace
+
+TMainWindow::TMainWindow(const TStartup& startup, const QString& title)
+    : IniFileName(startup.IniFileName),
+      Settings(ReadKestraSettings(startup.IniFileName, startup.ProgramFolder, startup.StartFolder)),
+      Ui(this), Host{Ui, *this, IniFileName}, ArchiverTable(Host) {
+    setWindowTitle(title);
+    resize(InitialWidth, InitialHeight);
+    setMinimumSize(MinimumWindowWidth, MinimumWindowHeight);
+
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    Left = new TBrowserPane(client, '1', Settings.Browser1Path);
+    Right = new TBrowserPane(client, '2', Settings.Browser2Path);
+    Active = Left;
+    CentreBox = new QFrame(client);
+    CentreBox->setObjectName(QStringLiteral("CentreBox"));
+    CentreBox->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    client->installEventFilter(this);
+
+    BuildMenus();
+}
+
+void TMainWindow::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    for (const auto& popup : MainMenuPopups()) {
+        bar->addMenu(MakeMenu(popup, this));
+    }
+    ArchiverPopup = bar->actions().at(2)->menu();
+    const auto archiverMenus = ArchiverMenus();
+    for (std::size_t i = 0; i < archiverMenus.size(); ++i) {
+        ArchiveMenu[i] = MakeMenu(archiverMenus[i], this);
+    }
+
+    // Help sits at the right end of the bar, where it has always been.
+    auto* help = new QToolButton(bar);
+    help->setObjectName(QStringLiteral("HelpButton"));
+    help->setText(ToQString(HelpMenuPopup().Text));
+    help->setPopupMode(QToolButton::InstantPopup);
+    help->setAutoRaise(true);
+    help->setMenu(MakeMenu(HelpMenuPopup(), help));
+    bar->setCornerWidget(help, Qt::TopRightCorner);
+
+    auto route = [this](QAction* action) { Command(action->data().toInt()); };
+    connect(bar, &QMenuBar::triggered, this, route);
+    connect(help->menu(), &QMenu::triggered, this, route);
+}
+
+void TMainWindow::SetupWindow() {
+    if (IsFirstRun(IniFileName)) {
+        QMetaObject::invokeMethod(
+            this, [this] { Command(CM_PATH_SETUP); }, Qt::QueuedConnection);
+        StartReadme();
+        WriteVersion(IniFileName);
+    }
+    Active = Left;
+    Left->FileList()->setFocus();
+    SwitchArchiver(CM_ARCHIVER_FIRST);
+}
+
+// The first run shows the readme in the editor and does not wait for it; a
+// missing editor or readme is not worth a message, the readme is only a
+// greeting.
+void TMainWindow::StartReadme() {
+    StartDetached({Settings.EditorName, JoinPath(Settings.ProgramDirectory, "readme.qor")});
+}
+
+TBrowserPane* TMainWindow::OtherPane() const { return Active == Left ? Right : Left; }
+
+void TMainWindow::Command(int commandId) {
+    if (IsOwnCommand(commandId)) {
+        OwnCommand(commandId);
+    } else {
+        DefCommandProc(commandId);
+    }
+}
+
+bool TMainWindow::IsOwnCommand(int commandId) const { return Contains(OwnCommands, commandId); }
+
+void TMainWindow::OwnCommand(int commandId) {
+    switch (commandId) {
+    case CM_EXIT:
+        QApplication::exit(0);
+        break;
+    case CM_SAVE_OPTIONS:
+        SaveOptions();
+        break;
+    default:
+        break; // an operation still to come
+    }
+}
+
+void TMainWindow::DefCommandProc(int commandId) {
+    if (commandId >= CM_ARCHIVER_FIRST && commandId <= CM_ARCHIVER_LAST) {
+        SwitchArchiver(commandId);
+    } else if (Contains(PaneCommands, commandId)) {
+        if (auto* object = ArchiverTable.ArchiverById(Current)) {
+            object->UpdateMenuChecks();
+        }
+    } else if (auto* object = ArchiverTable.ArchiverById(Current)) {
+        object->OptionsDialog(commandId);
+    }
+}
+
+void TMainWindow::SwitchArchiver(int archiverId) {
+    Current = archiverId;
+    UpdateArchiverChecks(archiverId);
+    QMenuBar* bar = menuBar();
+    const auto barActions = bar->actions();
+    if (barActions.size() > OptionsPopupPosition) {
+        bar->removeAction(barActions.at(OptionsPopupPosition));
+    }
+    bar->addMenu(ArchiveMenu.at(archiverId - 1));
+    if (auto* object = ArchiverTable.ArchiverById(archiverId)) {
+        object->UpdateMenuChecks();
+    }
+}
+
+void TMainWindow::UpdateArchiverChecks(int archiverId) {
+    for (QAction* action : ArchiverPopup->actions()) {
+        action->setChecked(action->data().toInt() == archiverId);
+    }
+}
+
+void TMainWindow::SaveOptions() {
+    for (auto& entry : ArchiverTable.Entries()) {
+        entry.Object->SaveSettings(IniFileName);
+    }
+    if (!WriteShellConfig(IniFileName, Settings.HideShell, Settings.PauseBetweenCommands)) {
+        Ui.MessageBox("The options could not be written to " + DisplayName(IniFileName) + ".",
+                      "Save Options",
+                      TIcon::Exclamation, TButtons::Ok);
+    }
+}
+
+QList<QAction*> TMainWindow::ActionsOf(int commandId) const {
+    QList<QAction*> found;
+    CollectActions(menuBar()->actions(), commandId, found);
+    if (auto* help = menuBar()->cornerWidget(Qt::TopRightCorner)) {
+        CollectActions(static_cast<QToolButton*>(help)->menu()->actions(), commandId, found);
+    }
+    return found;
+}
+
+void TMainWindow::CheckMenuItem(int commandId, bool checked) {
+    for (QAction* action : ActionsOf(commandId)) {
+        action->setChecked(checked);
+    }
+}
+
+void TMainWindow::EnableMenuItem(int commandId, bool enabled) {
+    for (QAction* action : ActionsOf(commandId)) {
+        action->setEnabled(enabled);
+    }
+}
+
+bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == centralWidget() && event->type() == QEvent::Resize) {
+        const QSize size = static_cast<QResizeEvent*>(event)->size();
+        LayOut(size.width(), size.height());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainWindow::LayOut(int width, int height) {
+    const TMainLayout layout = LayOutMainWindow(width, height);
+    auto place = [](QWidget* widget, const TRect& r) {
+        widget->setGeometry(r.X, r.Y, r.Width, r.Height);
+    };
+    place(Left, layout.LeftPane);
+    place(Right, layout.RightPane);
+    place(CentreBox, layout.CentreBox);
+}
+
+} // namespace kestra

@@ -1,0 +1,84 @@
+#pragma once
+
+// The main window: two panes, the menu bar with the current archiver's
+// options popup, the option state of the program and the archiver table.
+
+#include "app/kestrasettings.h"
+#include "app/qtuserinterface.h"
+#include "drivers/archivertable.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <string>
+
+class QFrame;
+class QMenu;
+
+namespace kestra {
+
+class TBrowserPane;
+
+// What the window is started with: its settings file and the folders that
+// give the settings' defaults.
+struct TStartup {
+    std::string IniFileName;
+    std::string ProgramFolder;
+    std::string StartFolder;
+};
+
+class TMainWindow : public QMainWindow, public TMenuBar {
+    Q_OBJECT
+public:
+    TMainWindow(const TStartup& startup, const QString& title);
+
+    // The first-run actions, the active pane and the current archiver; once
+    // the window exists.
+    void SetupWindow();
+
+    // Every command of the menus, by id.
+    void Command(int commandId);
+
+    void CheckMenuItem(int commandId, bool checked) override;
+    void EnableMenuItem(int commandId, bool enabled) override;
+
+    TArchiverTable& Archivers() { return ArchiverTable; }
+    TBrowserPane* ActivePane() const { return Active; }
+    TBrowserPane* OtherPane() const;
+    TBrowserPane* LeftPane() const { return Left; }
+    TBrowserPane* RightPane() const { return Right; }
+    void SetActivePane(TBrowserPane* pane) { Active = pane; }
+    int CurrentArchiver() const { return Current; }
+    TQtUserInterface& UserInterface() { return Ui; }
+
+    const std::string IniFileName;
+    TKestraSettings Settings;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void LayOut(int width, int height);
+    bool IsOwnCommand(int commandId) const;
+    void OwnCommand(int commandId);
+    void DefCommandProc(int commandId);
+    void SwitchArchiver(int archiverId);
+    void UpdateArchiverChecks(int archiverId);
+    void SaveOptions();
+    void StartReadme();
+    QList<QAction*> ActionsOf(int commandId) const;
+
+    TQtUserInterface Ui;
+    TDriverHost Host;
+    TArchiverTable ArchiverTable;
+    TBrowserPane* Left;
+    TBrowserPane* Right;
+    TBrowserPane* Active;
+    QFrame* CentreBox;
+    QMenu* ArchiverPopup = nullptr;
+    std::array<QMenu*, 6> ArchiveMenu{};
+    int Current = 0;
+};
+
+} // namespace kestra

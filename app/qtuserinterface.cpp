@@ -1,0 +1,129 @@
+#include "app/qtuserinterface.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+namespace kestra {
+
+namespace {
+
+QString ToQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QMessageBox::Icon ToQtIcon(TIcon icon) {
+    switch (icon) {
+    case TIcon::Information:
+        return QMessageBox::Information;
+    case TIcon::Exclamation:
+        return QMessageBox::Warning;
+    case TIcon::Question:
+        return QMessageBox::Question;
+    case TIcon::Stop:
+        return QMessageBox::Critical;
+    case TIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons ToQtButtons(TButtons buttons) {
+    switch (buttons) {
+    case TButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case TButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case TButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case TButtons::RetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
+    case TButtons::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
+int ToButtonId(int qtButton) {
+    switch (qtButton) {
+    case QMessageBox::Ok:
+        return IDOK;
+    case QMessageBox::Yes:
+        return IDYES;
+    case QMessageBox::No:
+        return IDNO;
+    case QMessageBox::Retry:
+        return IDRETRY;
+    default:
+        return IDCANCEL; // also a box closed by its window's close button
+    }
+}
+
+} // namespace
+
+void TQtUserInterface::RegisterOptionDialog(std::string dialogName, TOptionDialogRunner runner) {
+    OptionDialogs[std::move(dialogName)] = std::move(runner);
+}
+
+int TQtUserInterface::MessageBox(std::string_view text, std::string_view caption, TIcon icon,
+                                 TButtons buttons) {
+    QMessageBox box(ToQtIcon(icon), ToQString(caption), ToQString(text), ToQtButtons(buttons),
+                    Owner);
+    return ToButtonId(box.exec());
+}
+
+void TQtUserInterface::Beep() { QApplication::beep(); }
+
+std::optional<std::string> TQtUserInterface::InputDialog(std::string_view caption,
+                                                         std::string_view prompt,
+                                                         std::string_view initialText,
+                                                         std::size_t maxLength, bool isSecret) {
+    QDialog dialog(Owner);
+    dialog.setWindowTitle(ToQString(caption));
+    auto* label = new QLabel(ToQString(prompt), &dialog);
+    auto* edit = new QLineEdit(ToQString(initialText), &dialog);
+    edit->setObjectName(QStringLiteral("InputText"));
+    edit->setMaxLength(static_cast<int>(maxLength));
+    if (isSecret) {
+        edit->setEchoMode(QLineEdit::Password);
+    }
+    label->setBuddy(edit);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(label);
+    layout->addWidget(edit);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return edit->text().toStdString();
+}
+
+bool TQtUserInterface::OptionDialog(TOptionGroup& group) {
+    const auto found = OptionDialogs.find(group.Dialog);
+    return found != OptionDialogs.end() && found->second(Owner, group);
+}
+
+void TQtUserInterface::SetWaitCursor(bool waiting) {
+    if (waiting == Waiting) {
+        return;
+    }
+    Waiting = waiting;
+    if (waiting) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void TQtUserInterface::ShowHelp(std::string_view, int) {
+    // The help window joins with the help pages.
+}
+
+} // namespace kestra

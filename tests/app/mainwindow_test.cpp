@@ -1,0 +1,200 @@
+#include "app/commandids.h"
+#include "app/mainwindow.h"
+#include "browser/browserpane.h"
+#include "drivers/arjobject.h"
+#include "drivers/lharcobject.h"
+#include "drivers/pkzipobject.h"
+#include "drivers/zooobject.h"
+#include "platform/files.h"
+#include "platform/profile.h"
+#include "testfolder.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace kestra {
+namespace {
+
+using test::TTestFolder;
+
+// One window over a settings file of its own, past its first run unless a
+// test wants that.
+class MainWindowTest : public testing::Test {
+protected:
+    void MarkFirstRunDone() {
+        ASSERT_TRUE(WritePrivateProfileString("Kestra", "Version", "2.0", Ini()));
+    }
+    std::unique_ptr<TMainWindow> MakeWindow() {
+        auto window = std::make_unique<TMainWindow>(
+            TStartup{Ini(), Folder.Path(), Folder.Path()}, QStringLiteral("Kestra 2.0"));
+        window->SetupWindow();
+        return window;
+    }
+    std::string Ini() const { return Folder.File("kestra.ini"); }
+
+    TTestFolder Folder;
+};
+
+// "text|id|flags" per item, "-" for a separator, ">" and "<" around a submenu.
+QStringList Dump(const QMenu* menu) {
+    QStringList lines;
+    for (const QAction* action : menu->actions()) {
+        if (action->isSeparator()) {
+            lines << "-";
+        } else if (action->menu() != nullptr) {
+            lines << ">" + action->text();
+            lines << Dump(action->menu());
+            lines << "<";
+        } else {
+            QString flags;
+            if (!action->isEnabled()) flags += "grayed ";
+            if (action->isCheckable()) flags += action->isChecked() ? "checked" : "unchecked";
+            lines << QStringLiteral("%1|%2|%3")
+                         .arg(action->text())
+                         .arg(action->data().toInt())
+                         .arg(flags.trimmed());
+        }
+    }
+    return lines;
+}
+
+QStringList BarTitles(QMainWindow& window) {
+    QStringList titles;
+    for (const QAction* action : window.menuBar()->actions()) {
+        titles << action->text();
+    }
+    return titles;
+}
+
+const QMenu* BarMenu(QMainWindow& window, int position) {
+    return window.menuBar()->actions().at(position)->menu();
+}
+
+TEST_F(MainWindowTest, MenuBarIsCompleteAtStart) {
+    MarkFirstRunDone();
+    auto window = MakeWindow();
+    EXPECT_EQ(window->windowTitle(), "Kestra 2.0");
+    EXPECT_EQ(window->size(), QSize(640, 420));
+    EXPECT_EQ(BarTitles(*window),
+              (QStringList{"&File", "&Directory", "&Archiver", "PKZip &Options"}));
+
+    EXPECT_EQ(Dump(BarMenu(*window, 0)),
+              (QStringList{"Cop&y|110|grayed", "&Move|1287|grayed", "&Delete|109|grayed",
+                           "&Rename|1281|grayed", "D&uplicate|1302|grayed", "-",
+                           "&Compress|721|", "&Uncompress|722|", "Sc&an|723|", "Con&vert|725|",
+                           "Archive Vie&w|726|", ">Sp&ecial", "&Comment|1301|grayed",
+                           "&Self Extracting|1298|grayed", "&Fix|1300|grayed",
+                           "&Test|1299|grayed", "<", "-", "UU&Encode|1285|grayed",
+                           "UUDec&ode|1286|grayed", "-", "&Path Setup...|201|",
+                           "&Save Options|202|", "Shell Co&nfiguration...|107|", "-",
+                           "E&xit|108|"}));
+    EXPECT_EQ(Dump(BarMenu(*window, 1)),
+              (QStringList{"&Create...|103|", "&Delete|111|", "Set S&tartup Directory|803|",
+                           "&Refresh|801|", "Select &WIldcards...|805|", "Select &All|802|"}));
+    EXPECT_EQ(Dump(BarMenu(*window, 2)),
+              (QStringList{"&PKZip|1|checked", "&LHArc|2|unchecked", "&ZOO|3|unchecked",
+                           "PA&K|4|unchecked", "&ARJ|5|unchecked", "&UUE|6|unchecked"}));
+    EXPECT_EQ(Dump(BarMenu(*window, 3)),
+              (QStringList{"C&ompression Algorithm...|302|", "&Date Filter..|303|",
+                           "&Password|304|unchecked", "&Recursion...|305|",
+                           "Save &Volume Label...|306|", "&Compression Type...|308|",
+                           "&Work Directory...|309|", "Comment &Archive File|312|unchecked",
+                           "C&omment Added Files|313|unchecked", "&Move|314|unchecked", "-",
+                           "&Extract To...|401|", "&Password|402|unchecked",
+                           "&Uncompress Type...|403|", "&Create Subdirectories|404|unchecked",
+                           "&Extract Volume Label|405|unchecked",
+                           "&Overwrite Existing Files|406|unchecked", "-", "&View|500|"}));
+
+    auto* help = qobject_cast<QToolButton*>(window->menuBar()->cornerWidget(Qt::TopRightCorner));
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->text(), "&Help");
+    EXPECT_EQ(Dump(help->menu()),
+              (QStringList{"&Index|901|", "&Using help|905|", "-", "&About...|999|"}));
+}
+
+TEST_F(MainWindowTest, ChoosingAnArchiverMovesTheCheckAndTheOptionsPopup) {
+    MarkFirstRunDone();
+    auto window = MakeWindow();
+    const struct {
+        int Id;
+        const char* BarText;
+        const char* FirstItem;
+    } cases[] = {
+        {3, "ZOO &Options", "&Compression Type...|308|"},
+        {2, "LHArc &Options", "&Date Of Latest File|303|unchecked"},
+        {4, "PAK &Options", "&Date Of Latest File|303|unchecked"},
+        {5, "ARJ &Options", "C&ompression Algorithm...|302|"},
+        {6, "UUE &Options", "&Encoding Options|601|"},
+        {1, "PKZip &Options", "C&ompression Algorithm...|302|"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.BarText);
+        window->Command(c.Id);
+        EXPECT_EQ(window->CurrentArchiver(), c.Id);
+        const QStringList titles = BarTitles(*window);
+        ASSERT_EQ(titles.size(), 4);
+        EXPECT_EQ(titles.at(3), c.BarText);
+        EXPECT_EQ(Dump(BarMenu(*window, 3)).first(), c.FirstItem);
+        for (const QAction* item : BarMenu(*window, 2)->actions()) {
+            EXPECT_EQ(item->isChecked(), item->data().toInt() == c.Id) << item->text().toStdString();
+        }
+    }
+}
+
+TEST_F(MainWindowTest, CheckMarksReachOnlyTheCurrentOptionsPopup) {
+    MarkFirstRunDone();
+    auto window = MakeWindow();
+    window->Command(3); // ZOO
+    window->CheckMenuItem(314, true);
+    EXPECT_TRUE(Dump(BarMenu(*window, 3)).contains("&Move|314|checked"));
+    window->Command(1); // PKZIP's own 314 was never touched
+    EXPECT_TRUE(Dump(BarMenu(*window, 3)).contains("&Move|314|unchecked"));
+    window->EnableMenuItem(110, true);
+    EXPECT_TRUE(Dump(BarMenu(*window, 0)).contains("Cop&y|110|"));
+}
+
+TEST_F(MainWindowTest, SaveOptionsWritesTheShellConfigAndExitSavesNothing) {
+    MarkFirstRunDone();
+    auto window = MakeWindow();
+    window->Settings.HideShell = true;
+    window->Settings.PauseBetweenCommands = false;
+    window->Command(CM_SAVE_OPTIONS);
+    EXPECT_EQ(GetPrivateProfileString("Kestra", "ShellConfig", "", 3, Ini()), "10");
+
+    const auto before = ReadWholeFile(Ini());
+    window->Settings.PauseBetweenCommands = true;
+    window->Command(CM_EXIT);
+    EXPECT_EQ(ReadWholeFile(Ini()), before);
+}
+
+TEST_F(MainWindowTest, FirstRunStartsTheEditorOnTheReadmeAndWritesTheVersion) {
+    // "touch" as the editor leaves a trace of the readme path it was given.
+    ASSERT_TRUE(WritePrivateProfileString("Kestra", "EditorName", "touch", Ini()));
+    auto window = MakeWindow();
+    EXPECT_EQ(GetPrivateProfileString("Kestra", "Version", "", 10, Ini()), "2.0");
+    const auto readme = Folder.File("readme.qor");
+    for (int i = 0; i < 200 && !FileExists(readme); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(FileExists(readme));
+    QApplication::processEvents(); // the posted Path Setup command must not disturb anything
+    EXPECT_EQ(window->CurrentArchiver(), 1);
+}
+
+TEST_F(MainWindowTest, OtherPaneIsThePaneThatIsNotActive) {
+    MarkFirstRunDone();
+    auto window = MakeWindow();
+    EXPECT_EQ(window->ActivePane(), window->LeftPane());
+    EXPECT_EQ(window->OtherPane(), window->RightPane());
+    window->SetActivePane(window->RightPane());
+    EXPECT_EQ(window->OtherPane(), window->LeftPane());
+}
+
+} // namespace
+} // namespace kestra

@@ -1,0 +1,290 @@
+#include "drivers/commandline.h"
+#include "drivers/compressionobject.h"
+#include "shell/commandfile.h"
+
+#include "scripteduser.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace kestra {
+namespace {
+
+using test::TScriptedUser;
+using test::TTempFolder;
+
+// An archiver with two toggles and nothing else of its own.
+class TTwoToggleObject : public TCompressionObject {
+public:
+    explicit TTwoToggleObject(TDriverHost& host) : TCompressionObject(host) {}
+
+    using TCompressionObject::PasswordSwitch;
+
+    static constexpr int MoveId = 314;
+    static constexpr int SubdirectoriesId = 404;
+
+    bool MoveFiles = false;
+    bool CreateSubdirectories = true;
+
+protected:
+    std::span<const TToggle> Toggles() override { return ToggleTable; }
+
+private:
+    std::array<TToggle, 2> ToggleTable{
+        {{MoveId, &MoveFiles}, {SubdirectoriesId, &CreateSubdirectories}}};
+};
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+class CompressionObjectTest : public ::testing::Test {
+protected:
+    TScriptedUser User;
+    TTempFolder Folder;
+    TDriverHost Host{User, User, Folder.File("kestra.ini")};
+    TTwoToggleObject Object{Host};
+};
+
+// --- Include lists ---------------------------------------------------------
+
+TListLine FileLine(std::string name) {
+    return {name + "  1234  01-02-93", name, 1234, false};
+}
+TListLine DirectoryLine(std::string name) {
+    return {"\\" + name, name, 0, true};
+}
+
+struct TIncludeCase {
+    const char* Label;
+    TSelection Selection;
+    std::string Expected;
+    bool Tells; // the user hears of names that had to be left out
+};
+
+void PrintTo(const TIncludeCase& c, std::ostream* out) {
+    *out << c.Label;
+}
+
+class IncludeListTest : public CompressionObjectTest,
+                        public ::testing::WithParamInterface<TIncludeCase> {};
+
+TEST_P(IncludeListTest, WritesOneExactNamePerLine) {
+    const std::string list = Folder.File("~qorinc1.tmp");
+    ASSERT_TRUE(Object.WriteIncludeList(list, &GetParam().Selection));
+    EXPECT_EQ(ReadFile(list), GetParam().Expected);
+    EXPECT_EQ(User.Messages.size(), GetParam().Tells ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, IncludeListTest,
+    ::testing::Values(TIncludeCase{"directoryAndFile",
+                                   {DirectoryLine("SUB"), FileLine("A.TXT")},
+                                   "SUB/*\nA.TXT\n",
+                                   false},
+                      TIncludeCase{"namesWithBlanksKeptWhole",
+                                   {FileLine("my notes.txt"), DirectoryLine("old work")},
+                                   "my notes.txt\nold work/*\n",
+                                   false},
+                      TIncludeCase{"namesKeptExactly",
+                                   {FileLine("-rf"), FileLine("a$b;*'c"), FileLine("Read Me")},
+                                   "-rf\na$b;*'c\nRead Me\n",
+                                   false},
+                      TIncludeCase{"lineFeedNamesLeftOutWithOneMessage",
+                                   {FileLine("a.txt"), FileLine("evil\nname"),
+                                    DirectoryLine("bad\ndir"), FileLine("b.txt")},
+                                   "a.txt\nb.txt\n",
+                                   true}),
+    [](const auto& info) { return std::string(info.param.Label); });
+
+TEST_F(CompressionObjectTest, IncludeListWithoutSelectionNamesEveryFile) {
+    const std::string list = Folder.File("~qorinc1.tmp");
+    std::ofstream(list) << "an earlier, longer list\n";
+
+    ASSERT_TRUE(Object.WriteIncludeList(list, nullptr));
+    EXPECT_EQ(ReadFile(list), "*");
+}
+
+TEST_F(CompressionObjectTest, IncludeListIsPrivateToTheUser) {
+    const std::string list = Folder.File("~qorinc2.tmp");
+    ASSERT_TRUE(Object.WriteIncludeList(list, nullptr));
+    struct stat info {};
+    ASSERT_EQ(::stat(list.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(CompressionObjectTest, LeftOutNameIsShownWithoutItsControlCharacters) {
+    const TSelection selection = {FileLine("evil\nname"), FileLine("worse\n\x1b[2Jname")};
+    ASSERT_TRUE(Object.WriteIncludeList(Folder.File("list"), &selection));
+    ASSERT_EQ(User.Messages.size(), 1u);
+    const test::TShownMessage& shown = User.Messages.front();
+    EXPECT_NE(shown.Text.find("evil?name"), std::string::npos) << shown.Text;
+    EXPECT_EQ(shown.Text.find('\x1b'), std::string::npos);
+    EXPECT_EQ(shown.Icon, TIcon::Exclamation);
+    EXPECT_EQ(shown.Buttons, TButtons::Ok);
+}
+
+TEST_F(CompressionObjectTest, IncludeListThatCannotBeWrittenIsNoSuccess) {
+    const std::string notAFolder = Folder.File("plain");
+    std::ofstream(notAFolder) << "x";
+    const TSelection selection = {FileLine("A.TXT")};
+
+    EXPECT_FALSE(Object.WriteIncludeList(notAFolder + "/list", &selection));
+    EXPECT_FALSE(Object.WriteIncludeList(notAFolder + "/list", nullptr));
+    EXPECT_FALSE(Object.WriteIncludeList(Folder.Path, &selection));
+}
+
+TEST_F(CompressionObjectTest, IncludeListIsNotWrittenThroughASymbolicLink) {
+    const std::string target = Folder.File("target");
+    std::ofstream(target) << "keep";
+    const std::string list = Folder.File("~qorinc1.tmp");
+    ASSERT_EQ(::symlink(target.c_str(), list.c_str()), 0);
+
+    EXPECT_FALSE(Object.WriteIncludeList(list, nullptr));
+    EXPECT_EQ(ReadFile(target), "keep");
+}
+
+// --- Toggles and check marks -----------------------------------------------
+
+TEST_F(CompressionObjectTest, ToggleMarksEveryToggleInOrder) {
+    Object.OptionsDialog(TTwoToggleObject::MoveId);
+
+    EXPECT_TRUE(Object.MoveFiles);
+    EXPECT_TRUE(Object.CreateSubdirectories);
+    const std::vector<std::pair<int, bool>> expected = {{TTwoToggleObject::MoveId, true},
+                                                        {TTwoToggleObject::SubdirectoriesId, true}};
+    EXPECT_EQ(User.CheckMarks, expected);
+}
+
+TEST_F(CompressionObjectTest, ToggleTwiceLeavesFlagAndCheckMarkAsTheyWere) {
+    for (const int id : {TTwoToggleObject::MoveId, TTwoToggleObject::SubdirectoriesId}) {
+        const bool moveBefore = Object.MoveFiles;
+        const bool subdirectoriesBefore = Object.CreateSubdirectories;
+        User.CheckMarks.clear();
+
+        Object.OptionsDialog(id);
+        Object.OptionsDialog(id);
+
+        EXPECT_EQ(Object.MoveFiles, moveBefore);
+        EXPECT_EQ(Object.CreateSubdirectories, subdirectoriesBefore);
+        ASSERT_GE(User.CheckMarks.size(), 2u);
+        const std::vector<std::pair<int, bool>> lastMarks(User.CheckMarks.end() - 2,
+                                                          User.CheckMarks.end());
+        const std::vector<std::pair<int, bool>> expected = {
+            {TTwoToggleObject::MoveId, moveBefore},
+            {TTwoToggleObject::SubdirectoriesId, subdirectoriesBefore}};
+        EXPECT_EQ(lastMarks, expected) << "command " << id;
+    }
+}
+
+TEST_F(CompressionObjectTest, CommandThatIsNoToggleDoesNothing) {
+    Object.OptionsDialog(307);
+
+    EXPECT_FALSE(Object.MoveFiles);
+    EXPECT_TRUE(Object.CreateSubdirectories);
+    EXPECT_TRUE(User.CheckMarks.empty());
+    EXPECT_TRUE(User.Messages.empty());
+    EXPECT_TRUE(User.InputRequests.empty());
+}
+
+// --- Password ---------------------------------------------------------------
+
+class PasswordTest : public CompressionObjectTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(CreateCommandFile()); }
+    void TearDown() override { DeleteShellFiles(); }
+};
+
+TEST_F(PasswordTest, AskedAsTheArchiversNeedIt) {
+    User.InputAnswers.push_back("secret");
+    Object.PasswordSwitch("-s");
+
+    ASSERT_EQ(User.InputRequests.size(), 1u);
+    EXPECT_EQ(User.InputRequests[0].Caption, "Password Protection");
+    EXPECT_EQ(User.InputRequests[0].Prompt, "Enter password:");
+    EXPECT_EQ(User.InputRequests[0].MaxLength, 59u);
+    EXPECT_TRUE(User.InputRequests[0].IsSecret);
+}
+
+// The line that reaches the command file names the password only through the
+// session's environment, and the shell turns it back into the password.
+TEST_F(PasswordTest, TypedPasswordStaysOutOfTheCommandFile) {
+    const std::string password = "pa$$ w'rd\"; rm -rf ~";
+    User.InputAnswers.push_back(password);
+
+    const std::string passwordSwitch = Object.PasswordSwitch("-s");
+    ASSERT_EQ(passwordSwitch.rfind("-s", 0), 0u);
+    ASSERT_GT(passwordSwitch.size(), 2u);
+    ASSERT_TRUE(
+        AppendCommand(FormatCommand("%s %s %s\n", {"pkunzip", passwordSwitch, "/data/a.zip"})));
+
+    const auto commandFile = ReadFile(CommandFileName());
+    ASSERT_TRUE(commandFile.has_value());
+    EXPECT_EQ(*commandFile, "pkunzip " + passwordSwitch + " /data/a.zip\n");
+    EXPECT_EQ(commandFile->find("pa$$"), std::string::npos);
+
+    ASSERT_EQ(SessionPasswords().size(), 1u);
+    const auto& [variable, value] = SessionPasswords().front();
+    EXPECT_EQ(value, password);
+
+    ASSERT_EQ(::setenv(variable.c_str(), value.c_str(), 1), 0);
+    FILE* pipe = ::popen(("printf '%s' " + passwordSwitch).c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[128] = {};
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, pipe);
+    ::pclose(pipe);
+    ::unsetenv(variable.c_str());
+    EXPECT_EQ(std::string(buffer, n), "-s" + password);
+}
+
+TEST_F(PasswordTest, NoSwitchWhenCancelledOrEmpty) {
+    User.InputAnswers.push_back(std::nullopt);
+    User.InputAnswers.push_back("");
+
+    EXPECT_EQ(Object.PasswordSwitch("-s"), "");
+    EXPECT_EQ(Object.PasswordSwitch("-g"), "");
+    EXPECT_EQ(User.InputRequests.size(), 2u);
+    EXPECT_TRUE(SessionPasswords().empty());
+}
+
+// --- Base slots ---------------------------------------------------------------
+
+TEST_F(CompressionObjectTest, BaseSlotsWriteNothingAndReadNoDirectory) {
+    ASSERT_TRUE(CreateCommandFile());
+    const std::string list = Folder.File("list");
+    Object.CompressCommand("a.zip", list, true);
+    Object.UncompressCommand("a.zip", list, true);
+    Object.ViewFilesCommand("a.zip", list, true);
+    Object.ListCommand("a.zip");
+    Object.ExtractAllCommand("a.zip");
+    Object.FixCommand("a.zip");
+    Object.TestCommand("a.zip");
+    Object.CommentCommand("a.zip");
+    Object.SelfExtractCommand("a.zip");
+    Object.DeleteCommand("a.zip", list);
+    Object.SaveSettings(Host.SettingsFile);
+    EXPECT_EQ(ReadFile(CommandFileName()), "");
+    EXPECT_FALSE(ReadFile(list).has_value());
+    EXPECT_FALSE(ReadFile(Host.SettingsFile).has_value());
+
+    TArchiveDirectory directory{7, {{"kept", 5}}};
+    EXPECT_EQ(Object.ReadDirectory(Folder.File("missing.zip"), directory), 0);
+    EXPECT_EQ(directory.ArchiveId, 7);
+    ASSERT_EQ(directory.Members.size(), 1u);
+    EXPECT_EQ(directory.Members[0].Name, "kept");
+    DeleteShellFiles();
+}
+
+} // namespace
+} // namespace kestra

@@ -1,0 +1,289 @@
+#include "platform/files.h"
+
+#include "testsupport.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kestra {
+namespace {
+
+using test::ReadTextFile;
+using test::TScopedEnv;
+using test::TTempFolder;
+using test::WriteTextFile;
+
+constexpr std::time_t FileTime = 1000000000;
+
+// --- Listing and attributes ---------------------------------------------
+
+// A folder holding one entry of every kind the listing must tell apart.
+class FolderListing : public testing::Test {
+protected:
+    void SetUp() override {
+        WriteTextFile(Folder / "file.txt", "12345");
+        const timespec times[2] = {{FileTime, 0}, {FileTime, 0}};
+        utimensat(AT_FDCWD, (Folder / "file.txt").c_str(), times, 0);
+        WriteTextFile(Folder / ".hidden", "");
+        WriteTextFile(Folder / "readonly", "ro");
+        chmod((Folder / "readonly").c_str(), 0444);
+        mkdir((Folder / "sub").c_str(), 0555);
+        symlink("sub", (Folder / "link-to-sub").c_str());
+        symlink("file.txt", (Folder / "link-to-file").c_str());
+        symlink("nowhere", (Folder / "dangling").c_str());
+        mkfifo((Folder / "fifo").c_str(), 0600);
+    }
+
+    TTempFolder Folder;
+};
+
+struct TExpectedEntry {
+    const char* Name;
+    std::uint64_t Size;
+    bool IsDirectory;
+    bool IsHidden;
+    bool IsReadOnly;
+    bool IsSymbolicLink;
+};
+
+const TExpectedEntry ExpectedEntries[] = {
+    {"file.txt", 5, false, false, false, false}, {".hidden", 0, false, true, false, false},
+    {"readonly", 2, false, false, true, false},  {"sub", 0, true, false, true, false},
+    {"link-to-sub", 0, true, false, true, true}, {"link-to-file", 5, false, false, false, true},
+    {"dangling", 0, false, false, false, true},
+};
+
+void ExpectDescribes(const TFileInfo& info, const TExpectedEntry& expected) {
+    SCOPED_TRACE(expected.Name);
+    EXPECT_EQ(info.Name, expected.Name);
+    EXPECT_EQ(info.Size, expected.Size);
+    EXPECT_EQ(info.IsDirectory, expected.IsDirectory);
+    EXPECT_EQ(info.IsHidden, expected.IsHidden);
+    EXPECT_EQ(info.IsReadOnly, expected.IsReadOnly);
+    EXPECT_EQ(info.IsSymbolicLink, expected.IsSymbolicLink);
+}
+
+TEST_F(FolderListing, ReadFolderListsAllButSystemEntries) {
+    std::vector<TFileInfo> entries{TFileInfo{"stale"}};
+    ASSERT_TRUE(ReadFolder(Folder.Path, entries));
+    ASSERT_EQ(entries.size(), std::size(ExpectedEntries));
+    for (const TExpectedEntry& expected : ExpectedEntries) {
+        const auto found = std::find_if(entries.begin(), entries.end(), [&](const TFileInfo& e) {
+            return e.Name == expected.Name;
+        });
+        ASSERT_NE(found, entries.end()) << expected.Name;
+        ExpectDescribes(*found, expected);
+    }
+}
+
+TEST_F(FolderListing, GetFileInfoDescribesEachPath) {
+    for (const TExpectedEntry& expected : ExpectedEntries) {
+        const auto info = GetFileInfo(Folder / expected.Name);
+        ASSERT_TRUE(info) << expected.Name;
+        ExpectDescribes(*info, expected);
+    }
+    EXPECT_EQ(GetFileInfo(Folder / "file.txt")->ModificationTime, FileTime);
+    EXPECT_EQ(GetFileInfo(Folder / "link-to-file")->ModificationTime, FileTime);
+    EXPECT_EQ(GetFileInfo(Folder / "sub/")->Name, "sub");
+}
+
+TEST_F(FolderListing, SystemAndMissingEntriesHaveNoInfo) {
+    EXPECT_FALSE(GetFileInfo(Folder / "fifo"));
+    EXPECT_FALSE(GetFileInfo("/dev/null"));
+    EXPECT_FALSE(GetFileInfo(Folder / "missing"));
+}
+
+TEST_F(FolderListing, UnreadableFolderSaysWhy) {
+    std::vector<TFileInfo> entries;
+    std::string errorText;
+    EXPECT_FALSE(ReadFolder(Folder / "missing", entries, &errorText));
+    EXPECT_EQ(errorText, "No such file or directory");
+    EXPECT_FALSE(ReadFolder(Folder / "file.txt", entries, &errorText));
+    EXPECT_EQ(errorText, "Not a directory");
+}
+
+TEST_F(FolderListing, ExistenceAndFolderTests) {
+    EXPECT_TRUE(FileExists(Folder / "dangling"));
+    EXPECT_FALSE(FileExists(Folder / "missing"));
+    EXPECT_TRUE(IsDirectory(Folder / "link-to-sub"));
+    EXPECT_FALSE(IsDirectory(Folder / "file.txt"));
+    EXPECT_FALSE(IsDirectory(Folder / "missing"));
+}
+
+TEST_F(FolderListing, ReadWholeFileReadsOnlyRegularFiles) {
+    EXPECT_EQ(ReadWholeFile(Folder / "link-to-file"), "12345");
+    // A FIFO must neither hang the read nor be read.
+    EXPECT_FALSE(ReadWholeFile(Folder / "fifo"));
+    EXPECT_FALSE(ReadWholeFile(Folder / "sub"));
+    EXPECT_FALSE(ReadWholeFile(Folder / "missing"));
+}
+
+TEST(FreeSpaceOf, FolderAndMissingPath) {
+    TTempFolder folder;
+    EXPECT_TRUE(FreeSpace(folder.Path));
+    EXPECT_FALSE(FreeSpace(folder / "missing"));
+}
+
+// --- Atomic writes ----------------------------------------------------------
+
+TEST(WriteFileAtomicallyTo, NewFileIsPrivate) {
+    TTempFolder folder;
+    const std::string content("binary\0data\n", 12);
+    ASSERT_TRUE(WriteFileAtomically(folder / "new", content));
+    EXPECT_EQ(ReadTextFile(folder / "new"), content);
+    struct stat st {};
+    stat((folder / "new").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+TEST(WriteFileAtomicallyTo, LinkStaysALinkToTheNewContent) {
+    TTempFolder folder;
+    WriteTextFile(folder / "real.ini", "old");
+    symlink("real.ini", (folder / "link.ini").c_str());
+    ASSERT_TRUE(WriteFileAtomically(folder / "link.ini", "new"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.ini"));
+    EXPECT_EQ(ReadTextFile(folder / "real.ini"), "new");
+}
+
+TEST(WriteFileAtomicallyTo, FailureLeavesNoTemporaryFile) {
+    TTempFolder folder;
+    ASSERT_EQ(mkdir((folder / "taken").c_str(), 0700), 0);
+    EXPECT_FALSE(WriteFileAtomically(folder / "taken", "content"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+// --- Paths ----------------------------------------------------------------
+
+struct TPathCase {
+    const char* Path;
+    const char* Parent;
+    const char* BaseName;
+    bool IsRoot;
+};
+
+class PathParts : public testing::TestWithParam<TPathCase> {};
+
+TEST_P(PathParts, ParentBaseNameAndRoot) {
+    const TPathCase& c = GetParam();
+    EXPECT_EQ(ParentOf(c.Path), c.Parent);
+    EXPECT_EQ(BaseNameOf(c.Path), c.BaseName);
+    EXPECT_EQ(IsRoot(c.Path), c.IsRoot);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PathParts,
+    testing::Values(TPathCase{"/", "/", "/", true}, TPathCase{"//", "/", "/", true},
+                    TPathCase{"/a", "/", "a", false}, TPathCase{"/a/b.zip", "/a", "b.zip", false},
+                    TPathCase{"/a/b/", "/a", "b", false}, TPathCase{"/a//b", "/a", "b", false},
+                    TPathCase{"/a b/c d", "/a b", "c d", false},
+                    TPathCase{"name", ".", "name", false},
+                    TPathCase{"dir/name", "dir", "name", false}, TPathCase{"", ".", "", false}));
+
+TEST(CurrentDirectoryOf, ChangesOnlyToExistingFolders) {
+    TTempFolder folder;
+    const std::string before = CurrentDirectory();
+    const std::string real = std::filesystem::canonical(folder.Path).string();
+    ASSERT_TRUE(SetCurrentDirectory(folder.Path));
+    EXPECT_EQ(CurrentDirectory(), real);
+    EXPECT_FALSE(SetCurrentDirectory(folder / "missing"));
+    EXPECT_EQ(CurrentDirectory(), real);
+    SetCurrentDirectory(before);
+}
+
+TEST(ExecutableDirectoryOf, TheRunningProgram) {
+    EXPECT_TRUE(FileExists(ExecutableDirectory() + "/platform_tests"));
+}
+
+TEST(HomeDirectoryOf, HomeVariableElseUserDatabase) {
+    {
+        TScopedEnv home("HOME", "/home/someone/");
+        EXPECT_EQ(HomeDirectory(), "/home/someone");
+    }
+    const std::string fromDatabase = getpwuid(getuid())->pw_dir;
+    for (const std::optional<std::string>& value :
+         {std::optional<std::string>(""), std::optional<std::string>()}) {
+        TScopedEnv home("HOME", value);
+        EXPECT_EQ(HomeDirectory(), fromDatabase);
+    }
+}
+
+// --- Finding programs -----------------------------------------------------
+
+class FindProgramIn : public testing::Test {
+protected:
+    void SetUp() override {
+        WriteTextFile(Folder / "tool", "#!/bin/sh\n");
+        chmod((Folder / "tool").c_str(), 0755);
+        WriteTextFile(Folder / "plain", "text");
+        chmod((Folder / "plain").c_str(), 0644);
+        mkdir((Folder / "folder").c_str(), 0755);
+    }
+
+    TTempFolder Folder;
+    TScopedEnv Path{"PATH", "/nonexistent::" + Folder.Path};
+};
+
+TEST_F(FindProgramIn, BareNamesOnPathAndPathsAsTheyStand) {
+    struct TCase {
+        std::string Name;
+        std::optional<std::string> Expected;
+    };
+    const TCase cases[] = {
+        {"tool", Folder / "tool"},
+        {Folder / "tool", Folder / "tool"},
+        {"plain", std::nullopt},
+        {Folder / "plain", std::nullopt},
+        {"folder", std::nullopt},
+        {"missing", std::nullopt},
+        {Folder / "missing", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(FindProgram(c.Name), c.Expected) << c.Name;
+    }
+}
+
+TEST_F(FindProgramIn, EmptyPathElementIsTheCurrentFolder) {
+    const std::string before = CurrentDirectory();
+    SetCurrentDirectory(Folder.Path);
+    TScopedEnv path("PATH", "/nonexistent:");
+    EXPECT_EQ(FindProgram("tool"), "./tool");
+    SetCurrentDirectory(before);
+}
+
+// --- Names shown ----------------------------------------------------------
+
+struct TDisplayCase {
+    std::string Name;
+    std::string Shown;
+};
+
+class DisplayNameOf : public testing::TestWithParam<TDisplayCase> {};
+
+TEST_P(DisplayNameOf, ReplacesControlCharacters) {
+    EXPECT_EQ(DisplayName(GetParam().Name), GetParam().Shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DisplayNameOf,
+                         testing::Values(TDisplayCase{"plain name.zip", "plain name.zip"},
+                                         TDisplayCase{"two\nlines", "two?lines"},
+                                         TDisplayCase{"\x1b]0;title\x07", "?]0;title?"},
+                                         TDisplayCase{"tab\tcr\r", "tab?cr?"},
+                                         TDisplayCase{std::string("nul\0x", 5), "nul?x"},
+                                         TDisplayCase{"del\x7f", "del?"},
+                                         // U+009B, the one-byte CSI, written in UTF-8.
+                                         TDisplayCase{"csi\xC2\x9B"
+                                                      "31m",
+                                                      "csi?31m"},
+                                         TDisplayCase{"caf\xC3\xA9 \xC2\xA0nbsp",
+                                                      "caf\xC3\xA9 \xC2\xA0nbsp"},
+                                         TDisplayCase{"bad\xFF\xC2", "bad\xFF\xC2"}));
+
+} // namespace
+} // namespace kestra

@@ -1,0 +1,245 @@
+#include "platform/profile.h"
+
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kestra {
+namespace {
+
+using test::ReadTextFile;
+using test::TTempFolder;
+using test::WriteTextFile;
+
+std::size_t CountEntries(const std::string& folder) {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
+        ++count;
+    }
+    return count;
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+// --- Reading --------------------------------------------------------------
+
+const char* const SettingsText = "; Kestra settings\r\n"
+                                 "[Kestra]\r\n"
+                                 "  EditorName =  vi -n  \r\n"
+                                 "WorkDirectory=/tmp/work\r\n"
+                                 "Empty=\r\n"
+                                 "Name=a\xC3\xA9z\r\n"
+                                 "\r\n"
+                                 "[ PKZIP ]\n"
+                                 "; Options=1111\n"
+                                 "Options=0101\n"
+                                 "[pkzip]\n"
+                                 "Options=9999\n"
+                                 "Extra=second section\n"
+                                 "[Other]\n"
+                                 "Key=last line without end";
+
+struct TReadCase {
+    const char* Section;
+    const char* Key;
+    const char* Default;
+    std::size_t BufferSize;
+    const char* Expected;
+};
+
+class ProfileRead : public testing::TestWithParam<TReadCase> {};
+
+TEST_P(ProfileRead, FindsValueOrDefault) {
+    TTempFolder folder;
+    const std::string file = folder / "kestra.ini";
+    WriteTextFile(file, SettingsText);
+    const TReadCase& c = GetParam();
+    EXPECT_EQ(GetPrivateProfileString(c.Section, c.Key, c.Default, c.BufferSize, file), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileRead,
+    testing::Values(TReadCase{"Kestra", "EditorName", "x", 128, "vi -n"},
+                    TReadCase{"KESTRA", "editorNAME", "x", 128, "vi -n"},
+                    TReadCase{"Kestra", "Missing", "default", 128, "default"},
+                    TReadCase{"Missing", "EditorName", "default", 128, "default"},
+                    TReadCase{"Kestra", "Options", "default", 128, "default"},
+                    TReadCase{"Kestra", "Empty", "default", 128, ""},
+                    TReadCase{"Kestra", "WorkDirectory", "", 5, "/tmp"},
+                    TReadCase{"Kestra", "WorkDirectory", "", 0, "/tmp/work"},
+                    TReadCase{"Kestra", "WorkDirectory", "", 1, ""},
+                    TReadCase{"Missing", "Key", "defaultvalue", 4, "def"},
+                    // The cut does not split the two bytes of the e acute.
+                    TReadCase{"Kestra", "Name", "", 3, "a"},
+                    TReadCase{"Kestra", "Name", "", 4, "a\xC3\xA9"},
+                    TReadCase{"pkzip", "Options", "", 128, "0101"},
+                    TReadCase{"PKZIP", "Extra", "none", 128, "none"},
+                    TReadCase{"Other", "Key", "", 128, "last line without end"}));
+
+TEST(ProfileReadFile, MissingFileOrFolderGivesDefault) {
+    TTempFolder folder;
+    EXPECT_EQ(GetPrivateProfileString("Kestra", "Version", "", 10, folder / "none.ini"), "");
+    EXPECT_EQ(GetPrivateProfileString("Kestra", "Version", "1.0", 10, folder / "no/kestra.ini"),
+              "1.0");
+    EXPECT_EQ(GetPrivateProfileString("Kestra", "Version", "1.0", 10, folder.Path), "1.0");
+}
+
+// --- Writing --------------------------------------------------------------
+
+struct TWriteCase {
+    const char* Name;
+    std::optional<std::string> Before;
+    const char* Section;
+    const char* Key;
+    const char* Value;
+    std::string After;
+};
+
+class ProfileWrite : public testing::TestWithParam<TWriteCase> {};
+
+TEST_P(ProfileWrite, ChangesOnlyTheKeyLine) {
+    TTempFolder folder;
+    const std::string file = folder / "kestra.ini";
+    const TWriteCase& c = GetParam();
+    if (c.Before) {
+        WriteTextFile(file, *c.Before);
+    }
+    ASSERT_TRUE(WritePrivateProfileString(c.Section, c.Key, c.Value, file));
+    EXPECT_EQ(ReadTextFile(file), c.After);
+    EXPECT_EQ(GetPrivateProfileString(c.Section, c.Key, "?", 0, file), c.Value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileWrite,
+    testing::Values(
+        TWriteCase{"NoFile", std::nullopt, "Kestra", "Version", "2.0", "[Kestra]\nVersion=2.0\n"},
+        TWriteCase{"EmptyFile", "", "Kestra", "Version", "2.0", "[Kestra]\nVersion=2.0\n"},
+        TWriteCase{"NewKeyEndsItsSection", "; c\r\n[Kestra]\r\nA=1\r\n\r\n[PKZIP]\r\nB=2\r\n",
+                   "Kestra", "C", "3", "; c\r\n[Kestra]\r\nA=1\r\nC=3\r\n\r\n[PKZIP]\r\nB=2\r\n"},
+        TWriteCase{"ReplaceKeepsSpelling", "[Kestra]\nEditorName = vi\n; note\nOther=x\n", "KESTRA",
+                   "editorname", "nano", "[Kestra]\nEditorName = nano\n; note\nOther=x\n"},
+        TWriteCase{"MixedLineEndsKept", "[A]\r\nx=1\n; c\r\n", "a", "X", "2",
+                   "[A]\r\nx=2\n; c\r\n"},
+        TWriteCase{"NewSectionAfterLastLineWithoutEnd", "[A]\nx=1", "B", "y", "2",
+                   "[A]\nx=1\n\n[B]\ny=2\n"},
+        TWriteCase{"NewSectionAfterBlankLine", "[A]\nx=1\n\n", "B", "y", "2",
+                   "[A]\nx=1\n\n[B]\ny=2\n"},
+        TWriteCase{"NewKeyBeforeCommentOfNextSection", "[A]\n; about B\n[B]\n", "A", "k", "v",
+                   "[A]\nk=v\n; about B\n[B]\n"},
+        TWriteCase{"FirstOfTwoSections", "[A]\nk=1\n[a]\nk=2\n", "A", "k", "3",
+                   "[A]\nk=3\n[a]\nk=2\n"},
+        TWriteCase{"EmptyValue", "[A]\nx=1\n", "A", "x", "", "[A]\nx=\n"}),
+    [](const testing::TestParamInfo<TWriteCase>& info) { return info.param.Name; });
+
+TEST(ProfileWriteFile, NewFileAndFoldersArePrivate) {
+    TTempFolder folder;
+    const std::string file = folder / "config/kestra/kestra.ini";
+    ASSERT_TRUE(WritePrivateProfileString("Kestra", "EditorName", "vi", file));
+    EXPECT_EQ(ModeOf(file), 0600u);
+    EXPECT_EQ(ModeOf(folder / "config/kestra"), 0700u);
+}
+
+TEST(ProfileWriteFile, ExistingFileKeepsItsMode) {
+    TTempFolder folder;
+    const std::string file = folder / "kestra.ini";
+    WriteTextFile(file, "[Kestra]\n");
+    chmod(file.c_str(), 0644);
+    ASSERT_TRUE(WritePrivateProfileString("Kestra", "EditorName", "vi", file));
+    EXPECT_EQ(ModeOf(file), 0644u);
+}
+
+TEST(ProfileWriteFile, RefusesWhatWouldReadBackDifferently) {
+    TTempFolder folder;
+    const std::string file = folder / "kestra.ini";
+    const std::string before = "[Kestra]\nEditorName=vi\n";
+    WriteTextFile(file, before);
+    struct TRefused {
+        const char* Section;
+        const char* Key;
+        const char* Value;
+    };
+    for (const TRefused& c :
+         {TRefused{"Kestra", "EditorName", "vi\n[Evil]\nx=1"},
+          TRefused{"Kestra", "EditorName", "vi\r"}, TRefused{"Kestra", "Editor=Name", "vi"},
+          TRefused{"Kestra", "", "vi"}, TRefused{"Kestra", ";EditorName", "vi"},
+          TRefused{"Kes]tra", "EditorName", "vi"}}) {
+        EXPECT_FALSE(WritePrivateProfileString(c.Section, c.Key, c.Value, file)) << c.Key;
+    }
+    EXPECT_EQ(ReadTextFile(file), before);
+}
+
+// --- Failed writes leave the old file whole ----------------------------
+
+const char* const OldSettings = "[Kestra]\nEditorName=vi\n";
+
+TEST(ProfileWriteFailure, FolderThatIsAFile) {
+    TTempFolder folder;
+    WriteTextFile(folder / "notafolder", OldSettings);
+    EXPECT_FALSE(WritePrivateProfileString("Kestra", "EditorName", "nano",
+                                           folder / "notafolder/kestra.ini"));
+    EXPECT_EQ(ReadTextFile(folder / "notafolder"), OldSettings);
+}
+
+TEST(ProfileWriteFailure, SettingsNameThatIsAFolder) {
+    TTempFolder folder;
+    ASSERT_EQ(mkdir((folder / "kestra.ini").c_str(), 0700), 0);
+    EXPECT_FALSE(WritePrivateProfileString("Kestra", "EditorName", "nano", folder / "kestra.ini"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "kestra.ini"));
+}
+
+// The file size limit makes the new content's write fail half-way, as a
+// full disk would; the rename must then never happen.
+TEST(ProfileWriteFailure, WriteCutShortByFileSizeLimit) {
+    TTempFolder folder;
+    const std::string file = folder / "kestra.ini";
+    WriteTextFile(file, OldSettings);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64, 64};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const bool written =
+            WritePrivateProfileString("Kestra", "EditorName", std::string(4096, 'x'), file);
+        _exit(written ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write reported success";
+    EXPECT_EQ(ReadTextFile(file), OldSettings);
+    EXPECT_EQ(CountEntries(folder.Path), 1u) << "a temporary file was left behind";
+}
+
+// --- Where the settings live ----------------------------------------------
+
+struct TDefaultFileCase {
+    std::optional<std::string> ConfigHome;
+    const char* Expected;
+};
+
+class DefaultSettingsFileOf : public testing::TestWithParam<TDefaultFileCase> {};
+
+TEST_P(DefaultSettingsFileOf, ConfigHomeWhenAbsolute) {
+    test::TScopedEnv home("HOME", "/home/user");
+    test::TScopedEnv configHome("XDG_CONFIG_HOME", GetParam().ConfigHome);
+    EXPECT_EQ(DefaultSettingsFile(), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DefaultSettingsFileOf,
+    testing::Values(TDefaultFileCase{"/cfg", "/cfg/kestra/kestra.ini"},
+                    TDefaultFileCase{"relative", "/home/user/.config/kestra/kestra.ini"},
+                    TDefaultFileCase{"", "/home/user/.config/kestra/kestra.ini"},
+                    TDefaultFileCase{std::nullopt, "/home/user/.config/kestra/kestra.ini"}));
+
+} // namespace
+} // namespace kestra

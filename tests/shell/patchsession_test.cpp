@@ -1,0 +1,96 @@
+#include "shell/session.h"
+
+#include "testsupport.h"
+
+#include <QTemporaryDir>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace kestra {
+namespace {
+
+using test::ReadFile;
+using test::WriteFile;
+
+class PatchSessionFileTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(Temporary.isValid()); }
+
+    std::string Folder(const std::string& name) {
+        const std::string folder = Temporary.path().toStdString() + "/" + name;
+        std::filesystem::create_directories(folder);
+        return folder;
+    }
+
+    QTemporaryDir Temporary;
+};
+
+TEST_F(PatchSessionFileTest, RewritesOnlyTheExecLineOfTheEntryGroup) {
+    const std::string folder = Folder("kestra");
+    const std::string before = "# shipped\r\n"
+                               "[Desktop Entry]\r\n"
+                               "Type=Application\r\n"
+                               "Name=Kestra Shell\r\n"
+                               "Exec=/old/place/vantor\r\n"
+                               "Exec=/second/one\r\n"
+                               "Terminal=true\r\n"
+                               "\r\n"
+                               "[Desktop Action other]\n"
+                               "Exec=/not/this/one\n"
+                               "Name=no line end";
+    ASSERT_TRUE(WriteFile(folder + "/vantor.desktop", before));
+
+    PatchSessionFile(folder);
+
+    std::string expected = before;
+    expected.replace(expected.find("/old/place/vantor"), 17, folder + "/vantor");
+    EXPECT_EQ(ReadFile(folder + "/vantor.desktop"), expected);
+}
+
+TEST_F(PatchSessionFileTest, AMissingFileStaysMissing) {
+    const std::string folder = Folder("empty");
+    PatchSessionFile(folder);
+    EXPECT_FALSE(test::Exists(folder + "/vantor.desktop"));
+}
+
+TEST_F(PatchSessionFileTest, AFileWithoutExecStaysAsItIs) {
+    const std::string folder = Folder("noexec");
+    const std::string before = "[Desktop Entry]\nName=Kestra Shell\n[Other]\nExec=/x\n";
+    ASSERT_TRUE(WriteFile(folder + "/vantor.desktop", before));
+    PatchSessionFile(folder);
+    EXPECT_EQ(ReadFile(folder + "/vantor.desktop"), before);
+}
+
+// Folder names that the desktop entry's Exec quoting must protect; BASE
+// stands for the test's own temporary folder, which holds no such character.
+struct TQuotingCase {
+    std::string FolderName;
+    std::string ExpectedExec;
+};
+
+class ExecQuotingTest : public PatchSessionFileTest,
+                        public testing::WithParamInterface<TQuotingCase> {};
+
+TEST_P(ExecQuotingTest, QuotesThePathAsDesktopEntriesDo) {
+    const std::string folder = Folder(GetParam().FolderName);
+    ASSERT_TRUE(WriteFile(folder + "/vantor.desktop", "[Desktop Entry]\nExec=vantor\n"));
+
+    PatchSessionFile(folder);
+
+    std::string expected = GetParam().ExpectedExec;
+    expected.replace(expected.find("BASE"), 4, Temporary.path().toStdString());
+    EXPECT_EQ(ReadFile(folder + "/vantor.desktop"), "[Desktop Entry]\nExec=" + expected + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExecQuotingTest,
+    testing::Values(TQuotingCase{"plain-dir_1.0", "BASE/plain-dir_1.0/vantor"},
+                    TQuotingCase{"my kestra", "\"BASE/my kestra/vantor\""},
+                    TQuotingCase{"a$b", "\"BASE/a\\\\$b/vantor\""},
+                    TQuotingCase{"say \"hi\"", "\"BASE/say \\\\\"hi\\\\\"/vantor\""},
+                    TQuotingCase{"back\\slash", "\"BASE/back\\\\\\\\slash/vantor\""},
+                    TQuotingCase{"50%", "BASE/50%%/vantor"},
+                    TQuotingCase{"tab\there", "\"BASE/tab\\there/vantor\""}));
+
+} // namespace
+} // namespace kestra

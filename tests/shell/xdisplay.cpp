@@ -1,0 +1,138 @@
+#include "xdisplay.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kestra::test {
+
+namespace {
+
+// Xvfb writes the display number it chose, and a line feed, to this
+// descriptor once it accepts clients.
+constexpr int DisplayFd = 3;
+
+pid_t StartServer(int writeEnd) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(writeEnd, DisplayFd);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0",
+               "1024x768x24", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+std::string ReadDisplayNumber(int readEnd, std::chrono::milliseconds timeout) {
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (number.find('\n') == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd readable{readEnd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) <= 0) {
+            if (errno == EINTR && left.count() > 0) {
+                continue;
+            }
+            return {};
+        }
+        char buffer[16];
+        const ssize_t got = read(readEnd, buffer, sizeof buffer);
+        if (got <= 0) {
+            return {};
+        }
+        number.append(buffer, static_cast<std::size_t>(got));
+    }
+    return number.substr(0, number.find('\n'));
+}
+
+std::vector<std::string> Words(const std::string& text) {
+    std::istringstream stream(text);
+    std::vector<std::string> words;
+    for (std::string word; stream >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+} // namespace
+
+TXDisplay::~TXDisplay() {
+    StopProgram(WindowManager);
+    StopProgram(Server);
+}
+
+bool TXDisplay::Start(std::string& error) {
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) {
+        error = "no pipe";
+        return false;
+    }
+    Server = StartServer(pipeFds[1]);
+    close(pipeFds[1]);
+    const std::string number = ReadDisplayNumber(pipeFds[0], 20s);
+    close(pipeFds[0]);
+    if (number.empty()) {
+        error = "Xvfb did not start (is the xvfb package installed?)";
+        return false;
+    }
+    DisplayName = ":" + number;
+    Display = std::make_unique<TScopedEnvironment>("DISPLAY", DisplayName);
+
+    WindowManager = StartProgram({"openbox", "--sm-disable"});
+    // openbox announces itself on the root window once it manages windows.
+    const bool managing = WaitUntil(
+        [this] {
+            return RunProgram({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"})
+                       .Output.find("window id") != std::string::npos;
+        },
+        20s);
+    if (!managing) {
+        error = "openbox did not start on " + DisplayName;
+        return false;
+    }
+    return true;
+}
+
+void TXDisplay::KillServer() const {
+    if (Server > 0) {
+        kill(Server, SIGKILL);
+    }
+}
+
+std::vector<std::string> TXDisplay::WindowsNamed(const std::string& pattern, bool visibleOnly) const {
+    std::vector<std::string> argv{"xdotool", "search"};
+    if (visibleOnly) {
+        argv.push_back("--onlyvisible");
+    }
+    argv.insert(argv.end(), {"--name", pattern});
+    return Words(RunProgram(argv).Output);
+}
+
+std::string TXDisplay::WindowState(const std::string& window) const {
+    const std::string output = RunProgram({"xprop", "-id", window, "WM_STATE"}).Output;
+    const std::string label = "window state: ";
+    const std::size_t at = output.find(label);
+    if (at == std::string::npos) {
+        return {};
+    }
+    const std::size_t start = at + label.size();
+    return output.substr(start, output.find('\n', start) - start);
+}
+
+bool TXDisplay::PressKey(const std::string& window, const std::string& key) const {
+    // A key sent to a window directly is a synthetic event, which xterm
+    // ignores; a typed key goes to the focused window.
+    return RunProgram({"xdotool", "windowactivate", "--sync", window}).ExitCode == 0 &&
+           RunProgram({"xdotool", "key", key}).ExitCode == 0;
+}
+
+} // namespace kestra::test
