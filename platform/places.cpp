@@ -10,22 +10,20 @@ namespace kestra {
 
 namespace {
 
+using namespace std::string_view_literals;
+
 // Kernel and service file systems: they hold no user files. overlay is not
 // among them, since containers mount their "/" with it.
 constexpr std::array PseudoFileSystems = {
-    std::string_view("proc"),       std::string_view("sysfs"),       std::string_view("cgroup"),
-    std::string_view("cgroup2"),    std::string_view("devpts"),      std::string_view("devtmpfs"),
-    std::string_view("mqueue"),     std::string_view("debugfs"),     std::string_view("tracefs"),
-    std::string_view("securityfs"), std::string_view("pstore"),      std::string_view("bpf"),
-    std::string_view("configfs"),   std::string_view("fusectl"),     std::string_view("hugetlbfs"),
-    std::string_view("autofs"),     std::string_view("binfmt_misc"), std::string_view("rpc_pipefs"),
-    std::string_view("nsfs"),       std::string_view("efivarfs"),    std::string_view("selinuxfs"),
+    "proc"sv,     "sysfs"sv,    "cgroup"sv,    "cgroup2"sv,    "devpts"sv,      "devtmpfs"sv,
+    "mqueue"sv,   "debugfs"sv,  "tracefs"sv,   "securityfs"sv, "pstore"sv,      "bpf"sv,
+    "configfs"sv, "fusectl"sv,  "hugetlbfs"sv, "autofs"sv,     "binfmt_misc"sv, "rpc_pipefs"sv,
+    "nsfs"sv,     "efivarfs"sv, "selinuxfs"sv,
 };
 
 // Whatever is mounted here belongs to the system (tmpfs under /run, the
 // per-user gvfs mounts, /dev/shm), however real its file system.
-constexpr std::array SystemFolders = {std::string_view("/proc"), std::string_view("/sys"),
-                                      std::string_view("/dev"), std::string_view("/run")};
+constexpr std::array SystemFolders = {"/proc"sv, "/sys"sv, "/dev"sv, "/run"sv};
 
 bool IsUnder(std::string_view path, std::string_view folder) {
     return !folder.empty() && path.starts_with(folder) &&

@@ -91,12 +91,11 @@ void RunLine(const std::string& line) {
     sigaction(SIGINT, &ignore, &previousInt);
     sigaction(SIGQUIT, &ignore, &previousQuit);
 
-    std::fflush(stdout); // the echo must precede the command's own output
+    const char* shell = ShellProgram();
     const pid_t child = fork();
     if (child == 0) {
         sigaction(SIGINT, &previousInt, nullptr);
         sigaction(SIGQUIT, &previousQuit, nullptr);
-        const char* shell = ShellProgram();
         char* const argv[] = {const_cast<char*>(shell), const_cast<char*>("-c"),
                               const_cast<char*>(line.c_str()), nullptr};
         execv(shell, argv);
@@ -123,7 +122,7 @@ void RestoreTerminalAndDie(int signal) {
 // Reads one key in raw mode without echo. Without a terminal on standard input
 // there is nobody to press a key, so it returns at once.
 void WaitForKey() {
-    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &SavedTerminal) != 0) {
+    if (tcgetattr(STDIN_FILENO, &SavedTerminal) != 0) {
         return;
     }
     struct sigaction restore {};

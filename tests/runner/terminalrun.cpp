@@ -51,6 +51,14 @@ TTerminalRun::TTerminalRun(const TTerminalRunSetup& setup) {
 
     Child = forkpty(&Master, nullptr, nullptr, nullptr);
     if (Child == 0) {
+        // A terminal window starts its program with no signal ignored or
+        // blocked, whatever the test runner was started with.
+        for (int signal = 1; signal < NSIG; ++signal) {
+            std::signal(signal, SIG_DFL);
+        }
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         if (chdir(setup.Directory.c_str()) != 0) {
             _exit(126);
         }

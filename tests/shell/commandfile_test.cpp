@@ -109,8 +109,8 @@ TEST_F(CommandFileTest, PasswordsBecomeQuotedVariableReferences) {
     EXPECT_EQ(first, "\"$KESTRA_PASSWORD_1\"");
     EXPECT_EQ(second, "\"$KESTRA_PASSWORD_2\"");
     using TPasswords = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(SessionPasswords(), (TPasswords{{"KESTRA_PASSWORD_1", "open sesame"},
-                                              {"KESTRA_PASSWORD_2", "x'y\"z"}}));
+    EXPECT_EQ(SessionPasswords(),
+              (TPasswords{{"KESTRA_PASSWORD_1", "open sesame"}, {"KESTRA_PASSWORD_2", "x'y\"z"}}));
     const std::string content = ReadFile(CommandFileName()).value_or("");
     EXPECT_EQ(content.find("sesame"), std::string::npos);
     EXPECT_EQ(content.find("x'y"), std::string::npos);

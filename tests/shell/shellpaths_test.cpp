@@ -22,15 +22,15 @@ TEST_P(JoinPathTest, JoinsWithOneSlashUnlessTheDirIsTheRoot) {
     EXPECT_EQ(JoinPath(GetParam().Dir, GetParam().Name), GetParam().Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, JoinPathTest,
-    testing::Values(TJoinCase{"/", "a.zip", "/a.zip"}, TJoinCase{"/work", "a.zip", "/work/a.zip"},
-                    TJoinCase{"/my work", "a b.zip", "/my work/a b.zip"},
-                    // Only the length decides: a trailing '/' gets a second
-                    // one, which the file system reads as one.
-                    TJoinCase{"/work/", "x", "/work//x"},
-                    // No folder at all leaves the name relative.
-                    TJoinCase{"", "x", "x"}));
+INSTANTIATE_TEST_SUITE_P(Cases, JoinPathTest,
+                         testing::Values(TJoinCase{"/", "a.zip", "/a.zip"},
+                                         TJoinCase{"/work", "a.zip", "/work/a.zip"},
+                                         TJoinCase{"/my work", "a b.zip", "/my work/a b.zip"},
+                                         // Only the length decides: a trailing '/' gets a second
+                                         // one, which the file system reads as one.
+                                         TJoinCase{"/work/", "x", "/work//x"},
+                                         // No folder at all leaves the name relative.
+                                         TJoinCase{"", "x", "x"}));
 
 class ChangeDriveAndDirTest : public testing::Test {
 protected:

@@ -111,7 +111,9 @@ TRunResult RunProgram(const std::vector<std::string>& argv, std::chrono::millise
     return result;
 }
 
-pid_t StartProgram(const std::vector<std::string>& argv) { return Spawn(argv, -1); }
+pid_t StartProgram(const std::vector<std::string>& argv) {
+    return Spawn(argv, -1);
+}
 
 void StopProgram(pid_t pid) {
     if (pid <= 0) {
@@ -190,7 +192,9 @@ TScopedCurrentDirectory::TScopedCurrentDirectory(const std::string& path)
     std::filesystem::current_path(path);
 }
 
-TScopedCurrentDirectory::~TScopedCurrentDirectory() { std::filesystem::current_path(Previous); }
+TScopedCurrentDirectory::~TScopedCurrentDirectory() {
+    std::filesystem::current_path(Previous);
+}
 
 void MakeProgramFolder(const std::string& folder) {
     std::filesystem::create_directories(folder + "/tools");

@@ -24,8 +24,8 @@ pid_t StartServer(int writeEnd) {
         dup2(null, STDIN_FILENO);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
-        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0",
-               "1024x768x24", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1024x768x24",
+               static_cast<char*>(nullptr));
         _exit(127);
     }
     return pid;
@@ -108,7 +108,8 @@ void TXDisplay::KillServer() const {
     }
 }
 
-std::vector<std::string> TXDisplay::WindowsNamed(const std::string& pattern, bool visibleOnly) const {
+std::vector<std::string> TXDisplay::WindowsNamed(const std::string& pattern,
+                                                 bool visibleOnly) const {
     std::vector<std::string> argv{"xdotool", "search"};
     if (visibleOnly) {
         argv.push_back("--onlyvisible");

@@ -32,7 +32,8 @@ public:
     void KillServer() const;
 
     // The ids of the windows whose title matches the pattern (xdotool).
-    std::vector<std::string> WindowsNamed(const std::string& pattern, bool visibleOnly = false) const;
+    std::vector<std::string> WindowsNamed(const std::string& pattern,
+                                          bool visibleOnly = false) const;
 
     // The window state that the window manager noted ("Normal", "Iconic"),
     // empty when there is none.

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-const std::string Clear = "\033[H\033[2J\033[H\033[2J";
+const std::string ClearedTwice = "\033[H\033[2J\033[H\033[2J";
 const std::string Prompt = "\r\nHit any key to continue...\r\n";
 
 // Writes the arguments it is started with, one a line, into "args".
@@ -107,7 +108,9 @@ TRunCase LongLine(const std::string& name, std::size_t length) {
     const std::string tail = " > long";
     const std::string argument(length - head.size() - tail.size(), 'a');
     const std::string line = head + argument + tail;
-    return {name, "$NOPROMPT\n" + line + "\n", {}, line + "\r\n" + Clear, {{"long", argument}}, {}};
+    return {
+        name, "$NOPROMPT\n" + line + "\n", {}, line + "\r\n" + ClearedTwice, {{"long", argument}},
+        {}};
 }
 
 const TRunCase RunCases[] = {
@@ -116,32 +119,32 @@ const TRunCase RunCases[] = {
     {"DirectiveAndTwoCommands",
      "$NOPROMPT\ntouch one\ntouch two\n",
      {},
-     "touch one\r\n" + Clear + "touch two\r\n" + Clear,
+     "touch one\r\n" + ClearedTwice + "touch two\r\n" + ClearedTwice,
      {{"one", ""}, {"two", ""}},
      {}},
     {"LastLineWithoutLineFeedIsNotRun",
      "$NOPROMPT\ntouch one\ntouch two",
      {},
-     "touch one\r\n" + Clear,
+     "touch one\r\n" + ClearedTwice,
      {{"one", ""}},
      {"two"}},
     {"FailingCommandDoesNotStopTheRest",
      "$NOPROMPT\nfalse\nexit 3\ntouch after\n",
      {},
-     "false\r\n" + Clear + "exit 3\r\n" + Clear + "touch after\r\n" + Clear,
+     "false\r\n" + ClearedTwice + "exit 3\r\n" + ClearedTwice + "touch after\r\n" + ClearedTwice,
      {{"after", ""}},
      {}},
     {"CrLfLinesAndCtrlZEndingTheFile",
      "$NOPROMPT\r\ntouch one\r\ntouch 'a\rb'\n\x1atouch two\n",
      {},
-     "touch one\r\n" + Clear + "touch 'a?b'\r\n" + Clear,
+     "touch one\r\n" + ClearedTwice + "touch 'a?b'\r\n" + ClearedTwice,
      {{"one", ""}, {"a\rb", ""}},
      {"one\r", "two"}},
     {"CtrlZInsideALineDropsIt", "$NOPROMPT\ntouch one\x1a\n", {}, "", {}, {"one"}},
     {"EmptyLineDoesNothing",
      "$NOPROMPT\n\ntouch one\n",
      {},
-     "\r\n" + Clear + "touch one\r\n" + Clear,
+     "\r\n" + ClearedTwice + "touch one\r\n" + ClearedTwice,
      {{"one", ""}},
      {}},
     LongLine("Line10KiB", 10 * 1024),
@@ -149,32 +152,39 @@ const TRunCase RunCases[] = {
     {"WithoutComspecTheShellIsBinSh",
      "$NOPROMPT\necho \"$0\" > shell\n",
      {},
-     "echo \"$0\" > shell\r\n" + Clear,
+     "echo \"$0\" > shell\r\n" + ClearedTwice,
      {{"shell", "/bin/sh\n"}},
      {}},
     {"EmptyComspecMeansBinSh",
      "$NOPROMPT\necho \"$0\" > shell\n",
      {"COMSPEC="},
-     "echo \"$0\" > shell\r\n" + Clear,
+     "echo \"$0\" > shell\r\n" + ClearedTwice,
      {{"shell", "/bin/sh\n"}},
      {}},
     {"UnrunnableComspecRunsNothing",
      "$NOPROMPT\ntouch one\n",
      {"COMSPEC=/nonexistent/shell"},
-     "touch one\r\n" + Clear,
+     "touch one\r\n" + ClearedTwice,
      {},
      {"one"}},
+    // The runner ignores interrupts while a command runs; the command must not.
+    {"CommandsGetTheUsualSignalHandling",
+     "$NOPROMPT\ngrep SigIgn /proc/self/status > ignored\n",
+     {},
+     "grep SigIgn /proc/self/status > ignored\r\n" + ClearedTwice,
+     {{"ignored", "SigIgn:\t0000000000000000\n"}},
+     {}},
     {"PasswordShownAsReferenceExpandedByTheShell",
      "$NOPROMPT\nprintf %s \"$KESTRA_PASSWORD_1\" > pw\n",
      {"KESTRA_PASSWORD_1=s3cret"},
-     "printf %s \"$KESTRA_PASSWORD_1\" > pw\r\n" + Clear,
+     "printf %s \"$KESTRA_PASSWORD_1\" > pw\r\n" + ClearedTwice,
      {{"pw", "s3cret"}},
      {}},
     {"ControlCharactersShownAsQuestionMarksButRun",
      "$NOPROMPT\ntouch 'a\x1b[2Jb' 'c\xc2\x9b"
      "1mdé'\n",
      {},
-     "touch 'a?[2Jb' 'c?1mdé'\r\n" + Clear,
+     "touch 'a?[2Jb' 'c?1mdé'\r\n" + ClearedTwice,
      {{"a\x1b[2Jb", ""},
       {"c\xc2\x9b"
        "1mdé",
@@ -183,7 +193,7 @@ const TRunCase RunCases[] = {
     {"LineWithNulIsShownButNotRun",
      "$NOPROMPT\ntouch one\0two\ntouch after\n"s,
      {},
-     "touch one?two\r\n" + Clear + "touch after\r\n" + Clear,
+     "touch one?two\r\n" + ClearedTwice + "touch after\r\n" + ClearedTwice,
      {{"after", ""}},
      {"one"}},
 };
@@ -264,7 +274,8 @@ TEST_F(VantorTest, WaitsForAKeyAfterEachCommand) {
 
     run.Type("x");
     EXPECT_TRUE(EndedWithZero(run.WaitForExit()));
-    EXPECT_EQ(run.Output(), "touch one\r\n" + Prompt + Clear + "touch two\r\n" + Prompt + Clear);
+    EXPECT_EQ(run.Output(),
+              "touch one\r\n" + Prompt + ClearedTwice + "touch two\r\n" + Prompt + ClearedTwice);
     EXPECT_EQ(run.Terminal().c_lflag & (ICANON | ECHO), tcflag_t{ICANON | ECHO});
 }
 
@@ -275,8 +286,8 @@ TEST_F(VantorTest, DirectiveMidFileStopsOnlyTheLaterPauses) {
     ASSERT_TRUE(run.WaitForRawMode());
     run.Type("x");
     EXPECT_TRUE(EndedWithZero(run.WaitForExit()));
-    EXPECT_EQ(run.Output(), "touch one\r\n" + Prompt + Clear + "touch two\r\n" + Clear +
-                                "touch three\r\n" + Clear);
+    EXPECT_EQ(run.Output(), "touch one\r\n" + Prompt + ClearedTwice + "touch two\r\n" +
+                                ClearedTwice + "touch three\r\n" + ClearedTwice);
     EXPECT_TRUE(Exists("three"));
 }
 
@@ -288,7 +299,7 @@ TEST_F(VantorTest, LowerCaseDirectiveIsAnOrdinaryCommand) {
     ASSERT_TRUE(run.WaitForRawMode());
     run.Type("x");
     EXPECT_TRUE(EndedWithZero(run.WaitForExit()));
-    EXPECT_EQ(run.Output(), "$noprompt\r\n" + Prompt + Clear);
+    EXPECT_EQ(run.Output(), "$noprompt\r\n" + Prompt + ClearedTwice);
     EXPECT_EQ(ReadFile("args"), "-c\n$noprompt\n");
 }
 
@@ -330,24 +341,33 @@ TEST_P(VantorNoTerminalTest, RunsThroughWithoutWaiting) {
     EXPECT_TRUE(Exists("two"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Streams, VantorNoTerminalTest,
-                         ::testing::Values(TNoTerminalCase{"InputNotATerminal", false,
-                                                           "touch one\r\n" + Prompt + Clear +
-                                                               "touch two\r\n" + Prompt + Clear},
-                                           TNoTerminalCase{
-                                               "InputAndOutputNotATerminal", true,
-                                               "touch one\n\nHit any key to continue...\n"
-                                               "touch two\n\nHit any key to continue...\n"}),
-                         [](const auto& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(
+    Streams, VantorNoTerminalTest,
+    ::testing::Values(TNoTerminalCase{"InputNotATerminal", false,
+                                      "touch one\r\n" + Prompt + ClearedTwice + "touch two\r\n" +
+                                          Prompt + ClearedTwice},
+                      TNoTerminalCase{"InputAndOutputNotATerminal", true,
+                                      "touch one\n\nHit any key to continue...\n"
+                                      "touch two\n\nHit any key to continue...\n"}),
+    [](const auto& info) { return info.param.Name; });
 
-TEST_F(VantorTest, CtrlCMeantForTheCommandLeavesTheRunnerGoing) {
-    TTerminalRun run(Setup("$NOPROMPT\ntouch started; sleep 30\ntouch next\n"));
+// A Ctrl-C or Ctrl-\ typed while a command runs reaches the runner too; the
+// command waits for "go", so the signal surely lands while it runs.
+class VantorInterruptTest : public VantorTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(VantorInterruptTest, MeantForTheCommandLeavesTheRunnerGoing) {
+    TTerminalRun run(
+        Setup("$NOPROMPT\ntouch started; while [ ! -e go ]; do sleep 0.01; done\ntouch next\n"));
     ASSERT_TRUE(run.Started());
     ASSERT_TRUE(WaitForFile("started"));
-    run.Type("\003");
+    run.Signal(GetParam());
+    WriteFile("go", "");
     EXPECT_TRUE(EndedWithZero(run.WaitForExit()));
     EXPECT_TRUE(Exists("next"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, VantorInterruptTest, ::testing::Values(SIGINT, SIGQUIT),
+                         [](const auto& info) { return info.param == SIGINT ? "Int" : "Quit"; });
 
 TEST_F(VantorTest, TerminalRestoredWhenEndedDuringThePause) {
     TTerminalRun run(Setup("touch one\n"));
