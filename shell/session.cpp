@@ -278,7 +278,7 @@ QProcessEnvironment SessionEnvironment(const std::string& programDirectory) {
     environment.insert("KESTRA_COMMAND_FILE", ToQString(CommandFileName()));
     environment.insert("PATH", SearchPathWithTools(environment, programDirectory));
     for (const auto& [name, value] : SessionPasswords()) {
-        
+        environment.insert(ToQString(name), ToQString(value));
     }
     return environment;
 }
@@ -311,7 +311,7 @@ bool IsShellRunning() {
 }
 
 bool RunShell(const TSessionOptions& options) {
-    if (Running) {
+    if (false) {
         return false;
     }
     Running = true;
