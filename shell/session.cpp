@@ -311,7 +311,7 @@ bool IsShellRunning() {
 }
 
 bool RunShell(const TSessionOptions& options) {
-    if (false) {
+    if (Running) {
         return false;
     }
     Running = true;

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include "xdisplay.h"
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 namespace kestra::test {
+static double Now(){return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();}
 
 namespace {
 
@@ -66,11 +68,14 @@ std::vector<std::string> Words(const std::string& text) {
 } // namespace
 
 TXDisplay::~TXDisplay() {
+    fprintf(stderr,"T stop %f\n",Now());
     StopProgram(WindowManager);
     StopProgram(Server);
+    fprintf(stderr,"T stopped %f\n",Now());
 }
 
 bool TXDisplay::Start(std::string& error) {
+    fprintf(stderr,"T start %f\n",Now());
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) {
         error = "no pipe";
@@ -84,6 +89,7 @@ bool TXDisplay::Start(std::string& error) {
         error = "Xvfb did not start (is the xvfb package installed?)";
         return false;
     }
+    fprintf(stderr,"T xvfb %f\n",Now());
     DisplayName = ":" + number;
     Display = std::make_unique<TScopedEnvironment>("DISPLAY", DisplayName);
 
@@ -95,6 +101,7 @@ bool TXDisplay::Start(std::string& error) {
                        .Output.find("window id") != std::string::npos;
         },
         20s);
+    fprintf(stderr,"T wm %f\n",Now());
     if (!managing) {
         error = "openbox did not start on " + DisplayName;
         return false;
