@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QMenuBar>
-#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 

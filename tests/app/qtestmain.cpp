@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+    // Also when ctest lists the tests: no test needs a real display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);

@@ -126,7 +126,9 @@ std::vector<std::string> TXDisplay::WindowsNamed(const std::string& pattern,
 }
 
 std::string TXDisplay::WindowState(const std::string& window) const {
+    fprintf(stderr,"X xprop %f\n",Now());
     const std::string output = RunProgram({"xprop", "-id", window, "WM_STATE"}).Output;
+    fprintf(stderr,"X xprop done %f %s\n",Now(), output.c_str());
     const std::string label = "window state: ";
     const std::size_t at = output.find(label);
     if (at == std::string::npos) {
