@@ -95,7 +95,7 @@ void CollectActions(const QList<QAction*>& actions, int commandId, QList<QAction
 TMainWindow::TMainWindow(const TStartup& startup, const QString& title)
     : IniFileName(startup.IniFileName),
       Settings(ReadKestraSettings(startup.IniFileName, startup.ProgramFolder, startup.StartFolder)),
-      Ui(this), Host{Ui, *this, IniFileName}, ArchiverTable(Host) {
+      Ui(this, Settings.ProgramDirectory), Host{Ui, *this, IniFileName}, ArchiverTable(Host) {
     setWindowTitle(title);
     resize(InitialWidth, InitialHeight);
     setMinimumSize(MinimumWindowWidth, MinimumWindowHeight);
@@ -176,6 +176,12 @@ void TMainWindow::OwnCommand(int commandId) {
         break;
     case CM_SAVE_OPTIONS:
         SaveOptions();
+        break;
+    case CM_HELP_INDEX:
+        Ui.ShowHelp("kestra.hlp", 0);
+        break;
+    case CM_HELP_USING:
+        Ui.ShowHelp("WinHelp.hlp", 0);
         break;
     default:
         break; // an operation still to come

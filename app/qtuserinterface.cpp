@@ -1,5 +1,9 @@
 #include "app/qtuserinterface.h"
 
+#include "app/helpwindow.h"
+#include "dialogs/optiondialogs.h"
+#include "shell/shellpaths.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -65,9 +69,10 @@ int ToButtonId(int qtButton) {
 
 } // namespace
 
-void TQtUserInterface::RegisterOptionDialog(std::string dialogName, TOptionDialogRunner runner) {
-    OptionDialogs[std::move(dialogName)] = std::move(runner);
-}
+TQtUserInterface::TQtUserInterface(QWidget* owner, const std::string& programDirectory)
+    : Owner(owner), ProgramDirectory(programDirectory) {}
+
+TQtUserInterface::~TQtUserInterface() = default;
 
 int TQtUserInterface::MessageBox(std::string_view text, std::string_view caption, TIcon icon,
                                  TButtons buttons) {
@@ -106,8 +111,9 @@ std::optional<std::string> TQtUserInterface::InputDialog(std::string_view captio
 }
 
 bool TQtUserInterface::OptionDialog(TOptionGroup& group) {
-    const auto found = OptionDialogs.find(group.Dialog);
-    return found != OptionDialogs.end() && found->second(Owner, group);
+    const auto& dialogs = OptionDialogs();
+    const auto found = dialogs.find(group.Dialog);
+    return found != dialogs.end() && found->second(Owner, *this, group);
 }
 
 void TQtUserInterface::SetWaitCursor(bool waiting) {
@@ -122,8 +128,11 @@ void TQtUserInterface::SetWaitCursor(bool waiting) {
     }
 }
 
-void TQtUserInterface::ShowHelp(std::string_view, int) {
-    // The help window joins with the help pages.
+void TQtUserInterface::ShowHelp(std::string_view helpFile, int context) {
+    if (!Help) {
+        Help = std::make_unique<THelpWindow>();
+    }
+    Help->ShowPage(JoinPath(ProgramDirectory, "help"), helpFile, context);
 }
 
 } // namespace kestra

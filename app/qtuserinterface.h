@@ -5,23 +5,21 @@
 
 #include "drivers/userinterface.h"
 
-#include <functional>
-#include <map>
+#include <memory>
 #include <string>
 
 class QWidget;
 
 namespace kestra {
 
-// Runs one option dialog modally over parent on group; true on OK.
-using TOptionDialogRunner = std::function<bool(QWidget* parent, TOptionGroup& group)>;
+class THelpWindow;
 
 class TQtUserInterface : public TUserInterface {
 public:
-    explicit TQtUserInterface(QWidget* owner) : Owner(owner) {}
-
-    // Makes dialogName known to OptionDialog.
-    void RegisterOptionDialog(std::string dialogName, TOptionDialogRunner runner);
+    // Help pages come from the help folder of programDirectory, which the
+    // caller keeps (Path Setup may change it).
+    TQtUserInterface(QWidget* owner, const std::string& programDirectory);
+    ~TQtUserInterface() override;
 
     int MessageBox(std::string_view text, std::string_view caption, TIcon icon,
                    TButtons buttons) override;
@@ -35,7 +33,8 @@ public:
 
 private:
     QWidget* Owner;
-    std::map<std::string, TOptionDialogRunner, std::less<>> OptionDialogs;
+    const std::string& ProgramDirectory;
+    std::unique_ptr<THelpWindow> Help;
     bool Waiting = false;
 };
 

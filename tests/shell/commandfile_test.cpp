@@ -37,6 +37,11 @@ struct TStartCase {
     std::string Expected;
 };
 
+void PrintTo(const TStartCase& c, std::ostream* out) {
+    *out << "pause " << (c.PauseBetweenCommands ? "on" : "off") << ", hide "
+         << (c.HideShell ? "on" : "off");
+}
+
 class StartCommandFileTest : public CommandFileTest,
                              public testing::WithParamInterface<TStartCase> {};
 

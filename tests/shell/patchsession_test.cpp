@@ -68,6 +68,10 @@ struct TQuotingCase {
     std::string ExpectedExec;
 };
 
+void PrintTo(const TQuotingCase& c, std::ostream* out) {
+    *out << '"' << c.FolderName << '"';
+}
+
 class ExecQuotingTest : public PatchSessionFileTest,
                         public testing::WithParamInterface<TQuotingCase> {};
 

@@ -266,9 +266,7 @@ TEST_F(TerminalSessionTest, PausesForAKeyAndReturnsOnlyWhenTheWindowIsGone) {
             20s);
     });
 
-    fprintf(stderr,"T run %f\n",std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
     const bool ran = RunShell(Options(Program));
-    fprintf(stderr,"T ran %f\n",std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
     const bool windowLeft = !Display.WindowsNamed(TitlePattern).empty();
     user.join();
     ticker.stop();
@@ -293,23 +291,17 @@ TEST_F(TerminalSessionTest, AHiddenShellStartsMinimised) {
     std::string window, state;
     bool visible = true;
     std::thread user([&] {
-        fprintf(stderr,"U await %f\n",std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
         window = AwaitWindow();
-        fprintf(stderr,"U window %f\n",std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
         if (!window.empty()) {
             test::WaitUntil([&] { return !(state = Display.WindowState(window)).empty(); }, 10s);
-            fprintf(stderr,"U state %f\n",std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
             visible = !Display.WindowsNamed(TitlePattern, true).empty();
-            fprintf(stderr,"U visible %f\n",std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
         }
         test::WriteFile(InWork("release"), "");
     });
 
     TSessionOptions options = Options(Program);
     options.HideShell = true;
-    fprintf(stderr,"T run %f\n",std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
     const bool ran = RunShell(options);
-    fprintf(stderr,"T ran %f\n",std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
     user.join();
 
     EXPECT_FALSE(Watchdog->HasFired());
@@ -333,9 +325,7 @@ TEST_F(TerminalSessionTest, TheScreenShowsThePasswordReferenceNeverThePassword) 
 
     TSessionOptions options = Options(Program);
     options.ShellTerminal = terminal;
-    fprintf(stderr,"T run %f\n",std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
     EXPECT_TRUE(RunShell(options));
-    fprintf(stderr,"T ran %f\n",std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
 
     EXPECT_FALSE(Watchdog->HasFired());
     EXPECT_EQ(ReadFile(InWork("out")), password);

@@ -16,6 +16,10 @@ struct TJoinCase {
     std::string Expected;
 };
 
+void PrintTo(const TJoinCase& c, std::ostream* out) {
+    *out << '"' << c.Dir << "\" + \"" << c.Name << '"';
+}
+
 class JoinPathTest : public testing::TestWithParam<TJoinCase> {};
 
 TEST_P(JoinPathTest, JoinsWithOneSlashUnlessTheDirIsTheRoot) {

@@ -1,4 +1,3 @@
-#include <cstdio>
 #include "xdisplay.h"
 
 #include <cerrno>
@@ -10,7 +9,6 @@
 #include <unistd.h>
 
 namespace kestra::test {
-static double Now(){return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();}
 
 namespace {
 
@@ -68,14 +66,11 @@ std::vector<std::string> Words(const std::string& text) {
 } // namespace
 
 TXDisplay::~TXDisplay() {
-    fprintf(stderr,"T stop %f\n",Now());
     StopProgram(WindowManager);
     StopProgram(Server);
-    fprintf(stderr,"T stopped %f\n",Now());
 }
 
 bool TXDisplay::Start(std::string& error) {
-    fprintf(stderr,"T start %f\n",Now());
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) {
         error = "no pipe";
@@ -89,19 +84,19 @@ bool TXDisplay::Start(std::string& error) {
         error = "Xvfb did not start (is the xvfb package installed?)";
         return false;
     }
-    fprintf(stderr,"T xvfb %f\n",Now());
     DisplayName = ":" + number;
     Display = std::make_unique<TScopedEnvironment>("DISPLAY", DisplayName);
 
     WindowManager = StartProgram({"openbox", "--sm-disable"});
-    // openbox announces itself on the root window once it manages windows.
+    // openbox announces itself early, but a window mapped before it has
+    // listed the clients it found waits seconds to be managed; the client
+    // list comes at the end of its start.
     const bool managing = WaitUntil(
-        [this] {
-            return RunProgram({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"})
-                       .Output.find("window id") != std::string::npos;
+        [] {
+            return RunProgram({"xprop", "-root", "_NET_CLIENT_LIST"})
+                .Output.starts_with("_NET_CLIENT_LIST(");
         },
         20s);
-    fprintf(stderr,"T wm %f\n",Now());
     if (!managing) {
         error = "openbox did not start on " + DisplayName;
         return false;
@@ -126,9 +121,7 @@ std::vector<std::string> TXDisplay::WindowsNamed(const std::string& pattern,
 }
 
 std::string TXDisplay::WindowState(const std::string& window) const {
-    fprintf(stderr,"X xprop %f\n",Now());
     const std::string output = RunProgram({"xprop", "-id", window, "WM_STATE"}).Output;
-    fprintf(stderr,"X xprop done %f %s\n",Now(), output.c_str());
     const std::string label = "window state: ";
     const std::size_t at = output.find(label);
     if (at == std::string::npos) {
