@@ -20,7 +20,8 @@ namespace kestra {
 
 // One member of an archive as its directory reader lists it.
 struct TArchiveMember {
-    std::string Name;
+    std::string Name;      // exactly as stored: what include lists and command lines get
+    std::string ShownName; // decoded for display (UTF-8), control characters replaced
     std::uint64_t Size = 0; // uncompressed
 };
 
