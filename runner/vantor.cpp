@@ -2,6 +2,8 @@
 // time: shows the line, hands it to the shell, and (unless the file turned the
 // pause off) waits for a key before clearing the screen for the next line.
 
+#include "platform/files.h"
+
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -46,32 +48,6 @@ std::optional<std::string> ReadLine(std::FILE* file) {
         }
         line += static_cast<char>(c);
     }
-}
-
-bool IsC1ControlInUtf8(std::string_view text, std::size_t at) {
-    return static_cast<unsigned char>(text[at]) == 0xC2 && at + 1 < text.size() &&
-           static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
-           static_cast<unsigned char>(text[at + 1]) <= 0x9F;
-}
-
-// Lines carry file names that anyone may have chosen; shown raw, a control
-// character in one could drive the terminal or fake a line. The shell still
-// gets the line untouched.
-std::string ShownLine(std::string_view line) {
-    std::string shown;
-    shown.reserve(line.size());
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(line[i]);
-        if (byte < 0x20 || byte == 0x7F) {
-            shown += '?';
-        } else if (IsC1ControlInUtf8(line, i)) {
-            shown += '?';
-            ++i;
-        } else {
-            shown += line[i];
-        }
-    }
-    return shown;
 }
 
 const char* ShellProgram() {
@@ -175,7 +151,10 @@ void RunCommandFile(std::FILE* file) {
             pauseAfterCommands = false;
             continue;
         }
-        std::printf("%s\n", ShownLine(*line).c_str());
+        // Lines carry file names that anyone may have chosen; shown raw, a
+        // control character in one could drive the terminal or fake a line.
+        // The shell still gets the line untouched.
+        std::printf("%s\n", DisplayName(*line).c_str());
         std::fflush(stdout);
         // The shell takes the line as a C string: a NUL would cut it, and a
         // command other than the one shown would run.
