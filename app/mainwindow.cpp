@@ -4,6 +4,7 @@
 #include "app/mainlayout.h"
 #include "app/menutables.h"
 #include "browser/browserpane.h"
+#include "browser/dropicon.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "shell/shellpaths.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr int InitialWidth = 640;
 constexpr int InitialHeight = 420;
 constexpr int OptionsPopupPosition = 3;
+constexpr int FirstDropIconId = 51;
 
 // The commands the window handles itself. Those whose operations are not
 // built yet end here, so that they never reach an archiver's options.
@@ -102,12 +104,15 @@ TMainWindow::TMainWindow(const TStartup& startup, const QString& title)
 
     auto* client = new QWidget(this);
     setCentralWidget(client);
-    Left = new TBrowserPane(client, '1', Settings.Browser1Path);
-    Right = new TBrowserPane(client, '2', Settings.Browser2Path);
+    Left = new TBrowserPane(client, *this, '1', Settings.Browser1Path);
+    Right = new TBrowserPane(client, *this, '2', Settings.Browser2Path);
     Active = Left;
     CentreBox = new QFrame(client);
     CentreBox->setObjectName(QStringLiteral("CentreBox"));
     CentreBox->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    for (std::size_t i = 0; i < DropIcons.size(); ++i) {
+        DropIcons[i] = new TDropIcon(client, FirstDropIconId + static_cast<int>(i));
+    }
     client->installEventFilter(this);
 
     BuildMenus();
@@ -139,6 +144,8 @@ void TMainWindow::BuildMenus() {
 }
 
 void TMainWindow::SetupWindow() {
+    Left->SetupWindow();
+    Right->SetupWindow();
     if (IsFirstRun(IniFileName)) {
         QMetaObject::invokeMethod(
             this, [this] { Command(CM_PATH_SETUP); }, Qt::QueuedConnection);
@@ -158,6 +165,14 @@ void TMainWindow::StartReadme() {
 }
 
 TBrowserPane* TMainWindow::OtherPane() const { return Active == Left ? Right : Left; }
+
+TShellOptions TMainWindow::ShellOptions() const {
+    return {Settings.HideShell, Settings.PauseBetweenCommands};
+}
+
+TSessionOptions TMainWindow::SessionOptions() const {
+    return {Settings.ProgramDirectory, Settings.HideShell, Settings.ShellTerminal};
+}
 
 void TMainWindow::Command(int commandId) {
     if (IsOwnCommand(commandId)) {
@@ -268,6 +283,9 @@ void TMainWindow::LayOut(int width, int height) {
     place(Left, layout.LeftPane);
     place(Right, layout.RightPane);
     place(CentreBox, layout.CentreBox);
+    for (std::size_t i = 0; i < DropIcons.size(); ++i) {
+        place(DropIcons[i], layout.DropIcons[i]);
+    }
 }
 
 } // namespace kestra

@@ -5,6 +5,7 @@
 
 #include "app/kestrasettings.h"
 #include "app/qtuserinterface.h"
+#include "browser/panehost.h"
 #include "drivers/archivertable.h"
 
 #include <QMainWindow>
@@ -18,6 +19,7 @@ class QMenu;
 namespace kestra {
 
 class TBrowserPane;
+class TDropIcon;
 
 // What the window is started with: its settings file and the folders that
 // give the settings' defaults.
@@ -27,7 +29,7 @@ struct TStartup {
     std::string StartFolder;
 };
 
-class TMainWindow : public QMainWindow, public TMenuBar {
+class TMainWindow : public QMainWindow, public TMenuBar, public TPaneHost {
     Q_OBJECT
 public:
     TMainWindow(const TStartup& startup, const QString& title);
@@ -42,14 +44,17 @@ public:
     void CheckMenuItem(int commandId, bool checked) override;
     void EnableMenuItem(int commandId, bool enabled) override;
 
-    TArchiverTable& Archivers() { return ArchiverTable; }
-    TBrowserPane* ActivePane() const { return Active; }
-    TBrowserPane* OtherPane() const;
+    TArchiverTable& Archivers() override { return ArchiverTable; }
+    TBrowserPane* ActivePane() const override { return Active; }
+    TBrowserPane* OtherPane() const override;
     TBrowserPane* LeftPane() const { return Left; }
     TBrowserPane* RightPane() const { return Right; }
-    void SetActivePane(TBrowserPane* pane) { Active = pane; }
+    void SetActivePane(TBrowserPane* pane) override { Active = pane; }
     int CurrentArchiver() const { return Current; }
-    TQtUserInterface& UserInterface() { return Ui; }
+    TQtUserInterface& UserInterface() override { return Ui; }
+    TShellOptions ShellOptions() const override;
+    TSessionOptions SessionOptions() const override;
+    std::string EditorName() const override { return Settings.EditorName; }
 
     const std::string IniFileName;
     TKestraSettings Settings;
@@ -76,6 +81,7 @@ private:
     TBrowserPane* Right;
     TBrowserPane* Active;
     QFrame* CentreBox;
+    std::array<TDropIcon*, 4> DropIcons{}; // 51 to 54, top to bottom
     QMenu* ArchiverPopup = nullptr;
     std::array<QMenu*, 6> ArchiveMenu{};
     int Current = 0;

@@ -1,24 +1,356 @@
 #include "browser/browserpane.h"
 
+#include "browser/association.h"
+#include "browser/dropicon.h"
+#include "browser/listlines.h"
+#include "browser/panehost.h"
+#include "browser/panelayout.h"
+#include "browser/panetitle.h"
 #include "platform/files.h"
+#include "platform/places.h"
+#include "platform/process.h"
+#include "shell/commandfile.h"
+#include "shell/session.h"
+#include "shell/shellpaths.h"
 
+#include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QFrame>
 #include <QLabel>
-#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kestra {
 
-TBrowserPane::TBrowserPane(QWidget* parent, char paneNumber, std::string path)
-    : QWidget(parent), Path(std::move(path)), Number(paneNumber),
-      TitleBox(new QLabel(QString::fromStdString(DisplayName(Path)), this)),
-      List(new QListView(this)) {
+namespace {
+
+constexpr int CompIconId = 60;
+constexpr int UncompIconId = 61;
+constexpr int DriveListWidthInCharacters = 8;
+
+class TWaitCursor {
+public:
+    explicit TWaitCursor(TUserInterface& ui) : Ui(ui) { Ui.SetWaitCursor(true); }
+    ~TWaitCursor() { Ui.SetWaitCursor(false); }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+
+private:
+    TUserInterface& Ui;
+};
+
+// A pane's path is absolute and has no trailing '/' except the root.
+std::string AbsoluteFolder(std::string path) {
+    if (path.empty()) {
+        path = CurrentDirectory();
+    } else if (path.front() != '/') {
+        path = JoinPath(CurrentDirectory(), path);
+    }
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+QString SummaryText(std::uint64_t bytes, int lines) {
+    return QStringLiteral("%1 bytes in %2 selected files")
+        .arg(static_cast<qulonglong>(bytes))
+        .arg(lines);
+}
+
+QLabel* MakeLineBox(QWidget* parent, const QString& name) {
+    auto* box = new QLabel(parent);
+    box->setObjectName(name);
+    // Names are shown as they are, never read as markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    return box;
+}
+
+} // namespace
+
+TBrowserPane::TBrowserPane(QWidget* parent, TPaneHost& host, char paneNumber, std::string path)
+    : QWidget(parent), Path(AbsoluteFolder(std::move(path))), Host(host), Number(paneNumber),
+      FrameBox(new QFrame(this)), List(new TFileListBox(this)),
+      TitleBox(MakeLineBox(this, QStringLiteral("TitleBox"))),
+      StatusBox(MakeLineBox(this, QStringLiteral("StatusBox"))), DriveList(new QComboBox(this)),
+      CompIcon(new TDropIcon(this, CompIconId)), UncompIcon(new TDropIcon(this, UncompIconId)) {
     setObjectName(QStringLiteral("pane%1").arg(QChar(paneNumber)));
-    List->setObjectName(QStringLiteral("FileList"));
-    List->setUniformItemSizes(true);
-    List->setSelectionMode(QAbstractItemView::MultiSelection);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(TitleBox);
-    layout->addWidget(List);
+    FrameBox->setObjectName(QStringLiteral("FrameBox"));
+    FrameBox->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    FrameBox->lower();
+    DriveList->setObjectName(QStringLiteral("DriveList"));
+    DriveList->setMaxVisibleItems(5);
+
+    List->installEventFilter(this);
+    connect(List, &QListView::doubleClicked, this, &TBrowserPane::OpenItem);
+    connect(List->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        Activate();
+        UpdateSummary();
+    });
+    connect(DriveList, &QComboBox::activated, this, &TBrowserPane::ChangeDrive);
+}
+
+void TBrowserPane::SetupWindow() {
+    Places = FillDriveList();
+    for (const std::string& place : Places) {
+        DriveList->addItem(QString::fromStdString(DisplayName(place)));
+    }
+    Refresh();
+    ShowTitle(Path);
+}
+
+void TBrowserPane::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayOut();
+    ShowTitle(ArchivePath.empty() ? Path : ArchivePath);
+}
+
+void TBrowserPane::LayOut() {
+    const QFontMetrics metrics(font());
+    const int lineHeight = metrics.height() + std::max(0, metrics.leading()) + 4;
+    const TPaneLayout layout = LayOutPane(width(), height(), lineHeight,
+                                          DriveListWidthInCharacters * metrics.maxWidth());
+    FrameBox->setGeometry(layout.Frame);
+    TitleBox->setGeometry(layout.Title);
+    CompIcon->setGeometry(layout.CompIcon);
+    UncompIcon->setGeometry(layout.UncompIcon);
+    DriveList->setGeometry(layout.DriveList);
+    List->setGeometry(layout.FileList);
+    StatusBox->setGeometry(layout.Status);
+}
+
+// Whatever the list reports (focus gained or lost, a selection changed)
+// makes this pane the active one and its folder the current directory.
+bool TBrowserPane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == List && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        Activate();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TBrowserPane::Activate() {
+    Host.SetActivePane(this);
+    ChangeDriveAndDir(Path);
+}
+
+void TBrowserPane::Refresh() {
+    TWaitCursor wait(Host.UserInterface());
+    if (ArchiveId != 0) {
+        TCompressionObject* object = Host.Archivers().ArchiverById(ArchiveId);
+        if (object == nullptr || !ShowArchive(*object, ArchivePath)) {
+            ReportUnreadableArchive();
+            CloseArchive();
+            ShowTitle(Path);
+            ListDirectory();
+        }
+    } else {
+        ListDirectory();
+    }
+    UpdateSummary();
+}
+
+void TBrowserPane::ListDirectory() {
+    // A folder that can no longer be entered (removed meanwhile, or its
+    // rights taken away) gives way to the nearest folder above it that can.
+    const std::string wanted = Path;
+    while (!ChangeDriveAndDir(Path) && !IsRoot(Path)) {
+        Path = ParentOf(Path);
+    }
+    if (Path != wanted) {
+        ShowTitle(Path);
+    }
+    // A folder that cannot be read lists as empty.
+    std::vector<TFileInfo> entries;
+    ReadFolder(Path, entries);
+    std::vector<TListLine> lines;
+    lines.reserve(entries.size() + 1);
+    for (const TFileInfo& entry : entries) {
+        if (!entry.IsHidden) {
+            lines.push_back(entry.IsDirectory ? DirectoryLine(entry) : FileLine(entry));
+        }
+    }
+    if (!IsRoot(Path)) {
+        const auto parent = GetFileInfo(ParentOf(Path));
+        lines.push_back(ParentLine(parent ? std::optional(parent->ModificationTime) : std::nullopt));
+    }
+    List->SetLines(std::move(lines));
+    ShowDriveOf(Path);
+}
+
+void TBrowserPane::ShowTitle(const std::string& text) {
+    QString shown = QString::fromStdString(DisplayName(text));
+    const int width = TitleBox->width();
+    if (width > 0) {
+        const int characterWidth = std::max(1, QFontMetrics(TitleBox->font()).averageCharWidth());
+        shown = ShortenTitle(shown, width / characterWidth + 1);
+    }
+    TitleBox->setText(shown);
+}
+
+void TBrowserPane::UpdateSummary() {
+    const TSelectionTotals totals = List->SelectedTotals();
+    StatusBox->setText(SummaryText(totals.Bytes, totals.Lines));
+    if (TBrowserPane* other = Host.OtherPane()) {
+        other->StatusBox->setText(SummaryText(0, 0));
+    }
+}
+
+std::optional<TListLine> TBrowserPane::CaretItemName() const {
+    const int caret = List->CaretIndex();
+    if (caret < 0) {
+        return std::nullopt;
+    }
+    return List->Line(caret);
+}
+
+void TBrowserPane::OpenItem(const QModelIndex& index) {
+    Activate();
+    if (!index.isValid()) {
+        return;
+    }
+    // A copy: the list is refilled below.
+    const TListLine line = List->Line(index.row());
+    TWaitCursor wait(Host.UserInterface());
+    if (line.IsDirectory) {
+        if (ArchiveId != 0) {
+            CloseArchive();
+        } else {
+            EnterDirectory(line.Name);
+        }
+        ListDirectory();
+        ShowTitle(Path);
+        UpdateSummary();
+    } else if (ArchiveId != 0) {
+        // The member clicked is viewed whatever the click did to its selection.
+        List->selectionModel()->select(index, QItemSelectionModel::Select);
+        ViewMembers();
+    } else if (TCompressionObject* object = Host.Archivers().ArchiverByName(line.Name)) {
+        OpenArchive(*object, JoinPath(Path, line.Name));
+    } else {
+        OpenFile(JoinPath(Path, line.Name));
+    }
+}
+
+void TBrowserPane::EnterDirectory(const std::string& name) {
+    const std::string target = name == ".." ? ParentOf(Path) : JoinPath(Path, name);
+    if (!ChangeDriveAndDir(target)) {
+        Host.UserInterface().Beep();
+        return;
+    }
+    Path = target;
+}
+
+void TBrowserPane::OpenArchive(TCompressionObject& object, const std::string& archive) {
+    if (ShowArchive(object, archive)) {
+        ShowTitle(archive);
+        ArchivePath = archive;
+        UpdateSummary();
+        return;
+    }
+    ReportUnreadableArchive();
+    ArchiveId = 0;
+    Refresh();
+}
+
+// Lists the members of archive; false when the object cannot read it. An
+// object that reads no archives at all leaves the directory's id at 0: the
+// pane stays out of archive mode then, as for any unreadable archive.
+bool TBrowserPane::ShowArchive(TCompressionObject& object, const std::string& archive) {
+    TArchiveDirectory directory;
+    if (object.ReadDirectory(archive, directory) < 0 || directory.ArchiveId == 0) {
+        return false;
+    }
+    std::vector<TListLine> lines;
+    lines.reserve(directory.Members.size() + 1);
+    lines.push_back(CloseArchiveLine());
+    for (const TArchiveMember& member : directory.Members) {
+        lines.push_back(MemberLine(member));
+    }
+    List->SetLines(std::move(lines));
+    ArchiveId = directory.ArchiveId;
+    return true;
+}
+
+void TBrowserPane::CloseArchive() {
+    ArchiveId = 0;
+    ArchivePath.clear();
+}
+
+void TBrowserPane::ReportUnreadableArchive() {
+    TUserInterface& ui = Host.UserInterface();
+    ui.SetWaitCursor(false);
+    ui.MessageBox("Error in archive File", "Open error", TIcon::Exclamation, TButtons::Ok);
+}
+
+void TBrowserPane::ViewMembers() {
+    TUserInterface& ui = Host.UserInterface();
+    TCompressionObject* object = Host.Archivers().ArchiverById(ArchiveId);
+    // The running session still reads the command file and the lists.
+    if (object == nullptr || IsShellRunning()) {
+        ui.Beep();
+        return;
+    }
+    TSelection selection = GetSelection(*List);
+    const std::string listFile = IncludeListName(1);
+    StartCommandFile(Host.ShellOptions());
+    object->WriteIncludeList(listFile, &selection);
+    object->ViewFilesCommand(ArchivePath, listFile, true);
+    FreeSelection(selection);
+    RunShell(Host.SessionOptions());
+}
+
+// The desktop's application for the file's type, else the file itself when
+// it is a program, else the editor. Always an argument vector, never a shell
+// line, and the program by its full path, never looked up on PATH.
+void TBrowserPane::OpenFile(const std::string& file) {
+    std::vector<std::string> argv;
+    if (auto associated = AssociatedCommand(file)) {
+        argv = std::move(*associated);
+    } else if (FindProgram(file)) {
+        argv = {file};
+    } else {
+        argv = {Host.EditorName(), file};
+    }
+    std::string error;
+    if (!StartDetached(argv, Path, &error)) {
+        TUserInterface& ui = Host.UserInterface();
+        ui.SetWaitCursor(false);
+        ui.MessageBox(DisplayName(argv.front()) + " cannot be started: " + error, "Open error",
+                      TIcon::Exclamation, TButtons::Ok);
+    }
+}
+
+// Each place keeps the folder last used on it, whichever pane used it.
+void TBrowserPane::ChangeDrive(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= Places.size()) {
+        return;
+    }
+    TWaitCursor wait(Host.UserInterface());
+    ChangeDriveAndDir(Path);
+    const std::string& place = Places[static_cast<std::size_t>(index)];
+    for (const std::string& folder : {LastFolderOn(place), place}) {
+        if (ChangeDriveAndDir(folder)) {
+            // A folder listed with an archive still open would leave the
+            // pane half in archive mode: the archive is closed first.
+            CloseArchive();
+            Path = folder;
+            ShowTitle(Path);
+            ListDirectory();
+            UpdateSummary();
+            return;
+        }
+    }
+    Host.UserInterface().Beep();
+    ShowDriveOf(Path);
+}
+
+void TBrowserPane::ShowDriveOf(const std::string& path) {
+    const auto found = std::find(Places.begin(), Places.end(), PlaceOf(path, Places));
+    if (found != Places.end()) {
+        DriveList->setCurrentIndex(static_cast<int>(found - Places.begin()));
+    }
 }
 
 } // namespace kestra

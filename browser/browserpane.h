@@ -1,32 +1,84 @@
 #pragma once
 
-// One of the two panes: a folder or an opened archive, listed as lines.
+// One of the two panes: a folder, or the members of an archive opened in it,
+// listed as lines. Its title shows the path, its status line the size of the
+// selection; its drive list changes between the places that hold files.
 
-#include <QListView>
+#include "browser/filelistbox.h"
+#include "shell/selection.h"
+
 #include <QWidget>
 
+#include <optional>
 #include <string>
+#include <vector>
 
+class QComboBox;
+class QFrame;
 class QLabel;
 
 namespace kestra {
 
+class TCompressionObject;
+class TDropIcon;
+class TPaneHost;
+
 class TBrowserPane : public QWidget {
     Q_OBJECT
 public:
-    TBrowserPane(QWidget* parent, char paneNumber, std::string path);
+    // Builds the pane and its children; nothing is listed before SetupWindow.
+    TBrowserPane(QWidget* parent, TPaneHost& host, char paneNumber, std::string path);
+
+    // Lists Path and fills the drive list; once both panes exist.
+    void SetupWindow();
 
     char PaneNumber() const { return Number; }
-    QListView* FileList() const { return List; }
+    TFileListBox* FileList() const { return List; }
+
+    // Reads the pane again: the archive in archive mode, else the folder.
+    void Refresh();
+    // Fills the list from Path.
+    void ListDirectory();
+    // Puts text into the title box, shortened to fit.
+    void ShowTitle(const std::string& text);
+    // The selection summary here, and none in the other pane.
+    void UpdateSummary();
+    // The line at the list's caret (its exact name, and whether it is a
+    // directory); none when there is no caret.
+    std::optional<TListLine> CaretItemName() const;
 
     std::string Path;        // the folder shown; no trailing '/' except the root
     int ArchiveId = 0;       // 0 in folder mode, else the archiver id of the open archive
     std::string ArchivePath; // the open archive, empty in folder mode
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void LayOut();
+    void Activate();
+    void OpenItem(const QModelIndex& index);
+    void EnterDirectory(const std::string& name);
+    void OpenArchive(TCompressionObject& object, const std::string& archive);
+    bool ShowArchive(TCompressionObject& object, const std::string& archive);
+    void CloseArchive();
+    void ReportUnreadableArchive();
+    void ViewMembers();
+    void OpenFile(const std::string& file);
+    void ChangeDrive(int index);
+    void ShowDriveOf(const std::string& path);
+
+    TPaneHost& Host;
     char Number;
+    QFrame* FrameBox;
+    TFileListBox* List;
     QLabel* TitleBox;
-    QListView* List;
+    QLabel* StatusBox;
+    QComboBox* DriveList;
+    TDropIcon* CompIcon;
+    TDropIcon* UncompIcon;
+    std::vector<std::string> Places; // the drive list's entries, in its order
 };
 
 } // namespace kestra

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cassert>
 
 namespace kestra {
@@ -64,7 +65,8 @@ void TTransferDialog::TransferIn() {
         } else {
             const TTextOption* text = std::get<TTextOption*>(Group.Items[i]);
             QLineEdit* edit = std::get<QLineEdit*>(Controls[i]);
-            edit->setMaxLength(static_cast<int>(text->MaxLength));
+            // A dialog may hold a field narrower than its group's text.
+            edit->setMaxLength(std::min(edit->maxLength(), static_cast<int>(text->MaxLength)));
             edit->setText(QString::fromStdString(text->Text));
         }
     }

@@ -1,10 +1,279 @@
 #include "drivers/arjobject.h"
 
+#include "drivers/arjreader.h"
+#include "drivers/commandline.h"
+#include "drivers/directoryreader.h"
+#include "drivers/optionstring.h"
+#include "platform/files.h"
+#include "shell/commandfile.h"
+
 namespace kestra {
 
+namespace {
+
+// A line feed inside a word would end the line there and make the rest a
+// command of its own; a Ctrl-Z would end the command file.
+bool CanBeWritten(std::string_view line) {
+    line.remove_suffix(1);
+    return line.find_first_of(std::string_view("\n\x1a", 2)) == std::string_view::npos;
+}
+
+} // namespace
+
 TArjObject::TArjObject(TDriverHost& host) : TCompressionObject(host) {
+    ReadOptionString(ReadSetting(Section, "CompAlg", "01000", CompAlg.size() + 1), CompAlg);
+    Date = ReadSetting(Section, "Date", "0", 2) == "1";
+    DateFilter.Text = ReadSetting(Section, "DateFilter", "", DateFilter.MaxLength + 1);
+    Volume.Text = ReadSetting(Section, "volume", "", Volume.MaxLength + 1);
+    WorkDir.Text = ReadSetting(Section, "workDir", "", WorkDir.MaxLength + 1);
+    ReadOptionString(ReadSetting(Section, "CompType", "100", CompType.size() + 1), CompType);
+    ReadOptionString(ReadSetting(Section, "Recurse", "00", Recurse.size() + 1), Recurse);
+    ReadOptionString(ReadSetting(Section, "extract", "10010", extract.size() + 1), extract);
+    ReadOptionString(ReadSetting(Section, "UncompType", "100", UncompType.size() + 1), UncompType);
+    ReadOptionString(ReadSetting(Section, "CheckItems", "010000", CheckItems.size() + 1),
+                     CheckItems);
     CompName = ReadSetting(Section, "CompName", "arj", ProgramNameLength + 1);
     UncompName = ReadSetting(Section, "UncompName", "arj", ProgramNameLength + 1);
+}
+
+// Some keys are written with another spelling than they are read with; keys
+// match without regard to case, so both reach the same value.
+void TArjObject::SaveSettings(const std::string& settingsFile) {
+    WriteSetting(Section, "CompAlg", OptionString(CompAlg), settingsFile);
+    WriteSetting(Section, "Date", Date ? "1" : "0", settingsFile);
+    WriteSetting(Section, "DateFilter", DateFilter.Text, settingsFile);
+    WriteSetting(Section, "Volume", Volume.Text, settingsFile);
+    WriteSetting(Section, "WorkDir", WorkDir.Text, settingsFile);
+    WriteSetting(Section, "CompType", OptionString(CompType), settingsFile);
+    WriteSetting(Section, "recurse", OptionString(Recurse), settingsFile);
+    WriteSetting(Section, "extract", OptionString(extract), settingsFile);
+    WriteSetting(Section, "UncompType", OptionString(UncompType), settingsFile);
+    WriteSetting(Section, "CheckItems", OptionString(CheckItems), settingsFile);
+}
+
+void TArjObject::OptionsDialog(int commandId) {
+    if (InvertToggle(commandId)) {
+        return;
+    }
+    if (std::optional<TOptionGroup> group = OptionGroup(commandId)) {
+        RunOptionDialog(*group);
+    }
+}
+
+// Each group's items are in the order in which its dialog transfers them.
+std::optional<TOptionGroup> TArjObject::OptionGroup(int commandId) {
+    switch (commandId) {
+    case CM_COMPRESSION_ALGORITHM:
+        return TOptionGroup{"ARJ_COMPRESSION_DLG",
+                            {&CompAlg[StoreOnly], &CompAlg[BestCompression],
+                             &CompAlg[LessCompressionFaster], &CompAlg[LessMemoryFaster],
+                             &CompAlg[Fastest]}};
+    case CM_DATE_FILTER:
+        return TOptionGroup{"ARJ_DATE_DLG", {&Date, &DateFilter}};
+    case CM_RECURSION:
+        return TOptionGroup{"GEN_COMP_RECURSION_DLG",
+                            {&Recurse[RecurseSubdirectories], &Recurse[StorePathNames]}};
+    case CM_VOLUME_LABEL:
+        return TOptionGroup{"GEN_COMP_VOLUME_DLG", {&Volume}};
+    case CM_COMPRESSION_TYPE:
+        return TOptionGroup{"GEN_COMP_TYPE_DLG",
+                            {&CompType[AddFiles], &CompType[FreshenFiles], &CompType[UpdateFiles]}};
+    case CM_WORK_DIRECTORY:
+        return TOptionGroup{"GEN_WORKING_DLG", {&WorkDir}};
+    case CM_EXTRACT_TO:
+        return TOptionGroup{"GEN_EXTRACT_DLG",
+                            {&extract[ToFiles], &extract[ToScreen], &extract[ToPrinter],
+                             &extract[Lpt1], &extract[Lpt2]}};
+    case CM_UNCOMPRESS_TYPE:
+        return TOptionGroup{
+            "GEN_UNCOMP_TYPE_DLG",
+            {&UncompType[DefaultType], &UncompType[OnlyNewer], &UncompType[OnlyNewerAndExisting]}};
+    default:
+        return std::nullopt;
+    }
+}
+
+std::string TArjObject::PasswordSwitchIf(bool flag) {
+    return flag ? PasswordSwitch("-g") : std::string();
+}
+
+void TArjObject::Append(const std::string& line) {
+    if (!CanBeWritten(line)) {
+        Host.Ui.MessageBox("A name in this command holds a line break, so the command cannot be "
+                           "run and is left out:\n" +
+                               DisplayName(line.substr(0, line.size() - 1)),
+                           "Command Line", TIcon::Exclamation, TButtons::Ok);
+        return;
+    }
+    AppendCommand(line);
+}
+
+// --- Switch strings ---------------------------------------------------------
+
+// Every switch ends with one blank; within a run of flags the first one on
+// wins. Words that carry an option's text are quoted for the shell.
+std::string TArjObject::CompressSwitches(const std::string& passwordSwitch) const {
+    std::string switches;
+    if (CompType[AddFiles]) {
+        switches += "a ";
+    } else if (CompType[FreshenFiles]) {
+        switches += "f ";
+    } else if (CompType[UpdateFiles]) {
+        switches += "u ";
+    }
+    constexpr const char* methods[] = {"-m0 ", "-m1 ", "-m2 ", "-m3 ", "-m4 "};
+    for (std::size_t i = 0; i < CompAlg.size(); ++i) {
+        if (CompAlg[i]) {
+            switches += methods[i];
+            break;
+        }
+    }
+    if (!passwordSwitch.empty()) {
+        switches += passwordSwitch + " ";
+    }
+    if (Recurse[RecurseSubdirectories]) {
+        switches += "-r ";
+    }
+    if (!Recurse[StorePathNames]) {
+        switches += "-e ";
+    }
+    if (!DateFilter.Text.empty()) {
+        switches += QuoteWord("-o" + DateFilter.Text + "000000") + " ";
+    }
+    if (Date) {
+        switches += "-s ";
+    }
+    if (!Volume.Text.empty()) {
+        switches += QuoteWord("-$" + Volume.Text) + " ";
+    }
+    if (!WorkDir.Text.empty()) {
+        switches += QuoteWord("-w" + WorkDir.Text) + " ";
+    }
+    if (MoveFiles) {
+        switches += "-d ";
+    }
+    return switches;
+}
+
+// With Screen or Printer chosen there is no command word: ARJ's own screen
+// and printer output are not asked for.
+std::string TArjObject::ExtractSwitches(const std::string& passwordSwitch) const {
+    std::string switches;
+    if (extract[ToFiles]) {
+        switches += CreateSubdirectories ? "x " : "e ";
+    }
+    if (UncompType[OnlyNewer]) {
+        switches += "-n ";
+    }
+    if (UncompType[OnlyNewerAndExisting]) {
+        switches += "-u ";
+    }
+    if (!passwordSwitch.empty()) {
+        switches += passwordSwitch + " ";
+    }
+    if (OverwriteExisting) {
+        switches += "-y ";
+    }
+    return switches;
+}
+
+// --- Lines ------------------------------------------------------------------
+
+// The archive is full or relative to the directory the session runs in; a
+// relative name must not be read as a switch. ARJ reads the names to work on
+// from the list file behind "!".
+std::string TArjObject::CompressLine(const std::string& archive, const std::string& listFile,
+                                     bool move, const std::string& passwordSwitch) const {
+    return FormatCommand("%s %s %s %s%s\n",
+                         {QuoteProgram(CompName), CompressSwitches(passwordSwitch),
+                          QuoteName(archive), move ? "-d " : "", QuoteWord("!" + listFile)});
+}
+
+std::string TArjObject::UncompressLine(const std::string& archive, const std::string& listFile,
+                                       bool useList, const std::string& passwordSwitch) const {
+    const std::string program = QuoteProgram(UncompName);
+    const std::string switches = ExtractSwitches(passwordSwitch);
+    if (useList) {
+        return FormatCommand("%s %s %s %s\n",
+                             {program, switches, QuoteName(archive), QuoteWord("!" + listFile)});
+    }
+    return FormatCommand("%s %s %s\n", {program, switches, QuoteName(archive)});
+}
+
+// The password switch has no blank of its own here.
+std::string TArjObject::ViewFilesLine(const std::string& archive, const std::string& listFile,
+                                      bool useList, const std::string& passwordSwitch) const {
+    const std::string program = QuoteProgram(UncompName);
+    if (useList) {
+        return FormatCommand("%s p %s %s %s | more\n", {program, passwordSwitch, QuoteName(archive),
+                                                        QuoteWord("!" + listFile)});
+    }
+    return FormatCommand("%s p %s %s | more\n", {program, passwordSwitch, QuoteName(archive)});
+}
+
+std::string TArjObject::ExtractAllLine(const std::string& archive,
+                                       const std::string& passwordSwitch) const {
+    return FormatCommand("%s %s %s\n",
+                         {QuoteProgram(UncompName), "e " + passwordSwitch, QuoteName(archive)});
+}
+
+// The lines that name only the compressing program and the archive.
+std::string TArjObject::ArchiveLine(const char* format, const std::string& archive) const {
+    return FormatCommand(format, {QuoteProgram(CompName), QuoteName(archive)});
+}
+
+std::string TArjObject::DeleteLine(const std::string& archive, const std::string& listFile) const {
+    return FormatCommand("%s d %s %s \n",
+                         {QuoteProgram(CompName), QuoteName(archive), QuoteWord("!" + listFile)});
+}
+
+// --- Slots ------------------------------------------------------------------
+
+void TArjObject::CompressCommand(const std::string& archive, const std::string& listFile,
+                                 bool move) {
+    const std::string passwordSwitch = PasswordSwitchIf(CompPassword);
+    Append(CompressLine(archive, listFile, move, passwordSwitch));
+}
+
+void TArjObject::UncompressCommand(const std::string& archive, const std::string& listFile,
+                                   bool useList) {
+    const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
+    Append(UncompressLine(archive, listFile, useList, passwordSwitch));
+}
+
+void TArjObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
+                                  bool useList) {
+    const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
+    Append(ViewFilesLine(archive, listFile, useList, passwordSwitch));
+}
+
+void TArjObject::ListCommand(const std::string& archive) {
+    Append(ArchiveLine("%s v %s\n", archive));
+}
+
+void TArjObject::ExtractAllCommand(const std::string& archive) {
+    const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
+    Append(ExtractAllLine(archive, passwordSwitch));
+}
+
+void TArjObject::TestCommand(const std::string& archive) {
+    Append(ArchiveLine("%s t %s\n", archive));
+}
+
+void TArjObject::CommentCommand(const std::string& archive) {
+    Append(ArchiveLine("%s c %s\n", archive));
+}
+
+void TArjObject::SelfExtractCommand(const std::string& archive) {
+    Append(ArchiveLine("%s f -je %s\n", archive));
+}
+
+void TArjObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
+    Append(DeleteLine(archive, listFile));
+}
+
+int TArjObject::ReadDirectory(const std::string& archive, TArchiveDirectory& directory) {
+    return ReadArchiveDirectory(archive, directory, ReadArjDirectory, ArchiverId);
 }
 
 } // namespace kestra

@@ -4,13 +4,116 @@
 
 #include "drivers/compressionobject.h"
 
+#include <array>
+#include <optional>
+#include <string>
+
 namespace kestra {
 
 class TArjObject : public TCompressionObject {
 public:
     static constexpr const char* Section = "ARJ";
+    static constexpr int ArchiverId = 5;
 
     explicit TArjObject(TDriverHost& host);
+
+    void OptionsDialog(int commandId) override;
+    void CompressCommand(const std::string& archive, const std::string& listFile,
+                         bool move) override;
+    void UncompressCommand(const std::string& archive, const std::string& listFile,
+                           bool useList) override;
+    void ViewFilesCommand(const std::string& archive, const std::string& listFile,
+                          bool useList) override;
+    void ListCommand(const std::string& archive) override;
+    void ExtractAllCommand(const std::string& archive) override;
+    void TestCommand(const std::string& archive) override;
+    void CommentCommand(const std::string& archive) override;
+    void SelfExtractCommand(const std::string& archive) override;
+    void DeleteCommand(const std::string& archive, const std::string& listFile) override;
+    int ReadDirectory(const std::string& archive, TArchiveDirectory& directory) override;
+    void SaveSettings(const std::string& settingsFile) override;
+
+    // Positions within the runs of flags below.
+    enum TCompAlg { StoreOnly, BestCompression, LessCompressionFaster, LessMemoryFaster, Fastest };
+    enum TCompType { AddFiles, FreshenFiles, UpdateFiles };
+    enum TRecurse { RecurseSubdirectories, StorePathNames };
+    enum TExtract { ToFiles, ToScreen, ToPrinter, Lpt1, Lpt2 };
+    enum TUncompType { DefaultType, OnlyNewer, OnlyNewerAndExisting };
+
+    // Each run of flags is one option group: its order is the order of the
+    // group's dialog and of its characters in the settings file.
+    std::array<bool, 5> CompAlg{};
+    std::array<bool, 3> CompType{};
+    std::array<bool, 2> Recurse{};
+    bool Date = false;             // the archive gets the date of its latest file
+    TTextOption DateFilter{"", 6}; // yymmdd: compress only files on or after it
+    TTextOption Volume{"", 1};     // drive whose volume label is saved
+    TTextOption WorkDir{"", 80};
+    std::array<bool, 5> extract{};
+    std::array<bool, 3> UncompType{};
+
+    // The toggles, in the order of their characters in "CheckItems".
+    std::array<bool, 6> CheckItems{};
+    bool& MoveFiles = CheckItems[0];
+    bool& CreateSubdirectories = CheckItems[1];
+    bool& OverwriteExisting = CheckItems[2];
+    bool& ExtractVolumeLabel = CheckItems[3]; // shown and kept; no ARJ line uses it
+    bool& CompPassword = CheckItems[4];
+    bool& UncompPassword = CheckItems[5];
+
+protected:
+    std::span<const TToggle> Toggles() override { return ToggleTable; }
+
+private:
+    // The commands of the "&ARJ Options" popup.
+    enum TCommand : int {
+        CM_COMPRESSION_ALGORITHM = 302,
+        CM_DATE_FILTER = 303,
+        CM_COMP_PASSWORD = 304,
+        CM_RECURSION = 305,
+        CM_VOLUME_LABEL = 306,
+        CM_COMPRESSION_TYPE = 308,
+        CM_WORK_DIRECTORY = 309,
+        CM_MOVE_FILES = 314,
+        CM_EXTRACT_TO = 401,
+        CM_UNCOMP_PASSWORD = 402,
+        CM_UNCOMPRESS_TYPE = 403,
+        CM_CREATE_SUBDIRECTORIES = 404,
+        CM_EXTRACT_VOLUME_LABEL = 405,
+        CM_OVERWRITE_EXISTING = 406,
+    };
+
+    std::optional<TOptionGroup> OptionGroup(int commandId);
+
+    // The lines, composed from the options and the slot's arguments alone; a
+    // password switch is asked for by the slot and handed in ("" for none).
+    std::string CompressSwitches(const std::string& passwordSwitch) const;
+    std::string ExtractSwitches(const std::string& passwordSwitch) const;
+    std::string CompressLine(const std::string& archive, const std::string& listFile, bool move,
+                             const std::string& passwordSwitch) const;
+    std::string UncompressLine(const std::string& archive, const std::string& listFile,
+                               bool useList, const std::string& passwordSwitch) const;
+    std::string ViewFilesLine(const std::string& archive, const std::string& listFile, bool useList,
+                              const std::string& passwordSwitch) const;
+    std::string ExtractAllLine(const std::string& archive, const std::string& passwordSwitch) const;
+    std::string ArchiveLine(const char* format, const std::string& archive) const;
+    std::string DeleteLine(const std::string& archive, const std::string& listFile) const;
+
+    // The password switch when flag asks for one, else "".
+    std::string PasswordSwitchIf(bool flag);
+
+    // Appends line unless a word in it would split it in the command file.
+    void Append(const std::string& line);
+
+    // In the order of UpdateMenuChecks.
+    const std::array<TToggle, 6> ToggleTable{{
+        {CM_MOVE_FILES, &MoveFiles},
+        {CM_CREATE_SUBDIRECTORIES, &CreateSubdirectories},
+        {CM_EXTRACT_VOLUME_LABEL, &ExtractVolumeLabel},
+        {CM_OVERWRITE_EXISTING, &OverwriteExisting},
+        {CM_COMP_PASSWORD, &CompPassword},
+        {CM_UNCOMP_PASSWORD, &UncompPassword},
+    }};
 };
 
 } // namespace kestra

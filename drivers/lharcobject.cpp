@@ -1,10 +1,224 @@
 #include "drivers/lharcobject.h"
 
+#include "drivers/commandline.h"
+#include "drivers/directoryreader.h"
+#include "drivers/lzhreader.h"
+#include "drivers/optionstring.h"
+#include "platform/files.h"
+#include "shell/commandfile.h"
+
 namespace kestra {
 
+namespace {
+
+// What the DOS line sent to the printer port goes to the print spooler; a
+// pipe can only stand at the end of the line.
+constexpr std::string_view PrinterPipe = " | lpr";
+
+// A line feed inside a word would end the line there and make the rest a
+// command of its own; a Ctrl-Z would end the command file.
+bool CanBeWritten(std::string_view line) {
+    line.remove_suffix(1);
+    return line.find_first_of(std::string_view("\n\x1a", 2)) == std::string_view::npos;
+}
+
+} // namespace
+
 TLhArcObject::TLhArcObject(TDriverHost& host) : TCompressionObject(host) {
+    ReadOptionString(ReadSetting(Section, "CompType", "100", CompType.size() + 1), CompType);
+    ReadOptionString(ReadSetting(Section, "Recurse", "00", Recurse.size() + 1), Recurse);
+    WorkDir.Text = ReadSetting(Section, "workDir", "", WorkDir.MaxLength + 1);
+    ReadOptionString(ReadSetting(Section, "extract", "10010", extract.size() + 1), extract);
+    ReadOptionString(ReadSetting(Section, "CheckItems", "000100", CheckItems.size() + 1),
+                     CheckItems);
     CompName = ReadSetting(Section, "CompName", "lha_e", ProgramNameLength + 1);
     UncompName = ReadSetting(Section, "UncompName", "lha_e", ProgramNameLength + 1);
+}
+
+// "recurse" and "WorkDir" are read as "Recurse" and "workDir": keys match
+// without regard to case.
+void TLhArcObject::SaveSettings(const std::string& settingsFile) {
+    WriteSetting(Section, "CompType", OptionString(CompType), settingsFile);
+    WriteSetting(Section, "recurse", OptionString(Recurse), settingsFile);
+    WriteSetting(Section, "WorkDir", WorkDir.Text, settingsFile);
+    WriteSetting(Section, "extract", OptionString(extract), settingsFile);
+    WriteSetting(Section, "CheckItems", OptionString(CheckItems), settingsFile);
+}
+
+void TLhArcObject::OptionsDialog(int commandId) {
+    if (InvertToggle(commandId)) {
+        return;
+    }
+    if (std::optional<TOptionGroup> group = OptionGroup(commandId)) {
+        RunOptionDialog(*group);
+    }
+}
+
+// Each group's items are in the order in which its dialog transfers them.
+std::optional<TOptionGroup> TLhArcObject::OptionGroup(int commandId) {
+    switch (commandId) {
+    case CM_RECURSION:
+        return TOptionGroup{"GEN_COMP_RECURSION_DLG",
+                            {&Recurse[RecurseSubdirectories], &Recurse[StorePathNames]}};
+    case CM_COMPRESSION_TYPE:
+        return TOptionGroup{"GEN_COMP_TYPE_DLG",
+                            {&CompType[AddFiles], &CompType[FreshenFiles], &CompType[UpdateFiles]}};
+    case CM_WORK_DIRECTORY:
+        return TOptionGroup{"GEN_WORKING_DLG", {&WorkDir}};
+    case CM_EXTRACT_TO:
+        return TOptionGroup{"GEN_EXTRACT_DLG",
+                            {&extract[ToFiles], &extract[ToScreen], &extract[ToPrinter],
+                             &extract[Lpt1], &extract[Lpt2]}};
+    default:
+        return std::nullopt;
+    }
+}
+
+void TLhArcObject::Append(const std::string& line) {
+    if (!CanBeWritten(line)) {
+        Host.Ui.MessageBox("A name in this command holds a line break, so the command cannot be "
+                           "run and is left out:\n" +
+                               DisplayName(line.substr(0, line.size() - 1)),
+                           "Command Line", TIcon::Exclamation, TButtons::Ok);
+        return;
+    }
+    AppendCommand(line);
+}
+
+// --- Switch strings ---------------------------------------------------------
+
+// Every switch ends with one blank except the path switches, which bring a
+// blank of their own in front.
+std::string TLhArcObject::CompressSwitches() const {
+    std::string switches;
+    if (CompType[AddFiles]) {
+        switches += MoveFiles ? "m /c " : "a ";
+    } else if (CompType[FreshenFiles]) {
+        switches += "f ";
+    } else if (CompType[UpdateFiles]) {
+        switches += MoveFiles ? "m " : "u ";
+    }
+    if (Recurse[RecurseSubdirectories]) {
+        switches += "/r1 ";
+    }
+    if (Recurse[StorePathNames]) {
+        switches += " /x1 /l2 ";
+    }
+    if (!WorkDir.Text.empty()) {
+        switches += QuoteWord("/w" + WorkDir.Text) + " ";
+    }
+    if (DateOfLatestFile) {
+        switches += "/t ";
+    }
+    if (StoreFilesOnly) {
+        switches += "/z1 ";
+    }
+    return switches;
+}
+
+// The printer takes LHArc's "p" output through PrinterPipe at the line's
+// end, where the port's redirection stood right after "p ".
+std::string TLhArcObject::ExtractSwitches() const {
+    std::string switches;
+    if (extract[ToFiles]) {
+        switches += CreateSubdirectories ? "e /x1 /l2 " : "e ";
+    } else if (extract[ToScreen] || extract[ToPrinter]) {
+        switches += "p ";
+    }
+    if (OverwriteExisting) {
+        switches += "/m1 ";
+    }
+    if (!ExtractNewerOnly) {
+        switches += "/c1 ";
+    }
+    return switches;
+}
+
+// --- Lines ------------------------------------------------------------------
+
+// The archive is full or relative to the directory the session runs in; a
+// relative name must not be read as a switch. LHArc reads the names to work
+// on from its standard input, which the line redirects from the list file.
+std::string TLhArcObject::CompressLine(const std::string& archive, const std::string& listFile,
+                                       bool move) const {
+    return FormatCommand("%s %s%s %s <%s\n",
+                         {QuoteProgram(CompName), move && !MoveFiles ? "m " : "",
+                          CompressSwitches(), QuoteName(archive), QuoteWord(listFile)});
+}
+
+std::string TLhArcObject::UncompressLine(const std::string& archive, const std::string& listFile,
+                                         bool useList) const {
+    const std::string program = QuoteProgram(UncompName);
+    const bool toPrinter = !extract[ToFiles] && !extract[ToScreen] && extract[ToPrinter];
+    const std::string_view pipe = toPrinter ? PrinterPipe : "";
+    if (useList) {
+        return FormatCommand("%s %s %s <%s%s\n", {program, ExtractSwitches(), QuoteName(archive),
+                                                  QuoteWord(listFile), pipe});
+    }
+    return FormatCommand("%s %s %s%s\n", {program, ExtractSwitches(), QuoteName(archive), pipe});
+}
+
+std::string TLhArcObject::ViewFilesLine(const std::string& archive, const std::string& listFile,
+                                        bool useList) const {
+    const std::string program = QuoteProgram(UncompName);
+    if (useList) {
+        return FormatCommand("%s p %s %s <%s\n",
+                             {program, "", QuoteName(archive), QuoteWord(listFile)});
+    }
+    return FormatCommand("%s p %s %s\n", {program, "", QuoteName(archive)});
+}
+
+// The lines that name only a program and the archive.
+std::string TLhArcObject::ArchiveLine(const char* format, const std::string& program,
+                                      const std::string& archive) const {
+    return FormatCommand(format, {QuoteProgram(program), QuoteName(archive)});
+}
+
+std::string TLhArcObject::DeleteLine(const std::string& archive,
+                                     const std::string& listFile) const {
+    return FormatCommand("%s d %s <%s\n",
+                         {QuoteProgram(CompName), QuoteName(archive), QuoteWord(listFile)});
+}
+
+// --- Slots ------------------------------------------------------------------
+
+void TLhArcObject::CompressCommand(const std::string& archive, const std::string& listFile,
+                                   bool move) {
+    Append(CompressLine(archive, listFile, move));
+}
+
+void TLhArcObject::UncompressCommand(const std::string& archive, const std::string& listFile,
+                                     bool useList) {
+    Append(UncompressLine(archive, listFile, useList));
+}
+
+void TLhArcObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
+                                    bool useList) {
+    Append(ViewFilesLine(archive, listFile, useList));
+}
+
+void TLhArcObject::ListCommand(const std::string& archive) {
+    Append(ArchiveLine("%s v %s\n", CompName, archive));
+}
+
+void TLhArcObject::ExtractAllCommand(const std::string& archive) {
+    Append(ArchiveLine("%s e %s\n", UncompName, archive));
+}
+
+void TLhArcObject::TestCommand(const std::string& archive) {
+    Append(ArchiveLine("%s t %s\n", CompName, archive));
+}
+
+void TLhArcObject::SelfExtractCommand(const std::string& archive) {
+    Append(ArchiveLine("%s s %s\n", CompName, archive));
+}
+
+void TLhArcObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
+    Append(DeleteLine(archive, listFile));
+}
+
+int TLhArcObject::ReadDirectory(const std::string& archive, TArchiveDirectory& directory) {
+    return ReadArchiveDirectory(archive, directory, ReadLzhDirectory, ArchiverId);
 }
 
 } // namespace kestra

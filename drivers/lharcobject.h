@@ -1,16 +1,104 @@
 #pragma once
 
-// The driver of LHArc: archives of kind LZH. One program both packs and unpacks.
+// The driver of LHArc: archives of kind LZH. One program both packs and
+// unpacks; it reads the names to work on from its standard input.
 
 #include "drivers/compressionobject.h"
+
+#include <array>
+#include <optional>
+#include <string>
 
 namespace kestra {
 
 class TLhArcObject : public TCompressionObject {
 public:
     static constexpr const char* Section = "LHARC";
+    static constexpr int ArchiverId = 2;
 
     explicit TLhArcObject(TDriverHost& host);
+
+    void OptionsDialog(int commandId) override;
+    void CompressCommand(const std::string& archive, const std::string& listFile,
+                         bool move) override;
+    void UncompressCommand(const std::string& archive, const std::string& listFile,
+                           bool useList) override;
+    void ViewFilesCommand(const std::string& archive, const std::string& listFile,
+                          bool useList) override;
+    void ListCommand(const std::string& archive) override;
+    void ExtractAllCommand(const std::string& archive) override;
+    void TestCommand(const std::string& archive) override;
+    void SelfExtractCommand(const std::string& archive) override;
+    void DeleteCommand(const std::string& archive, const std::string& listFile) override;
+    int ReadDirectory(const std::string& archive, TArchiveDirectory& directory) override;
+    void SaveSettings(const std::string& settingsFile) override;
+
+    // Positions within the runs of flags below.
+    enum TCompType { AddFiles, FreshenFiles, UpdateFiles };
+    enum TRecurse { RecurseSubdirectories, StorePathNames };
+    enum TExtract { ToFiles, ToScreen, ToPrinter, Lpt1, Lpt2 };
+
+    // Each run of flags is one option group: its order is the order of the
+    // group's dialog and of its characters in the settings file.
+    std::array<bool, 3> CompType{};
+    std::array<bool, 2> Recurse{};
+    TTextOption WorkDir{"", 80};
+    std::array<bool, 5> extract{};
+
+    // The toggles, in the order of their characters in "CheckItems".
+    std::array<bool, 6> CheckItems{};
+    bool& MoveFiles = CheckItems[0];
+    bool& DateOfLatestFile = CheckItems[1];
+    bool& StoreFilesOnly = CheckItems[2];
+    bool& CreateSubdirectories = CheckItems[3];
+    bool& OverwriteExisting = CheckItems[4];
+    bool& ExtractNewerOnly = CheckItems[5];
+
+protected:
+    std::span<const TToggle> Toggles() override { return ToggleTable; }
+
+private:
+    // The commands of the "&LHArc Options" popup.
+    enum TCommand : int {
+        CM_DATE_OF_LATEST_FILE = 303,
+        CM_RECURSION = 305,
+        CM_COMPRESSION_TYPE = 308,
+        CM_WORK_DIRECTORY = 309,
+        CM_MOVE_FILES = 314,
+        CM_STORE_FILES_ONLY = 315,
+        CM_EXTRACT_TO = 401,
+        CM_CREATE_SUBDIRECTORIES = 404,
+        CM_OVERWRITE_EXISTING = 406,
+        CM_EXTRACT_NEWER_ONLY = 408,
+    };
+
+    std::optional<TOptionGroup> OptionGroup(int commandId);
+
+    // The lines, composed from the options and the slot's arguments alone.
+    std::string CompressSwitches() const;
+    std::string ExtractSwitches() const;
+    std::string CompressLine(const std::string& archive, const std::string& listFile,
+                             bool move) const;
+    std::string UncompressLine(const std::string& archive, const std::string& listFile,
+                               bool useList) const;
+    std::string ViewFilesLine(const std::string& archive, const std::string& listFile,
+                              bool useList) const;
+    std::string ArchiveLine(const char* format, const std::string& program,
+                            const std::string& archive) const;
+    std::string DeleteLine(const std::string& archive, const std::string& listFile) const;
+
+    // Appends line unless a word in it would split it in the command file.
+    void Append(const std::string& line);
+
+    // In the order of UpdateMenuChecks.
+    const std::array<TToggle, 6> ToggleTable{{
+        {CM_MOVE_FILES, &MoveFiles},
+        {CM_CREATE_SUBDIRECTORIES, &CreateSubdirectories},
+        {CM_OVERWRITE_EXISTING, &OverwriteExisting},
+        {CM_DATE_OF_LATEST_FILE, &DateOfLatestFile},
+        {CM_STORE_FILES_ONLY, &StoreFilesOnly},
+        {CM_EXTRACT_NEWER_ONLY, &ExtractNewerOnly},
+    }};
 };
 
 } // namespace kestra

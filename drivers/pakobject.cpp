@@ -1,10 +1,279 @@
 #include "drivers/pakobject.h"
 
+#include "drivers/commandline.h"
+#include "drivers/directoryreader.h"
+#include "drivers/optionstring.h"
+#include "drivers/pakreader.h"
+#include "platform/files.h"
+#include "shell/commandfile.h"
+
 namespace kestra {
 
+namespace {
+
+// What the DOS line sent to the printer port goes to the print spooler; a
+// pipe can only stand at the end of the line.
+constexpr std::string_view PrinterPipe = " | lpr";
+
+// A line feed inside a word would end the line there and make the rest a
+// command of its own; a Ctrl-Z would end the command file.
+bool CanBeWritten(std::string_view line) {
+    line.remove_suffix(1);
+    return line.find_first_of(std::string_view("\n\x1a", 2)) == std::string_view::npos;
+}
+
+// The first of the four overwrite choices that is on, tested in the order
+// always, older, prompt, never.
+std::string OverwriteSwitch(const std::array<bool, 4>& overwrite) {
+    constexpr const char* switches[] = {"/WA ", "/WO ", "/WP ", "/WN "};
+    for (std::size_t i = 0; i < overwrite.size(); ++i) {
+        if (overwrite[i]) {
+            return switches[i];
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+// RecurseSubdirectories is not among the settings: it starts off every time.
 TPakObject::TPakObject(TDriverHost& host) : TCompressionObject(host) {
+    ReadOptionString(ReadSetting(Section, "CompType", "100", CompType.size() + 1), CompType);
+    ReadOptionString(ReadSetting(Section, "CompOverwrite", "0010", CompOverwrite.size() + 1),
+                     CompOverwrite);
+    WorkDir.Text = ReadSetting(Section, "workDir", "", WorkDir.MaxLength + 1);
+    ReadOptionString(ReadSetting(Section, "CheckItems", "000000000", CheckItems.size() + 1),
+                     CheckItems);
+    ReadOptionString(ReadSetting(Section, "extract", "10010", extract.size() + 1), extract);
+    ReadOptionString(ReadSetting(Section, "UncompOverwrite", "0010", UncompOverwrite.size() + 1),
+                     UncompOverwrite);
     CompName = ReadSetting(Section, "CompName", "pak", ProgramNameLength + 1);
     UncompName = ReadSetting(Section, "UncompName", "pak", ProgramNameLength + 1);
+}
+
+// "WorkDir" is read as "workDir": keys match without regard to case.
+void TPakObject::SaveSettings(const std::string& settingsFile) {
+    WriteSetting(Section, "CompType", OptionString(CompType), settingsFile);
+    WriteSetting(Section, "CompOverwrite", OptionString(CompOverwrite), settingsFile);
+    WriteSetting(Section, "WorkDir", WorkDir.Text, settingsFile);
+    WriteSetting(Section, "CheckItems", OptionString(CheckItems), settingsFile);
+    WriteSetting(Section, "extract", OptionString(extract), settingsFile);
+    WriteSetting(Section, "UncompOverwrite", OptionString(UncompOverwrite), settingsFile);
+}
+
+void TPakObject::OptionsDialog(int commandId) {
+    if (InvertToggle(commandId)) {
+        return;
+    }
+    if (std::optional<TOptionGroup> group = OptionGroup(commandId)) {
+        RunOptionDialog(*group);
+    }
+}
+
+// Each group's items are in the order in which its dialog transfers them. One
+// overwrite dialog serves both the adding and the extracting choices.
+std::optional<TOptionGroup> TPakObject::OptionGroup(int commandId) {
+    switch (commandId) {
+    case CM_COMPRESSION_TYPE:
+        return TOptionGroup{"GEN_COMP_TYPE_DLG",
+                            {&CompType[AddFiles], &CompType[FreshenFiles], &CompType[UpdateFiles]}};
+    case CM_WORK_DIRECTORY:
+        return TOptionGroup{"GEN_WORKING_DLG", {&WorkDir}};
+    case CM_COMP_OVERWRITE:
+        return TOptionGroup{"PAK_COMP_OVERWRITE_DLG",
+                            {&CompOverwrite[WriteOverAlways], &CompOverwrite[WriteOverOlder],
+                             &CompOverwrite[PromptWriteOver], &CompOverwrite[NeverWriteOver]}};
+    case CM_EXTRACT_TO:
+        return TOptionGroup{"GEN_EXTRACT_DLG",
+                            {&extract[ToFiles], &extract[ToScreen], &extract[ToPrinter],
+                             &extract[Lpt1], &extract[Lpt2]}};
+    case CM_UNCOMP_OVERWRITE:
+        return TOptionGroup{"PAK_COMP_OVERWRITE_DLG",
+                            {&UncompOverwrite[WriteOverAlways], &UncompOverwrite[WriteOverOlder],
+                             &UncompOverwrite[PromptWriteOver], &UncompOverwrite[NeverWriteOver]}};
+    default:
+        return std::nullopt;
+    }
+}
+
+std::string TPakObject::PasswordSwitchIf(bool flag) {
+    return flag ? PasswordSwitch("/G=") : std::string();
+}
+
+void TPakObject::Append(const std::string& line) {
+    if (!CanBeWritten(line)) {
+        Host.Ui.MessageBox("A name in this command holds a line break, so the command cannot be "
+                           "run and is left out:\n" +
+                               DisplayName(line.substr(0, line.size() - 1)),
+                           "Command Line", TIcon::Exclamation, TButtons::Ok);
+        return;
+    }
+    AppendCommand(line);
+}
+
+// --- Switch strings ---------------------------------------------------------
+
+// Every switch ends with one blank. The command letters test Update before
+// Freshen.
+std::string TPakObject::CompressSwitches(const std::string& passwordSwitch) const {
+    std::string switches;
+    if (CompType[AddFiles]) {
+        switches += "A ";
+    } else if (CompType[UpdateFiles]) {
+        switches += "U ";
+    } else if (CompType[FreshenFiles]) {
+        switches += "F ";
+    }
+    if (!passwordSwitch.empty()) {
+        switches += passwordSwitch + " ";
+    }
+    switches += OverwriteSwitch(CompOverwrite);
+    if (!WorkDir.Text.empty()) {
+        switches += QuoteWord("/T=" + WorkDir.Text) + " ";
+    }
+    if (MoveFiles) {
+        switches += "/M ";
+    }
+    if (CommentAddedFiles) {
+        switches += "/R ";
+    }
+    if (CommentArchiveFile) {
+        switches += "/H ";
+    }
+    if (DateOfLatestFile) {
+        switches += "/L ";
+    }
+    if (RecurseSubdirectories) {
+        switches += "/I /PATH ";
+    }
+    return switches;
+}
+
+// The printer takes PAK's "P" output through PrinterPipe at the line's end,
+// where the port's redirection stood right after "P ".
+std::string TPakObject::ExtractSwitches(const std::string& passwordSwitch) const {
+    std::string switches;
+    if (extract[ToFiles]) {
+        switches += "E ";
+    } else if (extract[ToScreen] || extract[ToPrinter]) {
+        switches += "P ";
+    }
+    switches += OverwriteSwitch(UncompOverwrite);
+    if (CreateSubdirectories) {
+        switches += "/PATH ";
+    }
+    if (UncompMoveFiles) {
+        switches += "/M ";
+    }
+    if (!passwordSwitch.empty()) {
+        switches += passwordSwitch + " ";
+    }
+    return switches;
+}
+
+bool TPakObject::ExtractsToPrinter() const {
+    return !extract[ToFiles] && !extract[ToScreen] && extract[ToPrinter];
+}
+
+// --- Lines ------------------------------------------------------------------
+
+// The archive is full or relative to the directory the session runs in; a
+// relative name must not be read as a switch. PAK reads the names to work on
+// from the list file behind "@"; "every file" is the archiver's to expand.
+std::string TPakObject::CompressLine(const std::string& archive, const std::string& listFile,
+                                     bool move, const std::string& passwordSwitch) const {
+    return FormatCommand("%s %s%s %s @%s\n",
+                         {QuoteProgram(CompName), move && !MoveFiles ? "m " : "",
+                          CompressSwitches(passwordSwitch), QuoteName(archive),
+                          QuoteWord(listFile)});
+}
+
+std::string TPakObject::UncompressLine(const std::string& archive, const std::string& listFile,
+                                       bool useList, const std::string& passwordSwitch) const {
+    const std::string program = QuoteProgram(UncompName);
+    const std::string switches = ExtractSwitches(passwordSwitch);
+    const std::string_view pipe = ExtractsToPrinter() ? PrinterPipe : "";
+    if (useList) {
+        return FormatCommand("%s %s %s @%s%s\n",
+                             {program, switches, QuoteName(archive), QuoteWord(listFile), pipe});
+    }
+    return FormatCommand("%s %s %s '*'%s\n", {program, switches, QuoteName(archive), pipe});
+}
+
+std::string TPakObject::ViewFilesLine(const std::string& archive, const std::string& listFile,
+                                      bool useList, const std::string& passwordSwitch) const {
+    const std::string program = QuoteProgram(UncompName);
+    const std::string switches = passwordSwitch.empty() ? "" : passwordSwitch + " ";
+    if (useList) {
+        return FormatCommand("%s P %s %s @%s\n",
+                             {program, switches, QuoteName(archive), QuoteWord(listFile)});
+    }
+    return FormatCommand("%s P %s %s '*'\n", {program, switches, QuoteName(archive)});
+}
+
+// The lines that name only a program and the archive.
+std::string TPakObject::ArchiveLine(const char* format, const std::string& program,
+                                    const std::string& archive) const {
+    return FormatCommand(format, {QuoteProgram(program), QuoteName(archive)});
+}
+
+std::string TPakObject::ListLine(const std::string& archive) const {
+    return FormatCommand("%s V %s %s\n",
+                         {QuoteProgram(CompName), ViewComments ? "/R" : "", QuoteName(archive)});
+}
+
+std::string TPakObject::DeleteLine(const std::string& archive, const std::string& listFile) const {
+    return FormatCommand("%s D %s @%s\n",
+                         {QuoteProgram(CompName), QuoteName(archive), QuoteWord(listFile)});
+}
+
+// --- Slots ------------------------------------------------------------------
+
+void TPakObject::CompressCommand(const std::string& archive, const std::string& listFile,
+                                 bool move) {
+    const std::string passwordSwitch = PasswordSwitchIf(CompPassword);
+    Append(CompressLine(archive, listFile, move, passwordSwitch));
+}
+
+void TPakObject::UncompressCommand(const std::string& archive, const std::string& listFile,
+                                   bool useList) {
+    const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
+    Append(UncompressLine(archive, listFile, useList, passwordSwitch));
+}
+
+// Showing members on screen asks by the compress-side flag.
+void TPakObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
+                                  bool useList) {
+    const std::string passwordSwitch = PasswordSwitchIf(CompPassword);
+    Append(ViewFilesLine(archive, listFile, useList, passwordSwitch));
+}
+
+void TPakObject::ListCommand(const std::string& archive) {
+    Append(ListLine(archive));
+}
+
+void TPakObject::ExtractAllCommand(const std::string& archive) {
+    Append(ArchiveLine("%s e %s\n", UncompName, archive));
+}
+
+void TPakObject::TestCommand(const std::string& archive) {
+    Append(ArchiveLine("%s T %s\n", CompName, archive));
+}
+
+void TPakObject::CommentCommand(const std::string& archive) {
+    Append(ArchiveLine("%s r -c %s\n", CompName, archive));
+}
+
+void TPakObject::SelfExtractCommand(const std::string& archive) {
+    Append(ArchiveLine("%s c %s /EXE\n", CompName, archive));
+}
+
+void TPakObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
+    Append(DeleteLine(archive, listFile));
+}
+
+int TPakObject::ReadDirectory(const std::string& archive, TArchiveDirectory& directory) {
+    return ReadArchiveDirectory(archive, directory, ReadPakDirectory, ArchiverId);
 }
 
 } // namespace kestra

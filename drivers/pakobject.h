@@ -1,16 +1,128 @@
 #pragma once
 
-// The driver of PAK: archives of kind PAK. One program both packs and unpacks.
+// The driver of PAK: archives of kind PAK (the ARC layout). One program both
+// packs and unpacks.
 
 #include "drivers/compressionobject.h"
+
+#include <array>
+#include <optional>
+#include <string>
 
 namespace kestra {
 
 class TPakObject : public TCompressionObject {
 public:
     static constexpr const char* Section = "PAK";
+    static constexpr int ArchiverId = 4;
 
     explicit TPakObject(TDriverHost& host);
+
+    void OptionsDialog(int commandId) override;
+    void CompressCommand(const std::string& archive, const std::string& listFile,
+                         bool move) override;
+    void UncompressCommand(const std::string& archive, const std::string& listFile,
+                           bool useList) override;
+    void ViewFilesCommand(const std::string& archive, const std::string& listFile,
+                          bool useList) override;
+    void ListCommand(const std::string& archive) override;
+    void ExtractAllCommand(const std::string& archive) override;
+    void TestCommand(const std::string& archive) override;
+    void CommentCommand(const std::string& archive) override;
+    void SelfExtractCommand(const std::string& archive) override;
+    void DeleteCommand(const std::string& archive, const std::string& listFile) override;
+    int ReadDirectory(const std::string& archive, TArchiveDirectory& directory) override;
+    void SaveSettings(const std::string& settingsFile) override;
+
+    // Positions within the runs of flags below.
+    enum TCompType { AddFiles, FreshenFiles, UpdateFiles };
+    enum TOverwrite { WriteOverAlways, WriteOverOlder, PromptWriteOver, NeverWriteOver };
+    enum TExtract { ToFiles, ToScreen, ToPrinter, Lpt1, Lpt2 };
+
+    // Each run of flags is one option group: its order is the order of the
+    // group's dialog and of its characters in the settings file.
+    std::array<bool, 3> CompType{};
+    std::array<bool, 4> CompOverwrite{}; // when adding
+    TTextOption WorkDir{"", 80};
+    std::array<bool, 5> extract{};
+    std::array<bool, 4> UncompOverwrite{}; // when extracting
+
+    // The toggles that are stored, in the order of their characters in
+    // "CheckItems".
+    std::array<bool, 9> CheckItems{};
+    bool& DateOfLatestFile = CheckItems[0];
+    bool& CommentArchiveFile = CheckItems[1];
+    bool& CommentAddedFiles = CheckItems[2];
+    bool& MoveFiles = CheckItems[3];
+    bool& CreateSubdirectories = CheckItems[4];
+    bool& UncompMoveFiles = CheckItems[5]; // members leave the archive once extracted
+    bool& ViewComments = CheckItems[6];
+    bool& CompPassword = CheckItems[7]; // also asked when members are shown on screen
+    bool& UncompPassword = CheckItems[8];
+
+    // Never stored: off at every start.
+    bool RecurseSubdirectories = false;
+
+protected:
+    std::span<const TToggle> Toggles() override { return ToggleTable; }
+
+private:
+    // The commands of the "&PAK Options" popup.
+    enum TCommand : int {
+        CM_DATE_OF_LATEST_FILE = 303,
+        CM_COMP_PASSWORD = 304,
+        CM_RECURSE_SUBDIRECTORIES = 305,
+        CM_COMPRESSION_TYPE = 308,
+        CM_WORK_DIRECTORY = 309,
+        CM_COMMENT_ARCHIVE_FILE = 312,
+        CM_COMMENT_ADDED_FILES = 313,
+        CM_MOVE_FILES = 314,
+        CM_COMP_OVERWRITE = 317,
+        CM_EXTRACT_TO = 401,
+        CM_UNCOMP_PASSWORD = 402,
+        CM_CREATE_SUBDIRECTORIES = 404,
+        CM_UNCOMP_OVERWRITE = 406,
+        CM_UNCOMP_MOVE_FILES = 409,
+        CM_VIEW_COMMENTS = 502,
+    };
+
+    std::optional<TOptionGroup> OptionGroup(int commandId);
+
+    // The lines, composed from the options and the slot's arguments alone; a
+    // password switch is asked for by the slot and handed in ("" for none).
+    std::string CompressSwitches(const std::string& passwordSwitch) const;
+    std::string ExtractSwitches(const std::string& passwordSwitch) const;
+    bool ExtractsToPrinter() const;
+    std::string CompressLine(const std::string& archive, const std::string& listFile, bool move,
+                             const std::string& passwordSwitch) const;
+    std::string UncompressLine(const std::string& archive, const std::string& listFile,
+                               bool useList, const std::string& passwordSwitch) const;
+    std::string ViewFilesLine(const std::string& archive, const std::string& listFile, bool useList,
+                              const std::string& passwordSwitch) const;
+    std::string ArchiveLine(const char* format, const std::string& program,
+                            const std::string& archive) const;
+    std::string ListLine(const std::string& archive) const;
+    std::string DeleteLine(const std::string& archive, const std::string& listFile) const;
+
+    // The password switch when flag asks for one, else "".
+    std::string PasswordSwitchIf(bool flag);
+
+    // Appends line unless a word in it would split it in the command file.
+    void Append(const std::string& line);
+
+    // In the order of UpdateMenuChecks.
+    const std::array<TToggle, 10> ToggleTable{{
+        {CM_MOVE_FILES, &MoveFiles},
+        {CM_UNCOMP_MOVE_FILES, &UncompMoveFiles},
+        {CM_DATE_OF_LATEST_FILE, &DateOfLatestFile},
+        {CM_COMMENT_ADDED_FILES, &CommentAddedFiles},
+        {CM_RECURSE_SUBDIRECTORIES, &RecurseSubdirectories},
+        {CM_CREATE_SUBDIRECTORIES, &CreateSubdirectories},
+        {CM_COMMENT_ARCHIVE_FILE, &CommentArchiveFile},
+        {CM_VIEW_COMMENTS, &ViewComments},
+        {CM_COMP_PASSWORD, &CompPassword},
+        {CM_UNCOMP_PASSWORD, &UncompPassword},
+    }};
 };
 
 } // namespace kestra

@@ -1,12 +1,384 @@
 #include "drivers/pkzipobject.h"
 
+#include "drivers/commandline.h"
+#include "drivers/optionstring.h"
+#include "drivers/zipreader.h"
+#include "platform/files.h"
+#include "shell/commandfile.h"
+
+#include <span>
+
 namespace kestra {
 
+namespace {
+
+constexpr std::size_t LongestRun = 8;
+
+template <std::size_t N> std::vector<bool*> Run(bool (&flags)[N]) {
+    static_assert(N <= LongestRun);
+    std::vector<bool*> run;
+    for (bool& flag : flags) {
+        run.push_back(&flag);
+    }
+    return run;
+}
+
+template <std::size_t N> std::vector<TTransferItem> Items(bool (&flags)[N]) {
+    std::vector<TTransferItem> items;
+    for (bool& flag : flags) {
+        items.emplace_back(&flag);
+    }
+    return items;
+}
+
+void ReadRun(std::string_view value, const std::vector<bool*>& flags) {
+    std::array<bool, LongestRun> run{};
+    ReadOptionString(value, std::span(run).first(flags.size()));
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        *flags[i] = run[i];
+    }
+}
+
+std::string RunString(const std::vector<bool*>& flags) {
+    std::array<bool, LongestRun> run{};
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        run[i] = *flags[i];
+    }
+    return OptionString(std::span(run).first(flags.size()));
+}
+
+// Every switch ends with one blank, so a non-empty switch string is followed
+// by two blanks once the format adds its own.
+class TSwitchString {
+public:
+    void Add(std::string_view word) { AddShellWord(QuoteWord(word)); }
+
+    // A word already in its shell form, such as a password reference.
+    void AddShellWord(std::string_view word) {
+        if (!word.empty()) {
+            Text += word;
+            Text += ' ';
+        }
+    }
+
+    std::string Text;
+};
+
+// The archive is full or relative to the directory the session runs in; a
+// relative name must not be read as a switch.
+std::string ArchiveWord(const std::string& archive) {
+    return QuoteName(archive);
+}
+
+// A line feed inside a name would end the line there and make the rest a
+// command of its own; a Ctrl-Z would end the command file. Neither can be
+// carried by a line.
+bool CanBeWritten(std::string_view line) {
+    line.remove_suffix(1);
+    return line.find_first_of(std::string_view("\n\x1a", 2)) == std::string_view::npos;
+}
+
+} // namespace
+
 TPkZipObject::TPkZipObject(TDriverHost& host) : TCompressionObject(host) {
+    ReadSettings();
     CompName = ReadSetting(Section, "CompName", "pkzip", ProgramNameLength + 1);
     UncompName = ReadSetting(Section, "UncompName", "pkunzip", ProgramNameLength + 1);
     FixName = ReadSetting(Section, "FixName", "pkzipfix", ProgramNameLength + 1);
     SelfExtractName = ReadSetting(Section, "SelfExtractName", "zip2exe", ProgramNameLength + 1);
+}
+
+// Read in this order; SaveSettings writes in the same order under the second
+// spelling. The program names are Path Setup's to write.
+std::vector<TPkZipObject::TSetting> TPkZipObject::Settings() {
+    std::vector<bool*> checkItems;
+    for (const TToggle& toggle : ToggleTable) {
+        checkItems.push_back(toggle.Flag);
+    }
+    return {
+        {"CompAlg", "CompAlg", "100", Run(CompAlg)},
+        {"CompType", "CompType", "100", Run(CompType)},
+        {"Date", "Date", "010", Run(Date)},
+        {"DateFilter", "DateFilter", "", {}, &DateFilter},
+        {"Recurse", "recurse", "11", Run(Recurse)},
+        {"volume", "Volume", "", {}, &Volume},
+        {"workDir", "WorkDir", "", {}, &WorkDir},
+        {"extract", "extract", "10010", Run(extract)},
+        {"UncompType", "UncompType", "100", Run(UncompType)},
+        {"View", "View", "00000100", Run(View)},
+        {"CheckItems", "CheckItems", "00010000", std::move(checkItems)},
+    };
+}
+
+void TPkZipObject::ReadSettings() {
+    for (const TSetting& setting : Settings()) {
+        if (setting.Text != nullptr) {
+            setting.Text->Text =
+                ReadSetting(Section, setting.ReadKey, setting.Default, setting.Text->MaxLength + 1);
+        } else {
+            ReadRun(
+                ReadSetting(Section, setting.ReadKey, setting.Default, setting.Flags.size() + 1),
+                setting.Flags);
+        }
+    }
+}
+
+void TPkZipObject::SaveSettings(const std::string& settingsFile) {
+    for (const TSetting& setting : Settings()) {
+        WriteSetting(Section, setting.WriteKey,
+                     setting.Text != nullptr ? setting.Text->Text : RunString(setting.Flags),
+                     settingsFile);
+    }
+}
+
+void TPkZipObject::OptionsDialog(int commandId) {
+    if (InvertToggle(commandId)) {
+        return;
+    }
+    if (std::optional<TOptionGroup> group = OptionGroup(commandId)) {
+        RunOptionDialog(*group);
+    }
+}
+
+// Each group's items are in the order in which its dialog transfers them.
+std::optional<TOptionGroup> TPkZipObject::OptionGroup(int commandId) {
+    switch (commandId) {
+    case CM_COMPRESSION_ALGORITHM:
+        return TOptionGroup{"ZIP_COMPRESSION_DLG", Items(CompAlg)};
+    case CM_DATE_FILTER: {
+        // The three archive-date radio buttons, then the filter's edit field.
+        std::vector<TTransferItem> items = Items(Date);
+        items.emplace_back(&DateFilter);
+        return TOptionGroup{"ZIP_DATE_DLG", std::move(items)};
+    }
+    case CM_RECURSION:
+        return TOptionGroup{"GEN_COMP_RECURSION_DLG", Items(Recurse)};
+    case CM_VOLUME_LABEL:
+        return TOptionGroup{"GEN_COMP_VOLUME_DLG", {&Volume}};
+    case CM_COMPRESSION_TYPE:
+        // Add, Freshen, Update, although the dialog's control ids put Update
+        // before Freshen.
+        return TOptionGroup{"GEN_COMP_TYPE_DLG", Items(CompType)};
+    case CM_WORK_DIRECTORY:
+        return TOptionGroup{"GEN_WORKING_DLG", {&WorkDir}};
+    case CM_EXTRACT_TO:
+        // Destination Files, Screen, Printer, then port LPT1, LPT2.
+        return TOptionGroup{"GEN_EXTRACT_DLG", Items(extract)};
+    case CM_UNCOMPRESS_TYPE:
+        return TOptionGroup{"GEN_UNCOMP_TYPE_DLG", Items(UncompType)};
+    case CM_VIEW:
+        // The two check boxes, then the six sort-order radio buttons.
+        return TOptionGroup{"ZIP_VIEW_DLG", Items(View)};
+    default:
+        return std::nullopt;
+    }
+}
+
+std::string TPkZipObject::PasswordSwitchIf(bool flag) {
+    return flag ? PasswordSwitch("-s") : std::string();
+}
+
+void TPkZipObject::Append(const std::string& line) {
+    if (!CanBeWritten(line)) {
+        Host.Ui.MessageBox("A name in this command holds a line break, so the command cannot be "
+                           "run and is left out:\n" +
+                               DisplayName(line.substr(0, line.size() - 1)),
+                           "Command Line", TIcon::Exclamation, TButtons::Ok);
+        return;
+    }
+    AppendCommand(line);
+}
+
+// --- Switch strings ---------------------------------------------------------
+
+// Within a run of flags the first one on wins; a run with none on adds nothing.
+std::string TPkZipObject::CompressSwitches(const std::string& passwordSwitch) const {
+    TSwitchString switches;
+    if (CompAlg[1]) {
+        switches.Add("-ei");
+    } else if (CompAlg[2]) {
+        switches.Add("-es");
+    }
+    if (CompType[1]) {
+        switches.Add("-f");
+    } else if (CompType[2]) {
+        switches.Add("-u");
+    }
+    if (Date[0]) {
+        switches.Add("-k");
+    } else if (Date[2]) {
+        switches.Add("-o");
+    }
+    if (!DateFilter.Text.empty()) {
+        switches.Add("-t" + DateFilter.Text);
+    }
+    switches.AddShellWord(passwordSwitch);
+    if (Recurse[0]) {
+        switches.Add("-r");
+    }
+    if (Recurse[1]) {
+        switches.Add("-P");
+    }
+    if (!Volume.Text.empty()) {
+        switches.Add("-$" + Volume.Text);
+    }
+    if (!WorkDir.Text.empty()) {
+        switches.Add("-b" + WorkDir.Text);
+    }
+    if (CommentArchiveFile) {
+        switches.Add("-z");
+    }
+    if (CommentAddedFiles) {
+        switches.Add("-c");
+    }
+    if (MoveFiles) {
+        switches.Add("-m");
+    }
+    return switches.Text;
+}
+
+std::string TPkZipObject::ExtractSwitches(const std::string& passwordSwitch) const {
+    TSwitchString switches;
+    switches.AddShellWord(passwordSwitch);
+    if (extract[1]) {
+        switches.Add("-cm");
+    } else if (extract[2] && extract[3]) {
+        switches.Add("-p1");
+    } else if (extract[2] && extract[4]) {
+        switches.Add("-p2");
+    }
+    if (UncompType[1]) {
+        switches.Add("-n");
+    } else if (UncompType[2]) {
+        switches.Add("-f");
+    }
+    if (CreateSubdirectories) {
+        switches.Add("-d");
+    }
+    if (ExtractVolumeLabel) {
+        switches.Add("-$");
+    }
+    if (OverwriteExisting) {
+        switches.Add("-o");
+    }
+    return switches.Text;
+}
+
+// "-v" and its letters as one word: comments, reverse order, then the sort
+// order (Original Order has no letter of its own).
+std::string TPkZipObject::ListingSwitch() const {
+    std::string word = "-v";
+    if (View[0]) {
+        word += 'c';
+    }
+    if (View[1]) {
+        word += 'r';
+    }
+    constexpr std::pair<int, char> sortLetters[] = {
+        {2, 'd'}, {3, 'e'}, {4, 'n'}, {6, 'p'}, {7, 's'}};
+    for (const auto& [flag, letter] : sortLetters) {
+        if (View[flag]) {
+            word += letter;
+            break;
+        }
+    }
+    return word;
+}
+
+// --- Lines ------------------------------------------------------------------
+
+std::string TPkZipObject::CompressLine(const std::string& archive, const std::string& listFile,
+                                       bool move, const std::string& passwordSwitch) const {
+    return FormatCommand("%s %s %s %s@%s\n",
+                         {QuoteProgram(CompName), CompressSwitches(passwordSwitch),
+                          ArchiveWord(archive), move ? "-m " : "", QuoteWord(listFile)});
+}
+
+std::string TPkZipObject::UncompressLine(const std::string& archive, const std::string& listFile,
+                                         bool useList, const std::string& passwordSwitch) const {
+    const std::string program = QuoteProgram(UncompName);
+    const std::string switches = ExtractSwitches(passwordSwitch);
+    if (useList) {
+        return FormatCommand("%s %s %s @%s\n",
+                             {program, switches, ArchiveWord(archive), QuoteWord(listFile)});
+    }
+    return FormatCommand("%s %s %s\n", {program, switches, ArchiveWord(archive)});
+}
+
+std::string TPkZipObject::ViewFilesLine(const std::string& archive, const std::string& listFile,
+                                        bool useList, const std::string& passwordSwitch) const {
+    TSwitchString switches;
+    switches.AddShellWord(passwordSwitch);
+    const std::string program = QuoteProgram(UncompName);
+    if (useList) {
+        return FormatCommand("%s -cm %s %s @%s\n",
+                             {program, switches.Text, ArchiveWord(archive), QuoteWord(listFile)});
+    }
+    return FormatCommand("%s -cm %s %s\n", {program, switches.Text, ArchiveWord(archive)});
+}
+
+// None of the extraction options apply, and the password switch has no blank
+// of its own.
+std::string TPkZipObject::ExtractAllLine(const std::string& archive,
+                                         const std::string& passwordSwitch) const {
+    return FormatCommand("%s %s %s\n",
+                         {QuoteProgram(UncompName), passwordSwitch, ArchiveWord(archive)});
+}
+
+// --- Slots ------------------------------------------------------------------
+
+void TPkZipObject::CompressCommand(const std::string& archive, const std::string& listFile,
+                                   bool move) {
+    const std::string passwordSwitch = PasswordSwitchIf(CompPassword);
+    Append(CompressLine(archive, listFile, move, passwordSwitch));
+}
+
+void TPkZipObject::UncompressCommand(const std::string& archive, const std::string& listFile,
+                                     bool useList) {
+    const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
+    Append(UncompressLine(archive, listFile, useList, passwordSwitch));
+}
+
+// Showing members on screen asks by the compress-side flag.
+void TPkZipObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
+                                    bool useList) {
+    const std::string passwordSwitch = PasswordSwitchIf(CompPassword);
+    Append(ViewFilesLine(archive, listFile, useList, passwordSwitch));
+}
+
+void TPkZipObject::ListCommand(const std::string& archive) {
+    Append(FormatCommand("%s %s %s\n",
+                         {QuoteProgram(CompName), ListingSwitch(), ArchiveWord(archive)}));
+}
+
+void TPkZipObject::ExtractAllCommand(const std::string& archive) {
+    const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
+    Append(ExtractAllLine(archive, passwordSwitch));
+}
+
+void TPkZipObject::FixCommand(const std::string& archive) {
+    Append(FormatCommand("%s %s\n", {QuoteProgram(FixName), ArchiveWord(archive)}));
+}
+
+void TPkZipObject::TestCommand(const std::string& archive) {
+    Append(FormatCommand("%s -t %s\n", {QuoteProgram(UncompName), ArchiveWord(archive)}));
+}
+
+void TPkZipObject::CommentCommand(const std::string& archive) {
+    Append(FormatCommand("%s -z -c %s\n", {QuoteProgram(CompName), ArchiveWord(archive)}));
+}
+
+void TPkZipObject::SelfExtractCommand(const std::string& archive) {
+    Append(FormatCommand("%s %s\n", {QuoteProgram(SelfExtractName), ArchiveWord(archive)}));
+}
+
+void TPkZipObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
+    Append(FormatCommand("%s -d %s @%s \n",
+                         {QuoteProgram(CompName), ArchiveWord(archive), QuoteWord(listFile)}));
+}
+
+int TPkZipObject::ReadDirectory(const std::string& archive, TArchiveDirectory& directory) {
+    return ReadArchiveDirectory(archive, directory, ReadZipDirectory, ArchiverId);
 }
 
 } // namespace kestra

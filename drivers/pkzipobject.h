@@ -4,13 +4,128 @@
 
 #include "drivers/compressionobject.h"
 
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace kestra {
 
 class TPkZipObject : public TCompressionObject {
 public:
     static constexpr const char* Section = "PKZIP";
+    static constexpr int ArchiverId = 1;
 
     explicit TPkZipObject(TDriverHost& host);
+
+    void OptionsDialog(int commandId) override;
+    void CompressCommand(const std::string& archive, const std::string& listFile,
+                         bool move) override;
+    void UncompressCommand(const std::string& archive, const std::string& listFile,
+                           bool useList) override;
+    void ViewFilesCommand(const std::string& archive, const std::string& listFile,
+                          bool useList) override;
+    void ListCommand(const std::string& archive) override;
+    void ExtractAllCommand(const std::string& archive) override;
+    void FixCommand(const std::string& archive) override;
+    void TestCommand(const std::string& archive) override;
+    void CommentCommand(const std::string& archive) override;
+    void SelfExtractCommand(const std::string& archive) override;
+    void DeleteCommand(const std::string& archive, const std::string& listFile) override;
+    int ReadDirectory(const std::string& archive, TArchiveDirectory& directory) override;
+    void SaveSettings(const std::string& settingsFile) override;
+
+    // Each run of flags is one option group; its order is the order of the
+    // group's dialog and of its characters in the settings file.
+    bool CompAlg[3] = {};          // Maximal, Implode Only, Shrink Only
+    bool CompType[3] = {};         // Add Files, Freshen Files, Update Files
+    bool Date[3] = {};             // archive date: Same Date, Current Date, Date Of Latest File
+    TTextOption DateFilter{"", 6}; // mmddyy: compress only files on or after it
+    bool Recurse[2] = {};          // Recurse Subdirectories, Store Path Names
+    TTextOption Volume{"", 1};     // drive whose volume label is saved
+    TTextOption WorkDir{"", 80};
+    bool extract[5] = {};    // destination Files, Screen, Printer; port LPT1, LPT2
+    bool UncompType[3] = {}; // Default, Only Newer Files, Only Newer And Existing Files
+    // Display Comments, View In Reverse Order, then the sort order: Date,
+    // Extension, File Name, Original Order, Percent Compression, File Size.
+    bool View[8] = {};
+    bool CommentArchiveFile = false;
+    bool CommentAddedFiles = false;
+    bool MoveFiles = false;
+    bool CreateSubdirectories = false;
+    bool ExtractVolumeLabel = false;
+    bool OverwriteExisting = false;
+    bool CompPassword = false; // also asks when members are shown on screen
+    bool UncompPassword = false;
+
+protected:
+    std::span<const TToggle> Toggles() override { return ToggleTable; }
+
+private:
+    // The commands of the "&PKZip Options" popup.
+    enum TCommand : int {
+        CM_COMPRESSION_ALGORITHM = 302,
+        CM_DATE_FILTER = 303,
+        CM_COMP_PASSWORD = 304,
+        CM_RECURSION = 305,
+        CM_VOLUME_LABEL = 306,
+        CM_COMPRESSION_TYPE = 308,
+        CM_WORK_DIRECTORY = 309,
+        CM_COMMENT_ARCHIVE_FILE = 312,
+        CM_COMMENT_ADDED_FILES = 313,
+        CM_MOVE_FILES = 314,
+        CM_EXTRACT_TO = 401,
+        CM_UNCOMP_PASSWORD = 402,
+        CM_UNCOMPRESS_TYPE = 403,
+        CM_CREATE_SUBDIRECTORIES = 404,
+        CM_EXTRACT_VOLUME_LABEL = 405,
+        CM_OVERWRITE_EXISTING = 406,
+        CM_VIEW = 500,
+    };
+
+    // One value of the [PKZIP] section: a run of flags or a text.
+    struct TSetting {
+        const char* ReadKey;
+        const char* WriteKey;
+        const char* Default;
+        std::vector<bool*> Flags; // in character order; empty for a text
+        TTextOption* Text = nullptr;
+    };
+    std::vector<TSetting> Settings();
+    void ReadSettings();
+
+    std::optional<TOptionGroup> OptionGroup(int commandId);
+
+    // The lines, composed from the options and the slot's arguments alone;
+    // a password switch is asked for by the slot and handed in.
+    std::string CompressSwitches(const std::string& passwordSwitch) const;
+    std::string ExtractSwitches(const std::string& passwordSwitch) const;
+    std::string ListingSwitch() const;
+    std::string CompressLine(const std::string& archive, const std::string& listFile, bool move,
+                             const std::string& passwordSwitch) const;
+    std::string UncompressLine(const std::string& archive, const std::string& listFile,
+                               bool useList, const std::string& passwordSwitch) const;
+    std::string ViewFilesLine(const std::string& archive, const std::string& listFile, bool useList,
+                              const std::string& passwordSwitch) const;
+    std::string ExtractAllLine(const std::string& archive, const std::string& passwordSwitch) const;
+
+    // The password switch when flag asks for one, else "".
+    std::string PasswordSwitchIf(bool flag);
+
+    // Appends line unless a name in it would split it in the command file.
+    void Append(const std::string& line);
+
+    // In the order of UpdateMenuChecks and of "CheckItems".
+    const std::array<TToggle, 8> ToggleTable{{
+        {CM_COMMENT_ARCHIVE_FILE, &CommentArchiveFile},
+        {CM_COMMENT_ADDED_FILES, &CommentAddedFiles},
+        {CM_MOVE_FILES, &MoveFiles},
+        {CM_CREATE_SUBDIRECTORIES, &CreateSubdirectories},
+        {CM_EXTRACT_VOLUME_LABEL, &ExtractVolumeLabel},
+        {CM_OVERWRITE_EXISTING, &OverwriteExisting},
+        {CM_COMP_PASSWORD, &CompPassword},
+        {CM_UNCOMP_PASSWORD, &UncompPassword},
+    }};
 };
 
 } // namespace kestra

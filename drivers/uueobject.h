@@ -2,9 +2,13 @@
 
 // The driver of UUENCODE and UUDECODE. Its slots are turned about:
 // "compressing" decodes and "uncompressing" encodes, so CompName holds the
-// decoder and UncompName the encoder.
+// decoder and UncompName the encoder. Every other slot is the base one: no
+// include list, no archive directory, no check marks.
 
 #include "drivers/compressionobject.h"
+
+#include <array>
+#include <string>
 
 namespace kestra {
 
@@ -13,6 +17,35 @@ public:
     static constexpr const char* Section = "UUE";
 
     explicit TUueObject(TDriverHost& host);
+
+    void OptionsDialog(int commandId) override;
+    // Decodes file; listFile and move are not used.
+    void CompressCommand(const std::string& file, const std::string& listFile, bool move) override;
+    // Encodes file; listFile and useList are not used.
+    void UncompressCommand(const std::string& file, const std::string& listFile,
+                           bool useList) override;
+    void SaveSettings(const std::string& settingsFile) override;
+
+    // Positions within the runs of flags below.
+    enum TEncodingType { XXEncode, UUEncode, CharacterMappingTable };
+    enum TChecksumming { LineChecksums, SectionChecksums };
+
+    // Together, in this order, the options of the encoding dialog.
+    std::array<bool, 3> EncodingType{};
+    std::array<bool, 2> Checksumming{};
+    TTextOption SectionSize{"", 6}; // lines per section
+    TTextOption HeaderSize{"", 6};  // lines of padding in the first section
+
+private:
+    static constexpr int CM_ENCODING_OPTIONS = 601;
+
+    // The lines, composed from the options and the slot's argument alone.
+    std::string EncodeSwitches() const;
+    std::string DecodeLine(const std::string& file) const;
+    std::string EncodeLine(const std::string& file) const;
+
+    // Appends line unless a word in it would split it in the command file.
+    void Append(const std::string& line);
 };
 
 } // namespace kestra

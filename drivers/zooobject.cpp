@@ -1,10 +1,302 @@
 #include "drivers/zooobject.h"
 
+#include "drivers/commandline.h"
+#include "drivers/directoryreader.h"
+#include "drivers/optionstring.h"
+#include "drivers/zooreader.h"
+#include "platform/files.h"
+#include "shell/commandfile.h"
+
 namespace kestra {
 
+namespace {
+
+// What the DOS line sent to the printer port goes to the print spooler; a
+// pipe can only stand at the end of the line, after the names.
+constexpr std::string_view PrinterPipe = "| lpr";
+
+// "Every file", for the archiver rather than the shell to expand.
+constexpr std::string_view EveryFileWord = "'*' ";
+
+// A line feed inside a word would end the line there and make the rest a
+// command of its own; a Ctrl-Z would end the command file.
+bool CanBeWritten(std::string_view text) {
+    if (!text.empty() && text.back() == '\n') {
+        text.remove_suffix(1);
+    }
+    return text.find_first_of(std::string_view("\n\x1a", 2)) == std::string_view::npos;
+}
+
+// The names of a selection that reach ZOO.
+struct TChosenNames {
+    TSelection Files;  // for the list file
+    std::string Words; // for the command line: each name quoted, then a blank
+};
+
+// ZOO takes files only: directories are left out, and so are names that no
+// line can carry. The user hears of each kind once per call.
+TChosenNames ChooseNames(const TSelection& selection, TUserInterface& ui) {
+    TChosenNames chosen;
+    bool directoryShown = false;
+    std::vector<std::string> unwritable;
+    for (const TListLine& line : selection) {
+        if (line.IsDirectory) {
+            if (!directoryShown) {
+                ui.MessageBox(
+                    "Zoo will not compress directories.  All chosen directories will be ignored.",
+                    "Zoo Error", TIcon::Exclamation, TButtons::Ok);
+                directoryShown = true;
+            }
+        } else if (!CanBeWritten(line.Name)) {
+            unwritable.push_back(line.Name);
+        } else {
+            chosen.Files.push_back(line);
+            chosen.Words += QuoteName(line.Name) + " ";
+        }
+    }
+    if (!unwritable.empty()) {
+        ui.MessageBox("The name \"" + DisplayName(unwritable.front()) + "\"" +
+                          (unwritable.size() > 1 ? " and " + std::to_string(unwritable.size() - 1) +
+                                                       " more such names hold"
+                                                 : " holds") +
+                          " a line break and cannot be given to ZOO; left out.",
+                      "Zoo Error", TIcon::Exclamation, TButtons::Ok);
+    }
+    return chosen;
+}
+
+// The last line of the command file has no line end yet.
+bool CommandLineIsOpen() {
+    const std::optional<std::string> text = ReadWholeFile(CommandFileName());
+    return text && !text->empty() && text->back() != '\n';
+}
+
+} // namespace
+
 TZooObject::TZooObject(TDriverHost& host) : TCompressionObject(host) {
+    ReadOptionString(ReadSetting(Section, "CompType", "100", CompType.size() + 1), CompType);
+    ReadOptionString(ReadSetting(Section, "extract", "10010", extract.size() + 1), extract);
+    ReadOptionString(ReadSetting(Section, "CheckItems", "001000", CheckItems.size() + 1),
+                     CheckItems);
     CompName = ReadSetting(Section, "CompName", "zoo", ProgramNameLength + 1);
     UncompName = ReadSetting(Section, "UncompName", "zoo", ProgramNameLength + 1);
+}
+
+void TZooObject::SaveSettings(const std::string& settingsFile) {
+    WriteSetting(Section, "CompType", OptionString(CompType), settingsFile);
+    WriteSetting(Section, "extract", OptionString(extract), settingsFile);
+    WriteSetting(Section, "CheckItems", OptionString(CheckItems), settingsFile);
+}
+
+void TZooObject::OptionsDialog(int commandId) {
+    if (InvertToggle(commandId)) {
+        return;
+    }
+    if (std::optional<TOptionGroup> group = OptionGroup(commandId)) {
+        RunOptionDialog(*group);
+    }
+}
+
+// Each group's items are in the order in which its dialog transfers them.
+std::optional<TOptionGroup> TZooObject::OptionGroup(int commandId) {
+    switch (commandId) {
+    case CM_COMPRESSION_TYPE:
+        return TOptionGroup{"GEN_COMP_TYPE_DLG",
+                            {&CompType[AddFiles], &CompType[FreshenFiles], &CompType[UpdateFiles]}};
+    case CM_EXTRACT_TO:
+        return TOptionGroup{"GEN_EXTRACT_DLG",
+                            {&extract[ToFiles], &extract[ToScreen], &extract[ToPrinter],
+                             &extract[Lpt1], &extract[Lpt2]}};
+    default:
+        return std::nullopt;
+    }
+}
+
+bool TZooObject::Append(const std::string& text) {
+    if (!CanBeWritten(text)) {
+        Host.Ui.MessageBox("A name in this command holds a line break, so the command cannot be "
+                           "run and is left out:\n" +
+                               DisplayName(text),
+                           "Command Line", TIcon::Exclamation, TButtons::Ok);
+        return false;
+    }
+    return AppendCommand(text);
+}
+
+// --- Include list -------------------------------------------------------------
+
+bool TZooObject::WriteIncludeList(const std::string& listFile, const TSelection* selection) {
+    TChosenNames chosen;
+    if (selection != nullptr) {
+        chosen = ChooseNames(*selection, Host.Ui);
+    } else {
+        chosen.Words = EveryFileWord;
+    }
+    if (CommandLineIsOpen()) {
+        Listed.reset();
+        return AppendCommand(chosen.Words + OpenLineEnd);
+    }
+    Listed = TListedNames{listFile, chosen.Words};
+    return TCompressionObject::WriteIncludeList(listFile,
+                                                selection != nullptr ? &chosen.Files : nullptr);
+}
+
+// The names are those of the list just written: one that has already been
+// read and removed by a session serves no later line.
+std::optional<std::string> TZooObject::TakeListedNames(const std::string& listFile) {
+    std::optional<std::string> words;
+    if (Listed && Listed->ListFile == listFile && FileExists(listFile)) {
+        words = std::move(Listed->Words);
+    }
+    Listed.reset();
+    return words;
+}
+
+void TZooObject::AppendOpenLine(const std::string& openLine, std::string_view lineEnd,
+                                const std::string& listFile) {
+    if (const std::optional<std::string> words = TakeListedNames(listFile)) {
+        Append(openLine + *words + std::string(lineEnd));
+    } else if (Append(openLine)) {
+        OpenLineEnd = lineEnd;
+    }
+}
+
+// --- Switch words -------------------------------------------------------------
+
+// Command and modifiers form one word.
+std::string TZooObject::CompressSwitches() const {
+    std::string word;
+    if (CompType[AddFiles]) {
+        word += "aI:";
+    } else if (CompType[FreshenFiles]) {
+        word += "auI:";
+    } else if (CompType[UpdateFiles]) {
+        word += "aunI:";
+    }
+    word += StoreFilesOnly ? "f" : "P";
+    if (MoveFiles) {
+        word += "M";
+    }
+    return word;
+}
+
+// Extraction into files is what remains when neither Screen nor Printer is
+// on; the printer takes the "p" output through PrinterPipe at the line's end.
+std::string TZooObject::ExtractSwitches() const {
+    std::string word = "x";
+    if (OverwriteExisting) {
+        word += "O";
+    }
+    if (!ExtractNewerOnly) {
+        word += "S";
+    }
+    if (extract[ToScreen] || extract[ToPrinter]) {
+        word += "p";
+    }
+    return word;
+}
+
+bool TZooObject::ExtractsToPrinter() const {
+    return !extract[ToScreen] && extract[ToPrinter];
+}
+
+// --- Lines ------------------------------------------------------------------
+
+// The archive is full or relative to the directory the session runs in; a
+// relative name must not be read as a switch. The modifier I makes ZOO read
+// the names to add from its standard input, redirected from the list file.
+std::string TZooObject::CompressLine(const std::string& archive, const std::string& listFile,
+                                     bool move) const {
+    return FormatCommand("%s %s%s %s <%s\n", {QuoteProgram(CompName), CompressSwitches(),
+                                              move && !MoveFiles ? "M " : " ", QuoteName(archive),
+                                              QuoteWord(listFile)});
+}
+
+std::string TZooObject::UncompressLine(const std::string& archive) const {
+    return FormatCommand("%s %s %s%s\n",
+                         {QuoteProgram(UncompName), ExtractSwitches(), QuoteName(archive),
+                          ExtractsToPrinter() ? " " + std::string(PrinterPipe) : ""});
+}
+
+std::string TZooObject::OpenUncompressLine(const std::string& archive) const {
+    return FormatCommand("%s %s %s ",
+                         {QuoteProgram(UncompName), ExtractSwitches(), QuoteName(archive)});
+}
+
+std::string TZooObject::ViewFilesLine(const std::string& archive) const {
+    return FormatCommand("%s p %s %s\n", {QuoteProgram(UncompName), "", QuoteName(archive)});
+}
+
+std::string TZooObject::OpenViewFilesLine(const std::string& archive) const {
+    return FormatCommand("%s p %s %s ", {QuoteProgram(UncompName), "", QuoteName(archive)});
+}
+
+// The lines that name only a program and the archive.
+std::string TZooObject::ArchiveLine(const char* format, const std::string& program,
+                                    const std::string& archive) const {
+    return FormatCommand(format, {QuoteProgram(program), QuoteName(archive)});
+}
+
+std::string TZooObject::ListLine(const std::string& archive) const {
+    return FormatCommand("%s V%s %s\n",
+                         {QuoteProgram(CompName), ViewComments ? "C" : "", QuoteName(archive)});
+}
+
+std::string TZooObject::DeleteLine(const std::string& archive, const std::string& listFile) const {
+    return FormatCommand("%s DPI %s <%s\n",
+                         {QuoteProgram(CompName), QuoteName(archive), QuoteWord(listFile)});
+}
+
+// --- Slots ------------------------------------------------------------------
+
+void TZooObject::CompressCommand(const std::string& archive, const std::string& listFile,
+                                 bool move) {
+    Listed.reset();
+    Append(CompressLine(archive, listFile, move));
+}
+
+void TZooObject::UncompressCommand(const std::string& archive, const std::string& listFile,
+                                   bool useList) {
+    if (!useList) {
+        Append(UncompressLine(archive));
+        return;
+    }
+    const std::string lineEnd = ExtractsToPrinter() ? std::string(PrinterPipe) + "\n" : "\n";
+    AppendOpenLine(OpenUncompressLine(archive), lineEnd, listFile);
+}
+
+void TZooObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
+                                  bool useList) {
+    if (!useList) {
+        Append(ViewFilesLine(archive));
+        return;
+    }
+    AppendOpenLine(OpenViewFilesLine(archive), "\n", listFile);
+}
+
+void TZooObject::ListCommand(const std::string& archive) {
+    Append(ListLine(archive));
+}
+
+void TZooObject::ExtractAllCommand(const std::string& archive) {
+    Append(ArchiveLine("%s x %s\n", UncompName, archive));
+}
+
+void TZooObject::TestCommand(const std::string& archive) {
+    Append(ArchiveLine("%s -test %s\n", CompName, archive));
+}
+
+void TZooObject::CommentCommand(const std::string& archive) {
+    Append(ArchiveLine("%s -comment %s\n", CompName, archive));
+}
+
+void TZooObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
+    Listed.reset();
+    Append(DeleteLine(archive, listFile));
+}
+
+int TZooObject::ReadDirectory(const std::string& archive, TArchiveDirectory& directory) {
+    return ReadArchiveDirectory(archive, directory, ReadZooDirectory, ArchiverId);
 }
 
 } // namespace kestra

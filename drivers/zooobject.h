@@ -1,16 +1,130 @@
 #pragma once
 
-// The driver of ZOO: archives of kind ZOO. One program both packs and unpacks.
+// The driver of ZOO: archives of kind ZOO. One program both packs and
+// unpacks.
+//
+// ZOO's extract and view lines name their members on the line itself: with
+// use-list set, UncompressCommand and ViewFilesCommand leave their line open
+// and the WriteIncludeList that follows completes it in the command file.
+// Its add and delete lines read the names from standard input instead, so a
+// WriteIncludeList with no line open writes the list file that they name.
+// When the list comes first, an extract or view line for that list is
+// written whole with the names it holds.
 
 #include "drivers/compressionobject.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace kestra {
 
 class TZooObject : public TCompressionObject {
 public:
     static constexpr const char* Section = "ZOO";
+    static constexpr int ArchiverId = 3;
 
     explicit TZooObject(TDriverHost& host);
+
+    void OptionsDialog(int commandId) override;
+    void CompressCommand(const std::string& archive, const std::string& listFile,
+                         bool move) override;
+    void UncompressCommand(const std::string& archive, const std::string& listFile,
+                           bool useList) override;
+    void ViewFilesCommand(const std::string& archive, const std::string& listFile,
+                          bool useList) override;
+    void ListCommand(const std::string& archive) override;
+    void ExtractAllCommand(const std::string& archive) override;
+    void TestCommand(const std::string& archive) override;
+    void CommentCommand(const std::string& archive) override;
+    void DeleteCommand(const std::string& archive, const std::string& listFile) override;
+    int ReadDirectory(const std::string& archive, TArchiveDirectory& directory) override;
+    bool WriteIncludeList(const std::string& listFile, const TSelection* selection) override;
+    void SaveSettings(const std::string& settingsFile) override;
+
+    // Positions within the runs of flags below.
+    enum TCompType { AddFiles, FreshenFiles, UpdateFiles };
+    enum TExtract { ToFiles, ToScreen, ToPrinter, Lpt1, Lpt2 };
+
+    // Each run of flags is one option group: its order is the order of the
+    // group's dialog and of its characters in the settings file.
+    std::array<bool, 3> CompType{};
+    std::array<bool, 5> extract{};
+
+    // The toggles, in the order of their characters in "CheckItems".
+    std::array<bool, 6> CheckItems{};
+    bool& MoveFiles = CheckItems[0];
+    bool& StoreFilesOnly = CheckItems[1];
+    bool& CreateSubdirectories = CheckItems[2]; // shown and kept; no ZOO line uses it
+    bool& OverwriteExisting = CheckItems[3];
+    bool& ExtractNewerOnly = CheckItems[4];
+    bool& ViewComments = CheckItems[5];
+
+protected:
+    std::span<const TToggle> Toggles() override { return ToggleTable; }
+
+private:
+    // The commands of the "&ZOO Options" popup.
+    enum TCommand : int {
+        CM_COMPRESSION_TYPE = 308,
+        CM_MOVE_FILES = 314,
+        CM_STORE_FILES_ONLY = 315,
+        CM_EXTRACT_TO = 401,
+        CM_CREATE_SUBDIRECTORIES = 404,
+        CM_OVERWRITE_EXISTING = 406,
+        CM_EXTRACT_NEWER_ONLY = 408,
+        CM_VIEW_COMMENTS = 502,
+    };
+
+    // The names of the last list file written, as the words that complete an
+    // extract or view line.
+    struct TListedNames {
+        std::string ListFile;
+        std::string Words;
+    };
+
+    std::optional<TOptionGroup> OptionGroup(int commandId);
+
+    // The lines, composed from the options and the slot's arguments alone.
+    // An open line is the line's text before its names.
+    std::string CompressSwitches() const;
+    std::string ExtractSwitches() const;
+    bool ExtractsToPrinter() const;
+    std::string CompressLine(const std::string& archive, const std::string& listFile,
+                             bool move) const;
+    std::string UncompressLine(const std::string& archive) const;
+    std::string OpenUncompressLine(const std::string& archive) const;
+    std::string ViewFilesLine(const std::string& archive) const;
+    std::string OpenViewFilesLine(const std::string& archive) const;
+    std::string ArchiveLine(const char* format, const std::string& program,
+                            const std::string& archive) const;
+    std::string ListLine(const std::string& archive) const;
+    std::string DeleteLine(const std::string& archive, const std::string& listFile) const;
+
+    // Writes openLine whole when the names of listFile are known, else
+    // leaves it open for the WriteIncludeList to come, which ends it with
+    // lineEnd.
+    void AppendOpenLine(const std::string& openLine, std::string_view lineEnd,
+                        const std::string& listFile);
+    std::optional<std::string> TakeListedNames(const std::string& listFile);
+
+    // Appends text unless a word in it would split its line in the command
+    // file.
+    bool Append(const std::string& text);
+
+    std::optional<TListedNames> Listed;
+    std::string OpenLineEnd = "\n";
+
+    // In the order of UpdateMenuChecks.
+    const std::array<TToggle, 6> ToggleTable{{
+        {CM_MOVE_FILES, &MoveFiles},
+        {CM_CREATE_SUBDIRECTORIES, &CreateSubdirectories},
+        {CM_OVERWRITE_EXISTING, &OverwriteExisting},
+        {CM_STORE_FILES_ONLY, &StoreFilesOnly},
+        {CM_EXTRACT_NEWER_ONLY, &ExtractNewerOnly},
+        {CM_VIEW_COMMENTS, &ViewComments},
+    }};
 };
 
 } // namespace kestra

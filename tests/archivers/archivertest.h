@@ -1,0 +1,102 @@
+#pragma once
+
+// What the archiver tests share: a user whose option dialogs are recorded,
+// an object built on a settings file in a temporary folder, and the real
+// command file, read back after the slots have run.
+
+#include "drivers/compressionobject.h"
+#include "platform/files.h"
+#include "shell/commandfile.h"
+
+#include "scripteduser.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kestra::test {
+
+// Records every option dialog it is asked to run and ends it with Cancel.
+class TDialogUser : public TScriptedUser {
+public:
+    std::vector<TOptionGroup> Dialogs;
+
+    bool OptionDialog(TOptionGroup& group) override {
+        Dialogs.push_back(group);
+        return false;
+    }
+};
+
+template <class TObject> class TBench {
+public:
+    TDialogUser User;
+    TTempFolder Folder;
+    std::string SettingsFile = Folder.File("kestra.ini");
+    TDriverHost Host{User, User, SettingsFile};
+
+    // A new object on the settings file as it is now.
+    std::unique_ptr<TObject> Make() { return std::make_unique<TObject>(Host); }
+};
+
+// The command file after run has appended to a fresh one.
+inline std::string CommandsOf(const std::function<void()>& run) {
+    EXPECT_TRUE(CreateCommandFile());
+    run();
+    return ReadWholeFile(CommandFileName()).value_or("<no command file>");
+}
+
+inline std::string List1() {
+    return IncludeListName(1);
+}
+inline std::string List2() {
+    return IncludeListName(2);
+}
+
+// The reference to the first password of a command file, as a line holds it.
+inline const std::string Password1 = "\"$KESTRA_PASSWORD_1\"";
+
+inline TListLine FileLine(const std::string& name) {
+    return {name + "  1234  01-02-93", name, 1234, false};
+}
+inline TListLine DirectoryLine(const std::string& name) {
+    return {"\\" + name, name, 0, true};
+}
+
+// One row of a driver's line table: options set on a fresh object with the
+// defaults, the slots called, the password answers given, and the command
+// file expected.
+template <class TObject> struct TLineCase {
+    const char* Label;
+    std::function<void(TObject&)> Set;
+    std::function<void(TObject&)> Run;
+    std::string Expected;
+    std::deque<std::optional<std::string>> Answers = {};
+};
+
+template <class TObject> void PrintTo(const TLineCase<TObject>& c, std::ostream* out) {
+    *out << c.Label;
+}
+
+// Runs one row: the prompt is asked exactly once per answer given.
+template <class TObject> void ExpectLines(const TLineCase<TObject>& c) {
+    TBench<TObject> bench;
+    const auto object = bench.Make();
+    c.Set(*object);
+    bench.User.InputAnswers = c.Answers;
+    const std::size_t asked = c.Answers.size();
+
+    EXPECT_EQ(CommandsOf([&] { c.Run(*object); }), c.Expected);
+    EXPECT_EQ(bench.User.InputRequests.size(), asked);
+    for (const TInputRequest& request : bench.User.InputRequests) {
+        EXPECT_EQ(request.Caption, "Password Protection");
+        EXPECT_EQ(request.Prompt, "Enter password:");
+    }
+}
+
+} // namespace kestra::test

@@ -1,0 +1,387 @@
+// The lines the PKZIP object appends to the real command file, byte for byte.
+
+#include "drivers/commandline.h"
+#include "shell/commandfile.h"
+
+#include "pkziptest.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <functional>
+
+namespace kestra {
+namespace {
+
+using test::PkZipTest;
+using test::ReadFile;
+
+using TSlotCall = std::function<void(TPkZipObject&)>;
+
+TSlotCall Compress(std::string archive, bool move = false) {
+    return
+        [=](TPkZipObject& o) { o.CompressCommand(archive, IncludeListName(move ? 2 : 1), move); };
+}
+TSlotCall Uncompress(std::string archive, bool useList = true) {
+    return [=](TPkZipObject& o) { o.UncompressCommand(archive, IncludeListName(1), useList); };
+}
+TSlotCall ViewFiles(std::string archive, bool useList = true) {
+    return [=](TPkZipObject& o) { o.ViewFilesCommand(archive, IncludeListName(1), useList); };
+}
+TSlotCall List(std::string archive) {
+    return [=](TPkZipObject& o) { o.ListCommand(archive); };
+}
+TSlotCall ExtractAll(std::string archive) {
+    return [=](TPkZipObject& o) { o.ExtractAllCommand(archive); };
+}
+TSlotCall Fix(std::string archive) {
+    return [=](TPkZipObject& o) { o.FixCommand(archive); };
+}
+TSlotCall TestIntegrity(std::string archive) {
+    return [=](TPkZipObject& o) { o.TestCommand(archive); };
+}
+TSlotCall Comment(std::string archive) {
+    return [=](TPkZipObject& o) { o.CommentCommand(archive); };
+}
+TSlotCall SelfExtract(std::string archive) {
+    return [=](TPkZipObject& o) { o.SelfExtractCommand(archive); };
+}
+TSlotCall Delete(std::string archive) {
+    return [=](TPkZipObject& o) { o.DeleteCommand(archive, IncludeListName(1)); };
+}
+
+// The first password of an operation, as its line names it.
+const std::string Password1 = "-s\"$KESTRA_PASSWORD_1\"";
+
+struct TLineCase {
+    const char* Label;
+    std::string Settings; // the [PKZIP] section's lines
+    TSlotCall Call;
+    std::string Expected; // {L1} and {L2} stand for the two include lists
+    std::vector<std::optional<std::string>> Passwords = {}; // typed at the prompts; none: Cancel
+};
+
+void PrintTo(const TLineCase& c, std::ostream* out) {
+    *out << c.Label;
+}
+
+std::string Expand(std::string text) {
+    for (const auto& [mark, number] : {std::pair{"{L1}", 1}, std::pair{"{L2}", 2}}) {
+        for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark)) {
+            text.replace(at, 4, IncludeListName(number));
+        }
+    }
+    return text;
+}
+
+class CommandLineTest : public PkZipTest, public ::testing::WithParamInterface<TLineCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(CreateCommandFile());
+        // The lines below take the include lists' names as plain words.
+        ASSERT_EQ(QuoteWord(IncludeListName(1)), IncludeListName(1));
+    }
+    void TearDown() override { DeleteShellFiles(); }
+};
+
+TEST_P(CommandLineTest, AppendsExactlyThisLine) {
+    const TLineCase& c = GetParam();
+    WriteSettings("[PKZIP]\n" + c.Settings);
+    TPkZipObject object(Host);
+    User.InputAnswers.assign(c.Passwords.begin(), c.Passwords.end());
+
+    c.Call(object);
+
+    const auto commandFile = ReadFile(CommandFileName());
+    ASSERT_TRUE(commandFile.has_value());
+    EXPECT_EQ(*commandFile, Expand(c.Expected));
+    EXPECT_EQ(User.InputRequests.size(), c.Passwords.size()) << "password prompts";
+    EXPECT_TRUE(User.Messages.empty());
+
+    std::vector<std::string> typed;
+    for (const auto& password : c.Passwords) {
+        if (password && !password->empty()) {
+            typed.push_back(*password);
+            EXPECT_EQ(commandFile->find(*password), std::string::npos) << "password in the file";
+        }
+    }
+    ASSERT_EQ(SessionPasswords().size(), typed.size());
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        EXPECT_EQ(SessionPasswords()[i].second, typed[i]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Compress, CommandLineTest,
+    ::testing::Values(
+        TLineCase{"defaults", "", Compress("/data/A.ZIP"), "pkzip -r -P  /data/A.ZIP @{L1}\n"},
+        TLineCase{"moveArgument", "", Compress("/data/A.ZIP", true),
+                  "pkzip -r -P  /data/A.ZIP -m @{L2}\n"},
+        TLineCase{"moveAskedTwiceIsWrittenTwice", "CheckItems=00100000\n",
+                  Compress("/data/A.ZIP", true), "pkzip -r -P -m  /data/A.ZIP -m @{L2}\n"},
+        TLineCase{"everyOptionPasswordDeclined",
+                  "CompAlg=001\nCompType=001\nDate=100\nDateFilter=010192\nVolume=A\n"
+                  "WorkDir=/tmp\nCheckItems=11100010\n",
+                  Compress("/data/A.ZIP"),
+                  "pkzip -es -u -k -t010192 -r -P '-$A' -b/tmp -z -c -m  /data/A.ZIP @{L1}\n",
+                  {std::nullopt}},
+        TLineCase{"everyOptionWithPassword",
+                  "CompAlg=001\nCompType=001\nDate=100\nDateFilter=010192\nVolume=A\n"
+                  "WorkDir=/tmp\nCheckItems=11100010\n",
+                  Compress("/data/A.ZIP"),
+                  "pkzip -es -u -k -t010192 " + Password1 +
+                      " -r -P '-$A' -b/tmp -z -c -m  /data/A.ZIP @{L1}\n",
+                  {"Zip Secret"}},
+        TLineCase{"implodeFreshenLatestDate", "CompAlg=010\nCompType=010\nDate=001\n",
+                  Compress("/data/A.ZIP"), "pkzip -ei -f -o -r -P  /data/A.ZIP @{L1}\n"},
+        TLineCase{"firstFlagOfARunWins", "CompAlg=011\nCompType=011\nDate=101\n",
+                  Compress("/data/A.ZIP"), "pkzip -ei -f -k -r -P  /data/A.ZIP @{L1}\n"},
+        TLineCase{"noSwitchAtAll", "CompAlg=000\nCompType=000\nDate=000\nRecurse=00\n",
+                  Compress("/data/A.ZIP"), "pkzip  /data/A.ZIP @{L1}\n"},
+        TLineCase{"storePathsWithoutRecursion", "Recurse=01\n", Compress("/data/A.ZIP"),
+                  "pkzip -P  /data/A.ZIP @{L1}\n"},
+        TLineCase{"passwordFollowsDateFilter",
+                  "DateFilter=123199\nCheckItems=00010010\n",
+                  Compress("/data/A.ZIP"),
+                  "pkzip -t123199 " + Password1 + " -r -P  /data/A.ZIP @{L1}\n",
+                  {"Secret#1"}},
+        TLineCase{"emptyPasswordLeavesSwitchOut",
+                  "CheckItems=00000010\n",
+                  Compress("/data/A.ZIP"),
+                  "pkzip -r -P  /data/A.ZIP @{L1}\n",
+                  {""}},
+        TLineCase{"workDirectoryWithBlank", "WorkDir=/var/my tmp\n", Compress("/data/A.ZIP"),
+                  "pkzip -r -P '-b/var/my tmp'  /data/A.ZIP @{L1}\n"},
+        TLineCase{"dateFilterWithShellCharacters", "DateFilter=1;rm *\n", Compress("/data/A.ZIP"),
+                  "pkzip '-t1;rm *' -r -P  /data/A.ZIP @{L1}\n"},
+        TLineCase{"archiveWithBlank", "", Compress("/data/my files.zip"),
+                  "pkzip -r -P  '/data/my files.zip' @{L1}\n"},
+        TLineCase{"archiveWithDollar", "", Compress("$HOME.zip"),
+                  "pkzip -r -P  '$HOME.zip' @{L1}\n"},
+        TLineCase{"archiveWithQuote", "", Compress("it's.zip"),
+                  "pkzip -r -P  'it'\\''s.zip' @{L1}\n"},
+        TLineCase{"relativeArchiveLikeASwitch", "", Compress("-rf.zip"),
+                  "pkzip -r -P  ./-rf.zip @{L1}\n"},
+        TLineCase{"programPathWithBlank", "CompName=/opt/dos tools/pkzip\n",
+                  Compress("/data/A.ZIP"), "'/opt/dos tools/pkzip' -r -P  /data/A.ZIP @{L1}\n"},
+        TLineCase{"programThatLooksLikeAnAssignment", "CompName=PATH=/tmp\n",
+                  Compress("/data/A.ZIP"), "'PATH=/tmp' -r -P  /data/A.ZIP @{L1}\n"}),
+    [](const auto& info) { return std::string(info.param.Label); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Uncompress, CommandLineTest,
+    ::testing::Values(
+        TLineCase{"defaults", "", Uncompress("/data/A.ZIP"), "pkunzip -d  /data/A.ZIP @{L1}\n"},
+        TLineCase{"wholeArchive", "", Uncompress("/data/A.ZIP", false),
+                  "pkunzip -d  /data/A.ZIP\n"},
+        TLineCase{"toScreen", "extract=01010\n", Uncompress("/data/A.ZIP"),
+                  "pkunzip -cm -d  /data/A.ZIP @{L1}\n"},
+        TLineCase{"toPrinterLpt1", "extract=00110\n", Uncompress("/data/A.ZIP"),
+                  "pkunzip -p1 -d  /data/A.ZIP @{L1}\n"},
+        TLineCase{"toPrinterLpt2", "extract=00101\n", Uncompress("/data/A.ZIP"),
+                  "pkunzip -p2 -d  /data/A.ZIP @{L1}\n"},
+        TLineCase{"toPrinterWithoutPort", "extract=00100\n", Uncompress("/data/A.ZIP"),
+                  "pkunzip -d  /data/A.ZIP @{L1}\n"},
+        TLineCase{"screenBeforePrinter", "extract=01110\n", Uncompress("/data/A.ZIP"),
+                  "pkunzip -cm -d  /data/A.ZIP @{L1}\n"},
+        TLineCase{"portWithoutPrinterIsNoDestination", "extract=10001\n", Uncompress("/data/A.ZIP"),
+                  "pkunzip -d  /data/A.ZIP @{L1}\n"},
+        TLineCase{"onlyNewer", "UncompType=010\n", Uncompress("/data/A.ZIP"),
+                  "pkunzip -n -d  /data/A.ZIP @{L1}\n"},
+        TLineCase{"onlyNewerAndExisting", "UncompType=001\n", Uncompress("/data/A.ZIP"),
+                  "pkunzip -f -d  /data/A.ZIP @{L1}\n"},
+        TLineCase{"firstTypeWins", "UncompType=011\n", Uncompress("/data/A.ZIP"),
+                  "pkunzip -n -d  /data/A.ZIP @{L1}\n"},
+        TLineCase{"volumeLabelAndOverwrite", "CheckItems=00001100\n", Uncompress("/data/A.ZIP"),
+                  "pkunzip '-$' -o  /data/A.ZIP @{L1}\n"},
+        TLineCase{"everyOption",
+                  "extract=00110\nUncompType=001\nCheckItems=00011101\n",
+                  Uncompress("/data/A.ZIP"),
+                  "pkunzip " + Password1 + " -p1 -f -d '-$' -o  /data/A.ZIP @{L1}\n",
+                  {"p w'd"}},
+        TLineCase{"noOptionAtAll", "CheckItems=00000000\n", Uncompress("/data/A.ZIP", false),
+                  "pkunzip  /data/A.ZIP\n"},
+        TLineCase{"compressPasswordIsNotAsked", "CheckItems=00010010\n", Uncompress("/data/A.ZIP"),
+                  "pkunzip -d  /data/A.ZIP @{L1}\n"},
+        TLineCase{"cancelledPassword",
+                  "CheckItems=00010001\n",
+                  Uncompress("/data/A.ZIP"),
+                  "pkunzip -d  /data/A.ZIP @{L1}\n",
+                  {std::nullopt}},
+        TLineCase{"archiveWithBlankAndDollar", "", Uncompress("/data/a $b.zip", false),
+                  "pkunzip -d  '/data/a $b.zip'\n"}),
+    [](const auto& info) { return std::string(info.param.Label); });
+
+INSTANTIATE_TEST_SUITE_P(
+    ViewFiles, CommandLineTest,
+    ::testing::Values(TLineCase{"defaults", "", ViewFiles("/data/A.ZIP"),
+                                "pkunzip -cm  /data/A.ZIP @{L1}\n"},
+                      TLineCase{"wholeArchive", "", ViewFiles("/data/A.ZIP", false),
+                                "pkunzip -cm  /data/A.ZIP\n"},
+                      TLineCase{"compressPasswordAsks",
+                                "CheckItems=00000010\n",
+                                ViewFiles("/data/A.ZIP"),
+                                "pkunzip -cm " + Password1 + "  /data/A.ZIP @{L1}\n",
+                                {"View#Pw"}},
+                      TLineCase{"uncompressPasswordDoesNotAsk", "CheckItems=00000001\n",
+                                ViewFiles("/data/A.ZIP"), "pkunzip -cm  /data/A.ZIP @{L1}\n"},
+                      TLineCase{"extractionOptionsDoNotApply",
+                                "extract=00110\nUncompType=010\nCheckItems=00011100\n",
+                                ViewFiles("/data/A.ZIP"), "pkunzip -cm  /data/A.ZIP @{L1}\n"},
+                      TLineCase{"relativeArchiveLikeASwitch", "", ViewFiles("-v.zip"),
+                                "pkunzip -cm  ./-v.zip @{L1}\n"}),
+    [](const auto& info) { return std::string(info.param.Label); });
+
+INSTANTIATE_TEST_SUITE_P(
+    List, CommandLineTest,
+    ::testing::Values(
+        TLineCase{"defaults", "", List("/data/A.ZIP"), "pkzip -v /data/A.ZIP\n"},
+        TLineCase{"commentsReverseByDate", "View=11100000\n", List("/data/A.ZIP"),
+                  "pkzip -vcrd /data/A.ZIP\n"},
+        TLineCase{"bySize", "View=00000001\n", List("/data/A.ZIP"), "pkzip -vs /data/A.ZIP\n"},
+        TLineCase{"originalOrderHasNoLetter", "View=00000101\n", List("/data/A.ZIP"),
+                  "pkzip -vs /data/A.ZIP\n"},
+        TLineCase{"firstSortLetterWins", "View=00011000\n", List("/data/A.ZIP"),
+                  "pkzip -ve /data/A.ZIP\n"},
+        TLineCase{"byName", "View=00001000\n", List("/data/A.ZIP"), "pkzip -vn /data/A.ZIP\n"},
+        TLineCase{"byPercentReversed", "View=01000010\n", List("/data/A.ZIP"),
+                  "pkzip -vrp /data/A.ZIP\n"},
+        TLineCase{"bareName", "", List("A.ZIP"), "pkzip -v A.ZIP\n"},
+        TLineCase{"bareNameLikeASwitch", "", List("-d.zip"), "pkzip -v ./-d.zip\n"}),
+    [](const auto& info) { return std::string(info.param.Label); });
+
+INSTANTIATE_TEST_SUITE_P(
+    ExtractAll, CommandLineTest,
+    ::testing::Values(TLineCase{"defaults", "", ExtractAll("/data/A.ZIP"),
+                                "pkunzip  /data/A.ZIP\n"},
+                      TLineCase{"passwordWithoutBlankOfItsOwn",
+                                "CheckItems=00000001\n",
+                                ExtractAll("/data/A.ZIP"),
+                                "pkunzip " + Password1 + " /data/A.ZIP\n",
+                                {"Secret#1"}},
+                      TLineCase{"cancelledPassword",
+                                "CheckItems=00000001\n",
+                                ExtractAll("/data/A.ZIP"),
+                                "pkunzip  /data/A.ZIP\n",
+                                {std::nullopt}},
+                      TLineCase{"extractionOptionsDoNotApply",
+                                "extract=01000\nUncompType=010\nCheckItems=00011110\n",
+                                ExtractAll("/data/A.ZIP"), "pkunzip  /data/A.ZIP\n"}),
+    [](const auto& info) { return std::string(info.param.Label); });
+
+INSTANTIATE_TEST_SUITE_P(
+    ArchiveCommands, CommandLineTest,
+    ::testing::Values(
+        TLineCase{"fix", "", Fix("/data/A.ZIP"), "pkzipfix /data/A.ZIP\n"},
+        TLineCase{"test", "", TestIntegrity("/data/A.ZIP"), "pkunzip -t /data/A.ZIP\n"},
+        TLineCase{"comment", "", Comment("/data/A.ZIP"), "pkzip -z -c /data/A.ZIP\n"},
+        TLineCase{"selfExtract", "", SelfExtract("/data/A.ZIP"), "zip2exe /data/A.ZIP\n"},
+        TLineCase{"deleteWithBlankBeforeLineEnd", "", Delete("A.ZIP"), "pkzip -d A.ZIP @{L1} \n"},
+        TLineCase{"deleteFromArchiveWithBlank", "", Delete("/data/my old.zip"),
+                  "pkzip -d '/data/my old.zip' @{L1} \n"},
+        TLineCase{"optionsDoNotApply",
+                  "CompAlg=001\nUncompType=010\nWorkDir=/w\nCheckItems=11111111\n",
+                  TestIntegrity("/data/A.ZIP"), "pkunzip -t /data/A.ZIP\n"},
+        TLineCase{"fixProgramFromSettings", "FixName=/opt/fix it\n", Fix("/data/A.ZIP"),
+                  "'/opt/fix it' /data/A.ZIP\n"},
+        TLineCase{"selfExtractProgramFromSettings", "SelfExtractName=mkexe\n",
+                  SelfExtract("-a.zip"), "mkexe ./-a.zip\n"},
+        TLineCase{"uncompressProgramFromSettings", "UncompName=unzip-dos\n",
+                  TestIntegrity("a;b.zip"), "unzip-dos -t 'a;b.zip'\n"}),
+    [](const auto& info) { return std::string(info.param.Label); });
+
+class CommandFileTest : public PkZipTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(CreateCommandFile()); }
+    void TearDown() override { DeleteShellFiles(); }
+};
+
+// Several lines of one operation ask once each and name their own passwords.
+TEST_F(CommandFileTest, EachLineAsksForItsOwnPassword) {
+    TPkZipObject object(Host);
+    object.CompPassword = true;
+    object.UncompPassword = true;
+    User.InputAnswers = {"first", "second"};
+
+    object.UncompressCommand("/data/A.ZIP", IncludeListName(1), false);
+    object.CompressCommand("/data/B.ZIP", IncludeListName(2), true);
+
+    EXPECT_EQ(ReadFile(CommandFileName()),
+              "pkunzip -s\"$KESTRA_PASSWORD_1\" -d  /data/A.ZIP\n"
+              "pkzip -s\"$KESTRA_PASSWORD_2\" -r -P  /data/B.ZIP -m @" +
+                  IncludeListName(2) + "\n");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"KESTRA_PASSWORD_1", "first"}, {"KESTRA_PASSWORD_2", "second"}};
+    EXPECT_EQ(SessionPasswords(), expected);
+}
+
+// A line break in any word would end the line there and run the rest as a
+// command of its own; such a line is left out and the user is told.
+TEST_F(CommandFileTest, LineBreakInAWordLeavesTheLineOut) {
+    const std::string hostile = "a\ntouch pwned\n.zip";
+    TPkZipObject object(Host);
+    const std::vector<std::pair<const char*, TSlotCall>> calls = {
+        {"compress", Compress(hostile)},
+        {"uncompress", Uncompress(hostile)},
+        {"view", ViewFiles(hostile, false)},
+        {"list", List(hostile)},
+        {"extractAll", ExtractAll(hostile)},
+        {"fix", Fix(hostile)},
+        {"test", TestIntegrity(hostile)},
+        {"comment", Comment(hostile)},
+        {"selfExtract", SelfExtract(hostile)},
+        {"delete", Delete(hostile)},
+        {"endOfFileMark", TestIntegrity("a\x1a.zip")}};
+    for (const auto& [label, call] : calls) {
+        User.Messages.clear();
+        call(object);
+        EXPECT_EQ(ReadFile(CommandFileName()), "") << label;
+        ASSERT_EQ(User.Messages.size(), 1u) << label;
+        EXPECT_EQ(User.Messages[0].Icon, TIcon::Exclamation);
+        EXPECT_EQ(User.Messages[0].Text.find('\n' + std::string("touch")), std::string::npos)
+            << "the shown name keeps its control characters";
+    }
+
+    User.Messages.clear();
+    object.WorkDir.Text = "/tmp\nrm -rf ~";
+    object.CompressCommand("/data/A.ZIP", IncludeListName(1), false);
+    EXPECT_EQ(ReadFile(CommandFileName()), "");
+    EXPECT_EQ(User.Messages.size(), 1u);
+}
+
+// The quoted words reach the program exactly as the user named them, and the
+// password reference becomes the typed password only inside the session.
+TEST_F(CommandFileTest, ShellGivesTheProgramExactlyTheIntendedWords) {
+    const std::string program = Folder.File("print args");
+    std::ofstream(program) << "#!/bin/sh\nfor word; do printf '[%s]\\n' \"$word\"; done\n";
+    ASSERT_EQ(::chmod(program.c_str(), 0700), 0);
+
+    TPkZipObject object(Host);
+    object.CompName = program;
+    object.CompPassword = true;
+    object.Volume.Text = "C";
+    object.WorkDir.Text = "/my work $dir";
+    object.DateFilter.Text = "*";
+    User.InputAnswers = {"pa ss'\"$x"};
+    object.CompressCommand("-it's $HOME;.zip", "/tmp/list file", false);
+
+    const auto line = ReadFile(CommandFileName());
+    ASSERT_TRUE(line.has_value());
+    const auto& [variable, value] = SessionPasswords().at(0);
+    ASSERT_EQ(::setenv(variable.c_str(), value.c_str(), 1), 0);
+    FILE* pipe = ::popen(line->c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
+        output.append(buffer, n);
+    }
+    ::pclose(pipe);
+    ::unsetenv(variable.c_str());
+
+    EXPECT_EQ(output, "[-t*]\n[-spa ss'\"$x]\n[-r]\n[-P]\n[-$C]\n[-b/my work $dir]\n"
+                      "[./-it's $HOME;.zip]\n[@/tmp/list file]\n");
+}
+
+} // namespace
+} // namespace kestra

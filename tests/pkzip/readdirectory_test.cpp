@@ -1,0 +1,49 @@
+// The PKZIP object opens ZIP archives made by a real zip program.
+
+#include "pkziptest.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace kestra {
+namespace {
+
+using test::PkZipTest;
+
+using ReadDirectoryTest = PkZipTest;
+
+TEST_F(ReadDirectoryTest, ListsTheMembersAndMarksTheArchiveAsZip) {
+    if (std::system("command -v zip >/dev/null") != 0) {
+        GTEST_SKIP() << "the zip program (Debian package zip) is not installed";
+    }
+    std::filesystem::create_directory(Folder.File("sub"));
+    std::ofstream(Folder.File("a b.txt")) << "hello";
+    std::ofstream(Folder.File("sub/c.txt")) << "0123456789";
+    ASSERT_EQ(std::system(("cd '" + Folder.Path + "' && zip -q a.zip 'a b.txt' sub/c.txt").c_str()),
+              0);
+    TPkZipObject object(Host);
+    TArchiveDirectory directory;
+
+    ASSERT_EQ(object.ReadDirectory(Folder.File("a.zip"), directory), 0);
+
+    EXPECT_EQ(directory.ArchiveId, 1);
+    ASSERT_EQ(directory.Members.size(), 2u);
+    EXPECT_EQ(directory.Members[0].Name, "a b.txt");
+    EXPECT_EQ(directory.Members[0].Size, 5u);
+    EXPECT_EQ(directory.Members[1].Name, "sub/c.txt");
+    EXPECT_EQ(directory.Members[1].Size, 10u);
+}
+
+TEST_F(ReadDirectoryTest, FailsOnWhatIsNoReadableZip) {
+    std::ofstream(Folder.File("plain.zip")) << "no archive at all";
+    TPkZipObject object(Host);
+
+    for (const std::string& archive : {Folder.File("missing.zip"), Folder.File("plain.zip")}) {
+        TArchiveDirectory directory;
+        EXPECT_LT(object.ReadDirectory(archive, directory), 0) << archive;
+        EXPECT_EQ(directory.ArchiveId, 0) << archive;
+    }
+}
+
+} // namespace
+} // namespace kestra

@@ -1,0 +1,130 @@
+// kestra --list, run as the built program without a display and with a
+// settings folder of its own.
+
+#include "zipdata.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstring>
+
+extern char** environ;
+
+namespace kestra {
+namespace {
+
+struct TRun {
+    int ExitCode = -1;
+    std::string Out;
+    std::string Err;
+};
+
+std::string ReadText(const std::string& path) {
+    const std::vector<std::byte> bytes = test::ReadBytes(path);
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// The environment of the tests without a display, so that the program fails
+// if it makes a window system connection, and with configHome as its
+// settings folder.
+std::vector<std::string> ListEnvironment(const std::string& configHome) {
+    std::vector<std::string> variables{"XDG_CONFIG_HOME=" + configHome};
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string_view text(*variable);
+        const std::string_view name = text.substr(0, text.find('='));
+        if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "QT_QPA_PLATFORM" &&
+            name != "XDG_CONFIG_HOME") {
+            variables.emplace_back(text);
+        }
+    }
+    return variables;
+}
+
+TRun RunList(const std::string& archive, const test::TScratchFolder& folder) {
+    const std::string out = folder.File("out"), err = folder.File("err");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::string program = KESTRA_PROGRAM, option = "--list", path = archive;
+    std::vector<char*> arguments{program.data(), option.data(), path.data(), nullptr};
+    std::vector<std::string> environment = ListEnvironment(folder.File("config"));
+    std::vector<char*> variables;
+    for (std::string& variable : environment) {
+        variables.push_back(variable.data());
+    }
+    variables.push_back(nullptr);
+
+    TRun run;
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr,
+                                    arguments.data(), variables.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
+        return run;
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
+        run.ExitCode = WEXITSTATUS(status);
+    }
+    run.Out = ReadText(out);
+    run.Err = ReadText(err);
+    return run;
+}
+
+struct TListCase {
+    std::string Archive; // in tests/data/zip
+    int ExitCode;
+    std::string Out;
+    std::string Err;
+};
+
+void PrintTo(const TListCase& list, std::ostream* out) { *out << list.Archive; }
+
+const std::string ArchiveError = "Error in archive File\n";
+
+class KestraList : public testing::TestWithParam<TListCase> {};
+
+TEST_P(KestraList, PrintsNameTabSizeLinesOrTheArchiveError) {
+    const test::TScratchFolder folder;
+    const TRun run = RunList(test::ZipData(GetParam().Archive), folder);
+    EXPECT_EQ(run.ExitCode, GetParam().ExitCode);
+    EXPECT_EQ(run.Out, GetParam().Out);
+    EXPECT_EQ(run.Err, GetParam().Err);
+    // The settings are only read: nothing appears in the settings folder.
+    EXPECT_FALSE(std::filesystem::exists(folder.File("config")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archives, KestraList,
+    testing::Values(
+        TListCase{"three.zip", 0, "README.TXT\t14\ndocs/guide.txt\t1234\nempty.dat\t0\n", ""},
+        TListCase{"empty.zip", 0, "", ""},
+        TListCase{"duplicates.zip", 0,
+                  "same.txt\t1\nother.txt\t2\nsame.txt\t0\nother.txt\t0\nsame.txt\t0\n", ""},
+        // One line per member, whatever the names hold.
+        TListCase{"controls.zip", 0, "esc?[31mred.txt\t1\nline?break.txt\t2\ntab?here.txt\t3\n",
+                  ""},
+        TListCase{"cp437.zip", 0,
+                  "über.txt\t1\ncafé.txt\t2\n╔═╗.txt\t3\n├⌐t├⌐.txt\t4\n"
+                  "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═"
+                  "╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0\t5\n",
+                  ""},
+        TListCase{"text.zip", 1, "", ArchiveError}, TListCase{"zero.zip", 1, "", ArchiveError},
+        TListCase{"truncated.zip", 1, "", ArchiveError},
+        TListCase{"missing.zip", 1, "", ArchiveError},
+        // No archiver reads this kind of file.
+        TListCase{"README.md", 1, "", ArchiveError}),
+    [](const auto& info) {
+        return info.param.Archive.substr(0, info.param.Archive.find('.'));
+    });
+
+} // namespace
+} // namespace kestra
