@@ -17,7 +17,8 @@ namespace {
 // every question is declined.
 class TConsoleUserInterface : public TUserInterface {
 public:
-    int MessageBox(std::string_view text, std::string_view caption, TIcon, TButtons buttons) override {
+    int MessageBox(std::string_view text, std::string_view caption, TIcon,
+                   TButtons buttons) override {
         std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),
                      static_cast<int>(text.size()), text.data());
         switch (buttons) {

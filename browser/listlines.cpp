@@ -33,7 +33,7 @@ std::string Padded(std::string text, std::size_t width) {
 std::string DateText(std::time_t time) {
     std::tm local{};
     localtime_r(&time, &local);
-    char text[16];
+    char text[40];
     std::snprintf(text, sizeof text, "%02d/%02d/%02d", local.tm_mon + 1, local.tm_mday,
                   (local.tm_year % 100 + 100) % 100);
     return text;

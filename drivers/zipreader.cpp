@@ -1,9 +1,9 @@
 #include "drivers/zipreader.h"
 
+#include "drivers/bytes.h"
 #include "platform/files.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -78,26 +78,13 @@ constexpr std::uint16_t Zip64ExtraId = 0x0001;
 constexpr std::uint8_t UnixHost = 3;
 constexpr std::uint8_t MacOsXHost = 19;
 
-using TBytes = std::span<const std::byte>;
-
-std::uint64_t LittleEndian(TBytes bytes, std::size_t at, std::size_t width) {
-    std::uint64_t value = 0;
-    for (std::size_t i = width; i-- > 0;) {
-        value = value << 8 | std::to_integer<std::uint64_t>(bytes[at + i]);
-    }
-    return value;
+// Le16 and Le32 come with the readers' shared helpers.
+std::uint64_t Le64(TBytes bytes, std::size_t at) {
+    return static_cast<std::uint64_t>(Le32(bytes, at + 4)) << 32 | Le32(bytes, at);
 }
-
-std::uint16_t Read16(TBytes bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(LittleEndian(bytes, at, 2));
-}
-std::uint32_t Read32(TBytes bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(LittleEndian(bytes, at, 4));
-}
-std::uint64_t Read64(TBytes bytes, std::size_t at) { return LittleEndian(bytes, at, 8); }
 
 bool HasSignature(TBytes bytes, std::size_t at, std::uint32_t signature) {
-    return at <= bytes.size() && bytes.size() - at >= 4 && Read32(bytes, at) == signature;
+    return at <= bytes.size() && bytes.size() - at >= 4 && Le32(bytes, at) == signature;
 }
 
 // The range is checked against the file's size before anything is allocated,
@@ -134,11 +121,11 @@ std::optional<TDirectoryPlace> FindEndRecord(const TArchiveFile& file) {
     }
     const TBytes bytes(*tail);
     for (std::size_t at = bytes.size() - EndLength + 1; at-- > 0;) {
-        if (Read32(bytes, at) == EndSignature &&
-            Read16(bytes, at + EndCommentLength) <= bytes.size() - at - EndLength) {
-            return TDirectoryPlace{tailStart + at, Read32(bytes, at + EndDirectorySize),
-                                   Read32(bytes, at + EndDirectoryOffset),
-                                   Read16(bytes, at + EndEntries), false};
+        if (Le32(bytes, at) == EndSignature &&
+            Le16(bytes, at + EndCommentLength) <= bytes.size() - at - EndLength) {
+            return TDirectoryPlace{tailStart + at, Le32(bytes, at + EndDirectorySize),
+                                   Le32(bytes, at + EndDirectoryOffset),
+                                   Le16(bytes, at + EndEntries), false};
         }
     }
     return std::nullopt;
@@ -153,14 +140,15 @@ std::optional<TDirectoryPlace> ReadZip64EndRecord(const TArchiveFile& file,
     if (!locator) {
         return std::nullopt;
     }
-    const std::uint64_t stated = Read64(*locator, LocatorRecordOffset);
-    for (const std::uint64_t at : {stated, locatorAt - std::min<std::uint64_t>(locatorAt, Zip64EndLength)}) {
+    const std::uint64_t stated = Le64(*locator, LocatorRecordOffset);
+    for (const std::uint64_t at :
+         {stated, locatorAt - std::min<std::uint64_t>(locatorAt, Zip64EndLength)}) {
         const auto record = ReadRange(file, at, Zip64EndLength);
         if (record && at + Zip64EndLength <= locatorAt &&
             HasSignature(*record, 0, Zip64EndSignature)) {
-            return TDirectoryPlace{at, Read64(*record, Zip64EndDirectorySize),
-                                   Read64(*record, Zip64EndDirectoryOffset),
-                                   Read64(*record, Zip64EndEntries), true};
+            return TDirectoryPlace{at, Le64(*record, Zip64EndDirectorySize),
+                                   Le64(*record, Zip64EndDirectoryOffset),
+                                   Le64(*record, Zip64EndEntries), true};
         }
     }
     return std::nullopt;
@@ -182,139 +170,40 @@ std::optional<TDirectoryPlace> FindDirectory(const TArchiveFile& file) {
 std::optional<std::uint64_t> Zip64UncompressedSize(TBytes extra) {
     std::size_t at = 0;
     while (extra.size() - at >= ExtraBlockHeaderLength) {
-        const std::uint16_t id = Read16(extra, at);
-        const std::size_t length = Read16(extra, at + 2);
+        const std::uint16_t id = Le16(extra, at);
+        const std::size_t length = Le16(extra, at + 2);
         at += ExtraBlockHeaderLength;
         if (length > extra.size() - at) {
             return std::nullopt;
         }
         if (id == Zip64ExtraId && length >= 8) {
-            return Read64(extra, at);
+            return Le64(extra, at);
         }
         at += length;
     }
     return std::nullopt;
 }
 
-void AppendUtf8(std::string& text, char32_t code) {
-    if (code < 0x80) {
-        text += static_cast<char>(code);
-    } else if (code < 0x800) {
-        text += static_cast<char>(0xC0 | code >> 6);
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        text += static_cast<char>(0xE0 | code >> 12);
-        text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-// The upper half of code page 437, the ZIP format's character set for names
-// without the UTF-8 flag. The lower half is ASCII; its control characters
-// are replaced for display like any others.
-constexpr std::array<char16_t, 128> CodePage437 = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8,
-    0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2,
-    0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1,
-    0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD,
-    0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562,
-    0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534,
-    0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560,
-    0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393,
-    0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6,
-    0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0,
-    0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
-
-std::string FromCodePage437(std::string_view name) {
-    std::string text;
-    text.reserve(name.size() * 3);
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        AppendUtf8(text, byte < 0x80 ? byte : CodePage437[byte - 0x80]);
-    }
-    return text;
-}
-
-// The length of the well-formed UTF-8 sequence (RFC 3629) at the start of
-// text, or 0 when none starts there.
-std::size_t Utf8SequenceLength(std::string_view text) {
-    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) {
-        return 1;
-    }
-    std::size_t length = 0;
-    unsigned char low = 0x80;  // of the second byte: no overlong forms,
-    unsigned char high = 0xBF; // no surrogates, nothing beyond U+10FFFF
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : low;
-        high = lead == 0xED ? 0x9F : high;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : low;
-        high = lead == 0xF4 ? 0x8F : high;
-    } else {
-        return 0;
-    }
-    if (text.size() < length || byte(1) < low || byte(1) > high) {
-        return 0;
-    }
-    for (std::size_t i = 2; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) {
-            return 0;
-        }
-    }
-    return length;
-}
-
-// text with every byte that starts no well-formed sequence replaced by
-// U+FFFD: a stray byte such as 0x9B (the 8-bit CSI) must not reach a
-// terminal. invalid counts the replacements.
-std::string WellFormedUtf8(std::string_view text, std::size_t& invalid) {
-    std::string result;
-    result.reserve(text.size());
-    invalid = 0;
-    while (!text.empty()) {
-        const std::size_t length = Utf8SequenceLength(text);
-        if (length == 0) {
-            result += "\xEF\xBF\xBD";
-            ++invalid;
-            text.remove_prefix(1);
-        } else {
-            result.append(text.substr(0, length));
-            text.remove_prefix(length);
-        }
-    }
-    return result;
-}
-
-// Flagged names are UTF-8. Unix and macOS archivers store names in UTF-8
-// without the flag; a name from there that is not well-formed UTF-8, and
-// every name from other hosts, is read as code page 437.
+// The flag marks UTF-8 names; Unix and macOS archivers (zip on Linux among
+// them) store UTF-8 without setting it. A name from elsewhere, and one of
+// those that is no UTF-8 after all, is read as code page 437, the format's
+// own character set, so that every byte shows as something harmless.
 std::string ShownNameOf(std::string_view name, std::uint16_t flags, std::uint8_t host) {
-    std::size_t invalid = 0;
-    std::string utf8 = WellFormedUtf8(name, invalid);
-    const bool fromUtf8Host = (host == UnixHost || host == MacOsXHost) && invalid == 0;
-    if ((flags & Utf8NameFlag) != 0 || fromUtf8Host) {
-        return DisplayName(utf8);
+    if ((flags & Utf8NameFlag) != 0 || host == UnixHost || host == MacOsXHost) {
+        return ShownArchiveName(name);
     }
-    return DisplayName(FromCodePage437(name));
+    return DisplayName(Cp437ToUtf8(name));
 }
 
 TArchiveMember MemberOf(TBytes record, std::size_t nameLength, std::size_t extraLength) {
-    const TBytes nameBytes = record.subspan(CentralLength, nameLength);
-    const std::string_view name(reinterpret_cast<const char*>(nameBytes.data()), nameLength);
-    std::uint64_t size = Read32(record, CentralUncompressedSize);
+    const std::string_view name = AsText(record.subspan(CentralLength, nameLength));
+    std::uint64_t size = Le32(record, CentralUncompressedSize);
     if (size == SizeInZip64Field) {
         size = Zip64UncompressedSize(record.subspan(CentralLength + nameLength, extraLength))
                    .value_or(size);
     }
-    const auto host = std::to_integer<std::uint8_t>(record[CentralHostSystem]);
-    return TArchiveMember{std::string(name), ShownNameOf(name, Read16(record, CentralFlags), host),
+    const std::uint8_t host = Le8(record, CentralHostSystem);
+    return TArchiveMember{std::string(name), ShownNameOf(name, Le16(record, CentralFlags), host),
                           size};
 }
 
@@ -333,10 +222,10 @@ bool ReadCentralDirectory(TBytes directory, const TDirectoryPlace& place,
             return false;
         }
         const TBytes header = directory.subspan(at);
-        const std::size_t nameLength = Read16(header, CentralNameLength);
-        const std::size_t extraLength = Read16(header, CentralExtraLength);
+        const std::size_t nameLength = Le16(header, CentralNameLength);
+        const std::size_t extraLength = Le16(header, CentralExtraLength);
         const std::size_t recordLength =
-            CentralLength + nameLength + extraLength + Read16(header, CentralCommentLength);
+            CentralLength + nameLength + extraLength + Le16(header, CentralCommentLength);
         if (recordLength > header.size()) {
             return false;
         }

@@ -18,6 +18,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestra::test {
@@ -72,11 +73,19 @@ inline TListLine DirectoryLine(const std::string& name) {
 // defaults, the slots called, the password answers given, and the command
 // file expected.
 template <class TObject> struct TLineCase {
+    using TStep = std::function<void(TObject&)>;
+    using TAnswers = std::deque<std::optional<std::string>>;
+
+    TLineCase(const char* label, TStep set, TStep run, std::string expected,
+              TAnswers answers = {})
+        : Label(label), Set(std::move(set)), Run(std::move(run)), Expected(std::move(expected)),
+          Answers(std::move(answers)) {}
+
     const char* Label;
-    std::function<void(TObject&)> Set;
-    std::function<void(TObject&)> Run;
+    TStep Set;
+    TStep Run;
     std::string Expected;
-    std::deque<std::optional<std::string>> Answers = {};
+    TAnswers Answers;
 };
 
 template <class TObject> void PrintTo(const TLineCase<TObject>& c, std::ostream* out) {

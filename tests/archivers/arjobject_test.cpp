@@ -200,6 +200,7 @@ protected:
         }
         std::filesystem::create_directories(Source);
         std::filesystem::create_directories(Target);
+        std::filesystem::create_directories(Bench.Folder.File("archive folder"));
         std::ofstream(Source + "/a.txt") << "first file\n";
         std::ofstream(Source + "/my notes.txt") << "second file, with a blank in its name\n";
         std::ofstream(Source + "/-dash.txt") << "third file\n";
@@ -213,7 +214,6 @@ protected:
         CreateCommandFile();
         ASSERT_TRUE(Object->WriteIncludeList(List1(), &selection));
         Object->CompressCommand(ArchivePath, List1(), false);
-        Object->TestCommand(ArchivePath);
         ASSERT_EQ(RunCommandFile(Source), 0) << *ReadWholeFile(CommandFileName());
 
         CreateCommandFile();
@@ -236,13 +236,15 @@ protected:
 };
 
 TEST_F(ArjRunTest, DefaultLinesCompressAndExtractTheListedFiles) {
-    std::filesystem::create_directories(Bench.Folder.File("archive folder"));
     CompressAndExtract();
     ExpectExtracted();
+
+    CreateCommandFile();
+    Object->TestCommand(ArchivePath);
+    EXPECT_EQ(RunCommandFile(Target), 0);
 }
 
 TEST_F(ArjRunTest, PasswordReachesArjThroughTheSessionVariable) {
-    std::filesystem::create_directories(Bench.Folder.File("archive folder"));
     Object->CompPassword = true;
     Object->UncompPassword = true;
     Bench.User.InputAnswers = {"it's a \"secret\" $HOME", "it's a \"secret\" $HOME"};

@@ -5,6 +5,7 @@
 
 #include "drivers/userinterface.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ struct TControlRow {
     TKind Kind;
     std::string Text;   // a button's text; none for an edit field
     int MaxLength = 0;  // an edit field's limit in characters
-    std::string Sample; // a value an edit field's dialog accepts
+    std::string Sample = {}; // a value an edit field's dialog accepts
 };
 
 struct TDialogRow {
@@ -38,6 +39,8 @@ struct TDialogRow {
     // holding their samples.
     std::vector<TTextOption> TextFields(bool withSamples) const;
 };
+
+inline void PrintTo(const TDialogRow& row, std::ostream* out) { *out << row.Name; }
 
 const std::vector<TDialogRow>& DialogTable();
 const TDialogRow& DialogRow(const std::string& name);

@@ -167,7 +167,7 @@ TEST_P(DialogLayout, EditsRefuseCharactersBeyondTheirLimit) {
 TEST_P(DialogLayout, HelpOpensItsPageAndKeepsTheDialogOpen) {
     const TDialogRow& row = GetParam();
     TRecordingUser user;
-    TTestGroup group(row.Name, row.Flags(0), row.TextFields(true));
+    TTestGroup group(row.Name, row.Flags(), row.TextFields(true));
     bool stayedOpen = false;
     const TDialogRun run = RunDialog(user, group.Group, [&](QDialog& dialog) {
         Click(dialog, 998);

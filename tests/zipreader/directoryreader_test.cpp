@@ -34,8 +34,8 @@ TEST(ReadArchiveDirectory, ListsTheArchiveAndSetsItsArchiverId) {
     EXPECT_EQ(ReadArchiveDirectory(ZipData("three.zip"), directory, ReadZipDirectory, ZipId), 0);
     EXPECT_EQ(directory.ArchiveId, ZipId);
     EXPECT_EQ(NamesAndSizes(directory),
-              (std::vector<TNameAndSize>{{"README.TXT", 14}, {"docs/guide.txt", 1234},
-                                         {"empty.dat", 0}}));
+              (std::vector<TNameAndSize>{
+                  {"README.TXT", 14}, {"docs/guide.txt", 1234}, {"empty.dat", 0}}));
 }
 
 TEST(ReadArchiveDirectory, FailedWalkSetsNoArchiverId) {
@@ -65,8 +65,8 @@ TEST_P(ReadArchiveDirectoryCannotOpen, ReturnsMinusOneAtOnce) {
     ASSERT_EQ(::mkdir(folder.File("folder.zip").c_str(), 0700), 0);
     TArchiveDirectory directory;
     directory.Members.push_back({"left over", "left over", 9});
-    EXPECT_EQ(
-        ReadArchiveDirectory(folder.File(GetParam()), directory, ReadZipDirectory, ZipId), -1);
+    EXPECT_EQ(ReadArchiveDirectory(folder.File(GetParam()), directory, ReadZipDirectory, ZipId),
+              -1);
     EXPECT_EQ(directory.ArchiveId, 0);
     EXPECT_TRUE(directory.Members.empty());
 }
@@ -75,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(Paths, ReadArchiveDirectoryCannotOpen,
                          testing::Values("missing.zip", "folder.zip",
                                          // Opening it for reading would wait for a writer.
                                          "pipe.zip"),
-                         [](const auto& info) { return info.param.substr(0, info.param.find('.')); });
+                         [](const auto& info) {
+                             return info.param.substr(0, info.param.find('.'));
+                         });
 
 struct TSizeRuleCase {
     std::string File;
@@ -91,17 +93,21 @@ TEST_P(ReadArchiveDirectorySizes, GoToTheFirstMemberOfEachExactName) {
     EXPECT_EQ(NamesAndSizes(directory), GetParam().Listed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Archives, ReadArchiveDirectorySizes,
-    testing::Values(
-        // Stored sizes 3, 5, 7, 2, 1: the first of each name ends with the
-        // size of the last one of that name.
-        TSizeRuleCase{"duplicates.zip",
-                      {{"same.txt", 1}, {"other.txt", 2}, {"same.txt", 0}, {"other.txt", 0},
-                       {"same.txt", 0}}},
-        // Names that differ in case are different names.
-        TSizeRuleCase{"case.zip", {{"A.TXT", 6}, {"a.txt", 11}}}),
-    [](const auto& info) { return info.param.File.substr(0, info.param.File.find('.')); });
+INSTANTIATE_TEST_SUITE_P(Archives, ReadArchiveDirectorySizes,
+                         testing::Values(
+                             // Stored sizes 3, 5, 7, 2, 1: the first of each name ends with the
+                             // size of the last one of that name.
+                             TSizeRuleCase{"duplicates.zip",
+                                           {{"same.txt", 1},
+                                            {"other.txt", 2},
+                                            {"same.txt", 0},
+                                            {"other.txt", 0},
+                                            {"same.txt", 0}}},
+                             // Names that differ in case are different names.
+                             TSizeRuleCase{"case.zip", {{"A.TXT", 6}, {"a.txt", 11}}}),
+                         [](const auto& info) {
+                             return info.param.File.substr(0, info.param.File.find('.'));
+                         });
 
 } // namespace
 } // namespace kestra

@@ -63,8 +63,8 @@ TRun RunList(const std::string& archive, const test::TScratchFolder& folder) {
 
     TRun run;
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr,
-                                    arguments.data(), variables.data());
+    const int spawned =
+        posix_spawn(&child, program.c_str(), &actions, nullptr, arguments.data(), variables.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
@@ -86,7 +86,9 @@ struct TListCase {
     std::string Err;
 };
 
-void PrintTo(const TListCase& list, std::ostream* out) { *out << list.Archive; }
+void PrintTo(const TListCase& list, std::ostream* out) {
+    *out << list.Archive;
+}
 
 const std::string ArchiveError = "Error in archive File\n";
 
@@ -122,9 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         TListCase{"missing.zip", 1, "", ArchiveError},
         // No archiver reads this kind of file.
         TListCase{"README.md", 1, "", ArchiveError}),
-    [](const auto& info) {
-        return info.param.Archive.substr(0, info.param.Archive.find('.'));
-    });
+    [](const auto& info) { return info.param.Archive.substr(0, info.param.Archive.find('.')); });
 
 } // namespace
 } // namespace kestra

@@ -19,7 +19,9 @@ using test::ZipData;
 // Name as stored, name as shown, uncompressed size.
 using TMemberRow = std::tuple<std::string, std::string, std::uint64_t>;
 
-TMemberRow Plain(const std::string& name, std::uint64_t size) { return {name, name, size}; }
+TMemberRow Plain(const std::string& name, std::uint64_t size) {
+    return {name, name, size};
+}
 
 std::vector<TMemberRow> RowsOf(const std::vector<TArchiveMember>& members) {
     std::vector<TMemberRow> rows;
@@ -30,12 +32,13 @@ std::vector<TMemberRow> RowsOf(const std::vector<TArchiveMember>& members) {
 }
 
 std::string TestNameOf(std::string file) {
-    std::replace_if(file.begin(), file.end(), [](char c) { return !std::isalnum(c); }, '_');
+    std::replace_if(
+        file.begin(), file.end(), [](char c) { return !std::isalnum(c); }, '_');
     return file;
 }
 
-const std::vector<TMemberRow> ThreeMembers = {
-    Plain("README.TXT", 14), Plain("docs/guide.txt", 1234), Plain("empty.dat", 0)};
+const std::vector<TMemberRow> ThreeMembers = {Plain("README.TXT", 14),
+                                              Plain("docs/guide.txt", 1234), Plain("empty.dat", 0)};
 
 struct TReadableCase {
     std::string File;
@@ -60,8 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Local headers with a compressed size of 0 and data descriptors.
         TReadableCase{"streamed.zip", ThreeMembers},
         // Sizes and the directory offset only in ZIP64 fields.
-        TReadableCase{"zip64.zip", ThreeMembers},
-        TReadableCase{"sfx-adjusted.zip", ThreeMembers},
+        TReadableCase{"zip64.zip", ThreeMembers}, TReadableCase{"sfx-adjusted.zip", ThreeMembers},
         // Offsets still count from the archive's start, not the file's.
         TReadableCase{"sfx-prepended.zip", ThreeMembers},
         TReadableCase{"sfx-zip64.zip", ThreeMembers},
@@ -74,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                        Plain("other.txt", 2), Plain("same.txt", 1)}},
         TReadableCase{
             "cp437.zip",
-            {{"\x81" "ber.txt", "über.txt", 1},
+            {{"\x81"
+              "ber.txt",
+              "über.txt", 1},
              {"caf\x82.txt", "café.txt", 2},
              {"\xC9\xCD\xBB.txt", "╔═╗.txt", 3},
              // Valid UTF-8 as well, but from an MS-DOS host.
@@ -92,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         TReadableCase{"utf8.zip",
                       {Plain("naïve.txt", 1),
                        Plain("日本語.txt", 2),
-                       {"bad\xFF\x9B.txt", "bad\uFFFD\uFFFD.txt", 3}}},
+                       // Flagged, yet no UTF-8: read as code page 437.
+                       {"bad\xFF\x9B.txt", "bad\u00A0¢.txt", 3}}},
         // zip on Linux stores UTF-8 names without the flag.
         TReadableCase{"unixnames.zip", {Plain("café.txt", 6)}},
         TReadableCase{"controls.zip",
@@ -130,7 +135,9 @@ struct TDamageCase {
     std::size_t MembersKept;
 };
 
-void PrintTo(const TDamageCase& damage, std::ostream* out) { *out << damage.What; }
+void PrintTo(const TDamageCase& damage, std::ostream* out) {
+    *out << damage.What;
+}
 
 std::vector<std::byte> Damaged(const TDamageCase& damage) {
     std::vector<std::byte> bytes = ReadBytes(ZipData(damage.File));
@@ -174,10 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
         TDamageCase{"NameRunsPastDirectory", "three.zip", Central, 28, 2, 0xFFFF, 2},
         TDamageCase{"ForeignRecordInDirectory", "three.zip", Central, 0, 4, 0x04034B50, 2},
         TDamageCase{"Zip64RecordMissing", "zip64.zip", Zip64End, 0, 4, 0, 0},
-        TDamageCase{"Zip64DirectorySizeBeyondFile", "zip64.zip", Zip64End, 40, 8, 1ULL << 40,
-                    0},
-        TDamageCase{"Zip64DirectoryOffsetBeyondFile", "zip64.zip", Zip64End, 48, 8,
-                    ~0ULL - 100, 0},
+        TDamageCase{"Zip64DirectorySizeBeyondFile", "zip64.zip", Zip64End, 40, 8, 1ULL << 40, 0},
+        TDamageCase{"Zip64DirectoryOffsetBeyondFile", "zip64.zip", Zip64End, 48, 8, ~0ULL - 100, 0},
         TDamageCase{"Zip64EntryCountWrong", "zip64.zip", Zip64End, 32, 8, 0x10003, 3}),
     [](const auto& info) { return std::string(info.param.What); });
 
@@ -204,9 +209,8 @@ TEST_P(ZipReaderAfterUnzipSfx, ListsTheArchiveBehindTheProgram) {
     EXPECT_EQ(RowsOf(members), ThreeMembers);
 }
 
-INSTANTIATE_TEST_SUITE_P(Offsets, ZipReaderAfterUnzipSfx, testing::Bool(), [](const auto& info) {
-    return info.param ? "Adjusted" : "AsPrepended";
-});
+INSTANTIATE_TEST_SUITE_P(Offsets, ZipReaderAfterUnzipSfx, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Adjusted" : "AsPrepended"; });
 
 } // namespace
 } // namespace kestra

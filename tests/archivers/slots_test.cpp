@@ -1,0 +1,204 @@
+#include "drivers/arjobject.h"
+#include "drivers/lharcobject.h"
+#include "drivers/pakobject.h"
+#include "drivers/uueobject.h"
+#include "drivers/zooobject.h"
+
+#include "archivertest.h"
+
+#include <fstream>
+#include <set>
+#include <tuple>
+
+namespace kestra {
+namespace {
+
+using test::List1;
+using TMake = std::function<std::unique_ptr<TCompressionObject>(TDriverHost&)>;
+using TSlot = std::function<void(TCompressionObject&)>;
+
+template <class TObject> std::unique_ptr<TCompressionObject> Make(TDriverHost& host) {
+    return std::make_unique<TObject>(host);
+}
+
+const std::string Archive = "/data/a.arc";
+
+struct TSlotCase {
+    std::string Label;
+    TMake Make;
+    TSlot Slot;
+    std::string Program = ""; // the program that begins the line
+};
+
+void PrintTo(const TSlotCase& c, std::ostream* out) {
+    *out << c.Label;
+}
+
+const TSlot Compress = [](TCompressionObject& o) { o.CompressCommand(Archive, List1(), false); };
+const TSlot Uncompress = [](TCompressionObject& o) { o.UncompressCommand(Archive, "", false); };
+const TSlot View = [](TCompressionObject& o) { o.ViewFilesCommand(Archive, "", false); };
+const TSlot List = [](TCompressionObject& o) { o.ListCommand(Archive); };
+const TSlot ExtractAll = [](TCompressionObject& o) { o.ExtractAllCommand(Archive); };
+const TSlot Fix = [](TCompressionObject& o) { o.FixCommand(Archive); };
+const TSlot Test = [](TCompressionObject& o) { o.TestCommand(Archive); };
+const TSlot Comment = [](TCompressionObject& o) { o.CommentCommand(Archive); };
+const TSlot SelfExtract = [](TCompressionObject& o) { o.SelfExtractCommand(Archive); };
+const TSlot Delete = [](TCompressionObject& o) { o.DeleteCommand(Archive, List1()); };
+
+// --- Slots kept from the base -------------------------------------------------
+
+class BaseSlotTest : public ::testing::TestWithParam<TSlotCase> {};
+
+TEST_P(BaseSlotTest, AppendsNothing) {
+    test::TBench<TCompressionObject> bench;
+    const auto object = GetParam().Make(bench.Host);
+    EXPECT_EQ(test::CommandsOf([&] { GetParam().Slot(*object); }), "");
+    EXPECT_TRUE(bench.User.Messages.empty());
+    EXPECT_TRUE(bench.User.InputRequests.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, BaseSlotTest,
+    ::testing::Values(TSlotCase{"ArjFix", Make<TArjObject>, Fix},
+                      TSlotCase{"LhArcFix", Make<TLhArcObject>, Fix},
+                      TSlotCase{"LhArcComment", Make<TLhArcObject>, Comment},
+                      TSlotCase{"ZooFix", Make<TZooObject>, Fix},
+                      TSlotCase{"ZooSelfExtract", Make<TZooObject>, SelfExtract},
+                      TSlotCase{"PakFix", Make<TPakObject>, Fix},
+                      TSlotCase{"UueView", Make<TUueObject>, View},
+                      TSlotCase{"UueList", Make<TUueObject>, List},
+                      TSlotCase{"UueExtractAll", Make<TUueObject>, ExtractAll},
+                      TSlotCase{"UueFix", Make<TUueObject>, Fix},
+                      TSlotCase{"UueTest", Make<TUueObject>, Test},
+                      TSlotCase{"UueComment", Make<TUueObject>, Comment},
+                      TSlotCase{"UueSelfExtract", Make<TUueObject>, SelfExtract},
+                      TSlotCase{"UueDelete", Make<TUueObject>, Delete}),
+    [](const auto& info) { return info.param.Label; });
+
+TEST(UueBaseSlots, ReadNoDirectoryAndSetNoCheckMarks) {
+    test::TBench<TUueObject> bench;
+    const auto object = bench.Make();
+    TArchiveDirectory directory;
+    EXPECT_EQ(object->ReadDirectory(bench.SettingsFile, directory), 0);
+    EXPECT_EQ(directory.ArchiveId, 0);
+    EXPECT_TRUE(directory.Members.empty());
+    object->UpdateMenuChecks();
+    EXPECT_TRUE(bench.User.CheckMarks.empty());
+}
+
+// --- Which program each slot names ------------------------------------------
+
+class ProgramTest : public ::testing::TestWithParam<TSlotCase> {};
+
+TEST_P(ProgramTest, LineBeginsWithItsProgram) {
+    test::TBench<TCompressionObject> bench;
+    const auto object = GetParam().Make(bench.Host);
+    object->CompName = "COMP";
+    object->UncompName = "UNCOMP";
+    const std::string commands = test::CommandsOf([&] { GetParam().Slot(*object); });
+    EXPECT_EQ(commands.substr(0, commands.find(' ')), GetParam().Program) << commands;
+}
+
+// Every slot of the four archivers that writes a line, then the UUE object,
+// which is turned about: compressing decodes.
+std::vector<TSlotCase> ProgramCases() {
+    const std::vector<std::tuple<std::string, TMake, std::set<std::string>>> archivers = {
+        {"Arj", Make<TArjObject>, {}},
+        {"LhArc", Make<TLhArcObject>, {"Comment"}},
+        {"Zoo", Make<TZooObject>, {"SelfExtract"}},
+        {"Pak", Make<TPakObject>, {}},
+    };
+    const std::vector<std::tuple<std::string, TSlot, std::string>> slots = {
+        {"Compress", Compress, "COMP"},       {"Uncompress", Uncompress, "UNCOMP"},
+        {"View", View, "UNCOMP"},             {"List", List, "COMP"},
+        {"ExtractAll", ExtractAll, "UNCOMP"}, {"Test", Test, "COMP"},
+        {"Comment", Comment, "COMP"},         {"SelfExtract", SelfExtract, "COMP"},
+        {"Delete", Delete, "COMP"}};
+    std::vector<TSlotCase> cases;
+    for (const auto& [driver, make, keptFromBase] : archivers) {
+        for (const auto& [slotName, slot, program] : slots) {
+            if (!keptFromBase.contains(slotName)) {
+                cases.push_back({driver + slotName, make, slot, program});
+            }
+        }
+    }
+    cases.push_back({"UueDecode", Make<TUueObject>, Compress, "COMP"});
+    cases.push_back({"UueEncode", Make<TUueObject>, Uncompress, "UNCOMP"});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ProgramTest, ::testing::ValuesIn(ProgramCases()),
+                         [](const auto& info) { return info.param.Label; });
+
+// --- Words that would split a line ------------------------------------------
+
+class LineBreakTest : public ::testing::TestWithParam<TSlotCase> {};
+
+TEST_P(LineBreakTest, LineIsLeftOutAndTheUserTold) {
+    test::TBench<TCompressionObject> bench;
+    const auto object = GetParam().Make(bench.Host);
+    for (const std::string archive : {"two\nlines.arc", "cut\x1a.arc"}) {
+        EXPECT_EQ(test::CommandsOf([&] { object->CompressCommand(archive, List1(), false); }), "");
+    }
+    ASSERT_EQ(bench.User.Messages.size(), 2u);
+    EXPECT_EQ(bench.User.Messages[0].Caption, "Command Line");
+    EXPECT_NE(bench.User.Messages[0].Text.find("two?lines.arc"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, LineBreakTest,
+                         ::testing::Values(TSlotCase{"Arj", Make<TArjObject>, {}},
+                                           TSlotCase{"LhArc", Make<TLhArcObject>, {}},
+                                           TSlotCase{"Zoo", Make<TZooObject>, {}},
+                                           TSlotCase{"Pak", Make<TPakObject>, {}},
+                                           TSlotCase{"Uue", Make<TUueObject>, {}}),
+                         [](const auto& info) { return info.param.Label; });
+
+// --- The directory readers each object runs -----------------------------------
+
+struct TReaderCase {
+    const char* Label;
+    TMake Make;
+    std::string EmptyArchive; // the smallest archive that holds no member
+    int ArchiveId;
+};
+
+void PrintTo(const TReaderCase& c, std::ostream* out) {
+    *out << c.Label;
+}
+
+class ReaderTest : public ::testing::TestWithParam<TReaderCase> {};
+
+TEST_P(ReaderTest, EmptyArchiveOpensUnderTheDriversId) {
+    test::TBench<TCompressionObject> bench;
+    const auto object = GetParam().Make(bench.Host);
+    const std::string archive = bench.Folder.File("empty");
+    std::ofstream(archive, std::ios::binary) << GetParam().EmptyArchive;
+
+    TArchiveDirectory directory;
+    EXPECT_EQ(object->ReadDirectory(archive, directory), 0);
+    EXPECT_EQ(directory.ArchiveId, GetParam().ArchiveId);
+    EXPECT_TRUE(directory.Members.empty());
+}
+
+TEST_P(ReaderTest, MissingArchiveCannotBeRead) {
+    test::TBench<TCompressionObject> bench;
+    TArchiveDirectory directory;
+    EXPECT_LT(GetParam().Make(bench.Host)->ReadDirectory(bench.Folder.File("none"), directory), 0);
+    EXPECT_EQ(directory.ArchiveId, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, ReaderTest,
+    ::testing::Values(
+        // Header id 60 EA, then a basic header size of 0: the end marker.
+        TReaderCase{"Arj", Make<TArjObject>, std::string("\x60\xEA\x00\x00", 4), 5},
+        // A header size byte of 0.
+        TReaderCase{"LhArc", Make<TLhArcObject>, std::string(1, '\0'), 2},
+        // A first-entry position of 0 at offset 24.
+        TReaderCase{"Zoo", Make<TZooObject>, std::string(28, '\0'), 3},
+        // The marker byte, then method 0.
+        TReaderCase{"Pak", Make<TPakObject>, std::string("\x1A\x00", 2), 4}),
+    [](const auto& info) { return std::string(info.param.Label); });
+
+} // namespace
+} // namespace kestra

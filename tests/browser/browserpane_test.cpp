@@ -1,0 +1,234 @@
+// A pane at work on real folders and archives: entering and leaving
+// folders, opening a ZIP and closing it, archives that cannot be read, the
+// selection summary, and the drive list.
+
+#include "platform/files.h"
+#include "panetest.h"
+
+#include <QComboBox>
+#include <QProcess>
+#include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kestra {
+namespace {
+
+using namespace test;
+
+std::vector<std::string> Names(const TBrowserPane& pane) {
+    std::vector<std::string> names;
+    for (int row = 0; row < pane.FileList()->Count(); ++row) {
+        names.push_back(pane.FileList()->Line(row).Name);
+    }
+    return names;
+}
+
+using PaneNavigation = TWindowTest;
+
+TEST_F(PaneNavigation, DoubleClicksEnterAndLeaveFolders) {
+    const std::string folder = MakeFolder("home");
+    MakeFolder("home/docs");
+    MakeFile(folder + "/docs/inner.txt", "abc");
+    MakeFolder("home/my dir");
+    MakeFile(folder + "/my dir/x y.txt", "");
+    TMainWindow& window = OpenWindow(Folder.Path(), folder);
+    TBrowserPane& pane = *window.RightPane();
+
+    DoubleClick(pane, "docs");
+    EXPECT_EQ(window.ActivePane(), &pane);
+    EXPECT_EQ(pane.Path, folder + "/docs");
+    EXPECT_EQ(TitleOf(pane), QString::fromStdString(folder + "/docs"));
+    EXPECT_EQ(Names(pane), (std::vector<std::string>{"..", "inner.txt"}));
+    EXPECT_EQ(CurrentDirectory(), folder + "/docs");
+    EXPECT_EQ(SummaryOf(pane), "0 bytes in 0 selected files");
+
+    DoubleClick(pane, "..");
+    EXPECT_EQ(pane.Path, folder);
+    EXPECT_EQ(TitleOf(pane), QString::fromStdString(folder));
+
+    DoubleClick(pane, "my dir");
+    EXPECT_EQ(pane.Path, folder + "/my dir");
+    EXPECT_EQ(Names(pane), (std::vector<std::string>{"..", "x y.txt"}));
+
+    Click(pane, "x y.txt");
+    const auto caret = pane.CaretItemName();
+    ASSERT_TRUE(caret.has_value());
+    EXPECT_EQ(caret->Name, "x y.txt");
+    EXPECT_FALSE(caret->IsDirectory);
+}
+
+TEST_F(PaneNavigation, AFolderOfTheRootIsJoinedWithoutADoubledSlash) {
+    TMainWindow& window = OpenWindow("/", Folder.Path());
+    TBrowserPane& pane = *window.LeftPane();
+    DoubleClick(pane, "tmp");
+    EXPECT_EQ(pane.Path, "/tmp");
+    DoubleClick(pane, "..");
+    EXPECT_EQ(pane.Path, "/");
+    EXPECT_EQ(TitleOf(pane), "/");
+}
+
+// The archives are made by Info-ZIP's zip from real files.
+class PaneArchive : public TWindowTest {
+protected:
+    void SetUp() override {
+        Home = MakeFolder("home");
+        const std::string source = MakeFolder("source");
+        MakeFolder("source/docs");
+        MakeFile(source + "/README.TXT", "0123456789");
+        MakeFile(source + "/docs/guide.txt", "01234567890123456789");
+        MakeFile(source + "/b c.txt", "abc");
+        Archive = Home + "/three.zip";
+        QProcess zip;
+        zip.setWorkingDirectory(QString::fromStdString(source));
+        zip.start(QStringLiteral("zip"), {"-q", QString::fromStdString(Archive), "README.TXT",
+                                          "docs/guide.txt", "b c.txt"});
+        ASSERT_TRUE(zip.waitForFinished());
+        ASSERT_EQ(zip.exitCode(), 0);
+    }
+
+    void ExpectFolderMode(const TBrowserPane& pane) const {
+        EXPECT_EQ(pane.ArchiveId, 0);
+        EXPECT_EQ(pane.ArchivePath, "");
+        EXPECT_EQ(pane.Path, Home);
+        EXPECT_EQ(TitleOf(pane), QString::fromStdString(Home));
+        EXPECT_EQ(pane.FileList()->Line(0).Name, "..");
+        EXPECT_NE(pane.FileList()->Line(0).Text, "\\.. (CLOSE ZIP FILE)");
+    }
+
+    std::string Home;
+    std::string Archive;
+};
+
+TEST_F(PaneArchive, AZipOpensLikeAFolderAndItsFirstLineClosesIt) {
+    TMainWindow& window = OpenWindow(Home, Folder.Path());
+    TBrowserPane& pane = *window.LeftPane();
+    DoubleClick(pane, "three.zip");
+    EXPECT_EQ(pane.ArchiveId, 1);
+    EXPECT_EQ(pane.ArchivePath, Archive);
+    EXPECT_EQ(pane.Path, Home);
+    EXPECT_EQ(TitleOf(pane), QString::fromStdString(Archive));
+    const QStringList lines{"\\.. (CLOSE ZIP FILE)", "b c.txt", "docs/guide.txt", "README.TXT"};
+    EXPECT_EQ(LineTexts(pane), lines);
+    EXPECT_EQ(pane.FileList()->Line(RowOf(pane, "README.TXT")).Size, 10u);
+    EXPECT_EQ(pane.FileList()->Line(RowOf(pane, "docs/guide.txt")).Size, 20u);
+    EXPECT_EQ(pane.FileList()->Line(RowOf(pane, "b c.txt")).Size, 3u);
+
+    pane.Refresh(); // keeps the archive open
+    EXPECT_EQ(pane.ArchiveId, 1);
+    EXPECT_EQ(LineTexts(pane), lines);
+
+    DoubleClick(pane, "..");
+    ExpectFolderMode(pane);
+    EXPECT_GE(RowOf(pane, "three.zip"), 0);
+}
+
+TEST_F(PaneArchive, AnUnreadableArchiveIsReportedAndTheFolderShownAgain) {
+    MakeFile(Home + "/broken.zip", "no archive at all");
+    TMainWindow& window = OpenWindow(Home, Folder.Path());
+    TBrowserPane& pane = *window.LeftPane();
+    TMessageBoxes boxes;
+    DoubleClick(pane, "broken.zip");
+    EXPECT_EQ(boxes.Seen, (std::vector<std::pair<QString, QString>>{
+                              {"Open error", "Error in archive File"}}));
+    ExpectFolderMode(pane);
+    EXPECT_GE(RowOf(pane, "broken.zip"), 0);
+}
+
+TEST_F(PaneArchive, AnArchiveSpoiledWhileOpenIsReportedOnRefresh) {
+    TMainWindow& window = OpenWindow(Home, Folder.Path());
+    TBrowserPane& pane = *window.LeftPane();
+    DoubleClick(pane, "three.zip");
+    ASSERT_EQ(pane.ArchiveId, 1);
+    MakeFile(Archive, "spoiled");
+    TMessageBoxes boxes;
+    pane.Refresh();
+    EXPECT_EQ(boxes.Seen.size(), 1u);
+    ExpectFolderMode(pane);
+}
+
+TEST_F(PaneArchive, ChoosingAPlaceClosesTheArchive) {
+    TEnvironmentVariable home("HOME", Home);
+    TMainWindow& window = OpenWindow(Home, Folder.Path());
+    TBrowserPane& pane = *window.LeftPane();
+    DoubleClick(pane, "three.zip");
+    ASSERT_EQ(pane.ArchiveId, 1);
+    auto* drives = pane.findChild<QComboBox*>(QStringLiteral("DriveList"));
+    QTest::keyClick(drives, Qt::Key_Down); // from the home folder to "/"
+    EXPECT_EQ(pane.ArchiveId, 0);
+    EXPECT_EQ(pane.ArchivePath, "");
+    EXPECT_EQ(TitleOf(pane), QString::fromStdString(pane.Path));
+    EXPECT_EQ(pane.FileList()->Line(0).Name, "..");
+}
+
+using PaneSummary = TWindowTest;
+
+void MakeSparseFile(const std::string& path, off_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0) << path;
+    EXPECT_EQ(::ftruncate(fd, size), 0);
+    ::close(fd);
+}
+
+// Every selected line counts, however many, and the bytes add up in 64
+// bits; the other pane shows nothing selected.
+TEST_F(PaneSummary, CountsEverySelectedLineAndSumsPast32Bits) {
+    const std::string folder = MakeFolder("many");
+    for (int i = 0; i < 250; ++i) {
+        MakeFile(folder + "/f" + std::to_string(1000 + i), "x");
+    }
+    MakeSparseFile(folder + "/big1", 3221225472);
+    MakeSparseFile(folder + "/big2", 3221225472);
+    TMainWindow& window = OpenWindow(folder, folder);
+    TBrowserPane& left = *window.LeftPane();
+    TBrowserPane& right = *window.RightPane();
+
+    Click(right, "f1000");
+    EXPECT_EQ(SummaryOf(right), "1 bytes in 1 selected files");
+    EXPECT_EQ(SummaryOf(left), "0 bytes in 0 selected files");
+
+    left.FileList()->selectAll();
+    EXPECT_EQ(window.ActivePane(), &left);
+    EXPECT_EQ(SummaryOf(left), "6442451194 bytes in 253 selected files");
+    EXPECT_EQ(SummaryOf(right), "0 bytes in 0 selected files");
+
+    TFileListBox& list = *left.FileList();
+    list.selectionModel()->select(list.model()->index(RowOf(left, "big2"), 0),
+                                  QItemSelectionModel::Deselect);
+    EXPECT_EQ(SummaryOf(left), "3221225722 bytes in 252 selected files");
+
+    left.Refresh();
+    EXPECT_EQ(SummaryOf(left), "0 bytes in 0 selected files");
+}
+
+using PaneDrives = TWindowTest;
+
+// Each place keeps the folder last used on it, whichever pane used it: here
+// the right pane's folder on "/".
+TEST_F(PaneDrives, AChosenPlaceReturnsToTheFolderLastUsedThere) {
+    const std::string home = MakeFolder("home");
+    const std::string work = MakeFolder("home/work");
+    TEnvironmentVariable homeVariable("HOME", home);
+    TMainWindow& window = OpenWindow(work, Folder.Path());
+    TBrowserPane& pane = *window.LeftPane();
+    auto* drives = pane.findChild<QComboBox*>(QStringLiteral("DriveList"));
+    ASSERT_GE(drives->count(), 2);
+    EXPECT_EQ(drives->itemText(0), QString::fromStdString(home));
+    EXPECT_EQ(drives->itemText(1), "/");
+    EXPECT_EQ(drives->currentIndex(), 0);
+
+    QTest::keyClick(drives, Qt::Key_Down);
+    EXPECT_EQ(drives->currentIndex(), 1);
+    EXPECT_EQ(pane.Path, Folder.Path());
+    EXPECT_EQ(TitleOf(pane), QString::fromStdString(Folder.Path()));
+
+    QTest::keyClick(drives, Qt::Key_Up);
+    EXPECT_EQ(drives->currentIndex(), 0);
+    EXPECT_EQ(pane.Path, work);
+    EXPECT_EQ(TitleOf(pane), QString::fromStdString(work));
+    EXPECT_EQ(CurrentDirectory(), work);
+}
+
+} // namespace
+} // namespace kestra

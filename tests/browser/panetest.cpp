@@ -1,0 +1,140 @@
+#include "panetest.h"
+
+#include "platform/files.h"
+#include "platform/profile.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTest>
+
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace kestra::test {
+
+TMainWindow& TWindowTest::OpenWindow(const std::string& left, const std::string& right,
+                                     const TSettingsKeys& settings) {
+    const std::string ini = Folder.File("kestra.ini");
+    TSettingsKeys keys{{"Version", "2.0"}, {"Browser1Path", left}, {"Browser2Path", right}};
+    keys.insert(keys.end(), settings.begin(), settings.end());
+    for (const auto& [key, value] : keys) {
+        EXPECT_TRUE(WritePrivateProfileString("Kestra", key, value, ini));
+    }
+    Window = std::make_unique<TMainWindow>(TStartup{ini, Folder.Path(), Folder.Path()},
+                                           QStringLiteral("Kestra 2.0"));
+    Window->SetupWindow();
+    Window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    return *Window;
+}
+
+std::string TWindowTest::MakeFolder(const std::string& name) const {
+    const std::string path = Folder.File(name);
+    EXPECT_EQ(::mkdir(path.c_str(), 0755), 0) << path;
+    return path;
+}
+
+void TWindowTest::MakeFile(const std::string& path, std::string_view content) const {
+    EXPECT_TRUE(WriteFileAtomically(path, content)) << path;
+}
+
+QStringList LineTexts(const TBrowserPane& pane) {
+    QStringList texts;
+    const TFileListBox* list = pane.FileList();
+    for (int row = 0; row < list->Count(); ++row) {
+        texts << QString::fromStdString(list->Line(row).Text);
+    }
+    return texts;
+}
+
+int RowOf(const TBrowserPane& pane, std::string_view name) {
+    const TFileListBox* list = pane.FileList();
+    for (int row = 0; row < list->Count(); ++row) {
+        if (list->Line(row).Name == name) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+namespace {
+
+// Where a click on the line of name lands, scrolled into view.
+std::optional<QPoint> LineCentre(TBrowserPane& pane, std::string_view name) {
+    const int row = RowOf(pane, name);
+    if (row < 0) {
+        ADD_FAILURE() << "no line named " << name;
+        return std::nullopt;
+    }
+    TFileListBox* list = pane.FileList();
+    const QModelIndex index = list->model()->index(row, 0);
+    list->scrollTo(index);
+    return list->visualRect(index).center();
+}
+
+} // namespace
+
+void Click(TBrowserPane& pane, std::string_view name) {
+    if (const auto at = LineCentre(pane, name)) {
+        QTest::mouseClick(pane.FileList()->viewport(), Qt::LeftButton, {}, *at);
+    }
+}
+
+void DoubleClick(TBrowserPane& pane, std::string_view name) {
+    if (const auto at = LineCentre(pane, name)) {
+        QTest::mouseDClick(pane.FileList()->viewport(), Qt::LeftButton, {}, *at);
+    }
+}
+
+QString TitleOf(const TBrowserPane& pane) {
+    return pane.findChild<QLabel*>(QStringLiteral("TitleBox"))->text();
+}
+
+QString SummaryOf(const TBrowserPane& pane) {
+    return pane.findChild<QLabel*>(QStringLiteral("StatusBox"))->text();
+}
+
+TMessageBoxes::TMessageBoxes() {
+    QObject::connect(&Watch, &QTimer::timeout, [this] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        Seen.emplace_back(box->windowTitle(), box->text());
+        box->button(QMessageBox::Ok)->click();
+    });
+    Watch.start(10);
+}
+
+TEnvironmentVariable::TEnvironmentVariable(const char* name, const std::string& value)
+    : Name(name) {
+    if (const char* old = std::getenv(name)) {
+        Old = old;
+    }
+    ::setenv(name, value.c_str(), 1);
+}
+
+TEnvironmentVariable::~TEnvironmentVariable() {
+    if (Old) {
+        ::setenv(Name, Old->c_str(), 1);
+    } else {
+        ::unsetenv(Name);
+    }
+}
+
+void SetDate(const std::string& path, int year, int month, int day) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = 12;
+    local.tm_isdst = -1;
+    const timespec times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
+    EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+} // namespace kestra::test

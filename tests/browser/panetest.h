@@ -1,0 +1,72 @@
+#pragma once
+
+// A real main window on the offscreen platform, over a settings file and
+// folders of its own, and the hands a test needs on its panes.
+
+#include "app/mainwindow.h"
+#include "browser/browserpane.h"
+#include "testfolder.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kestra::test {
+
+using TSettingsKeys = std::vector<std::pair<std::string, std::string>>;
+
+class TWindowTest : public testing::Test {
+protected:
+    // A shown window whose panes start on left and right; settings adds
+    // [Kestra] keys to the settings file.
+    TMainWindow& OpenWindow(const std::string& left, const std::string& right,
+                            const TSettingsKeys& settings = {});
+    std::string MakeFolder(const std::string& name) const; // under Folder
+    void MakeFile(const std::string& path, std::string_view content) const;
+
+    TTestFolder Folder;
+    std::unique_ptr<TMainWindow> Window;
+};
+
+QStringList LineTexts(const TBrowserPane& pane);
+int RowOf(const TBrowserPane& pane, std::string_view name); // -1 when not listed
+void Click(TBrowserPane& pane, std::string_view name);
+void DoubleClick(TBrowserPane& pane, std::string_view name);
+QString TitleOf(const TBrowserPane& pane);
+QString SummaryOf(const TBrowserPane& pane);
+
+// Answers every message box shown while it lives with OK, and notes each
+// box's caption and text.
+class TMessageBoxes {
+public:
+    TMessageBoxes();
+    std::vector<std::pair<QString, QString>> Seen;
+
+private:
+    QTimer Watch;
+};
+
+// An environment variable set for one test, restored afterwards.
+class TEnvironmentVariable {
+public:
+    TEnvironmentVariable(const char* name, const std::string& value);
+    ~TEnvironmentVariable();
+    TEnvironmentVariable(const TEnvironmentVariable&) = delete;
+    TEnvironmentVariable& operator=(const TEnvironmentVariable&) = delete;
+
+private:
+    const char* Name;
+    std::optional<std::string> Old;
+};
+
+// Sets the modification time of path to the given local date at noon.
+void SetDate(const std::string& path, int year, int month, int day);
+
+} // namespace kestra::test

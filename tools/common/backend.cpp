@@ -1,0 +1,243 @@
+#include "tools/common/backend.h"
+
+#include "platform/files.h"
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kestra {
+
+namespace {
+
+// The status a shell gives a program that it found but could not start.
+constexpr int CannotExecute = 126;
+
+struct TPipe {
+    int Read = -1;
+    int Write = -1;
+};
+
+void Close(int& fd) {
+    if (fd >= 0) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+bool OpenPipe(TPipe& pipe) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        return false;
+    }
+    pipe = {ends[0], ends[1]};
+    return true;
+}
+
+void ClosePipe(TPipe& pipe) {
+    Close(pipe.Read);
+    Close(pipe.Write);
+}
+
+// The pipes between the front-end and its backend; a pipe that is not
+// wanted stays closed and the backend keeps the front-end's own stream.
+struct TChannels {
+    TPipe Input;
+    TPipe Output;
+    TPipe Errors;
+    TPipe ExecReport; // carries errno when exec fails; closed by a successful exec
+
+    bool Open(const TRunOptions& options) {
+        return (!options.Input || OpenPipe(Input)) && (!options.CaptureOutput || OpenPipe(Output)) &&
+               (!options.KeepErrors || OpenPipe(Errors)) && OpenPipe(ExecReport);
+    }
+    void CloseAll() {
+        for (TPipe* pipe : {&Input, &Output, &Errors, &ExecReport}) {
+            ClosePipe(*pipe);
+        }
+    }
+};
+
+// Between fork and exec: only async-signal-safe calls.
+[[noreturn]] void ExecBackend(const std::string& path, const std::vector<char*>& argv,
+                              const TChannels& channels) {
+    // An ignored SIGPIPE would be inherited across exec.
+    ::signal(SIGPIPE, SIG_DFL);
+    const bool redirected =
+        (channels.Input.Read < 0 || ::dup2(channels.Input.Read, STDIN_FILENO) >= 0) &&
+        (channels.Output.Write < 0 || ::dup2(channels.Output.Write, STDOUT_FILENO) >= 0) &&
+        (channels.Errors.Write < 0 || ::dup2(channels.Errors.Write, STDERR_FILENO) >= 0);
+    if (redirected) {
+        ::execv(path.c_str(), argv.data());
+    }
+    const int error = errno;
+    const ssize_t ignored = ::write(channels.ExecReport.Write, &error, sizeof error);
+    static_cast<void>(ignored);
+    ::_exit(CannotExecute);
+}
+
+// errno of a failed exec, or 0 once the exec has closed the report pipe.
+int ReadExecReport(TPipe& report) {
+    Close(report.Write);
+    int error = 0;
+    ssize_t got;
+    while ((got = ::read(report.Read, &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    Close(report.Read);
+    return got == static_cast<ssize_t>(sizeof error) ? error : 0;
+}
+
+void WriteToTerminalErrors(const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(STDERR_FILENO, data, size);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+// Feeds the input and drains the output and errors at the same time, so that
+// a backend blocked on one full pipe can never hold up the other.
+void Pump(TChannels& channels, std::string_view input, TRunResult& result) {
+    std::size_t fed = 0;
+    if (channels.Input.Write >= 0 && input.empty()) {
+        Close(channels.Input.Write);
+    }
+    for (;;) {
+        std::array<pollfd, 3> watched{{{channels.Input.Write, POLLOUT, 0},
+                                       {channels.Output.Read, POLLIN, 0},
+                                       {channels.Errors.Read, POLLIN, 0}}};
+        if (watched[0].fd < 0 && watched[1].fd < 0 && watched[2].fd < 0) {
+            return;
+        }
+        if (::poll(watched.data(), watched.size(), -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        if (watched[0].revents != 0) {
+            const ssize_t written =
+                ::write(channels.Input.Write, input.data() + fed, input.size() - fed);
+            if (written > 0) {
+                fed += static_cast<std::size_t>(written);
+            }
+            // A backend that stopped reading (EPIPE) simply gets no more.
+            if ((written < 0 && errno != EINTR && errno != EAGAIN) || fed == input.size()) {
+                Close(channels.Input.Write);
+            }
+        }
+        char buffer[65536];
+        for (int i : {1, 2}) {
+            if (watched[i].revents == 0) {
+                continue;
+            }
+            int& fd = i == 1 ? channels.Output.Read : channels.Errors.Read;
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                Close(fd);
+                continue;
+            }
+            const std::size_t size = static_cast<std::size_t>(got);
+            if (i == 1) {
+                result.Output.append(buffer, size);
+            } else {
+                WriteToTerminalErrors(buffer, size);
+                result.Errors.append(buffer, size);
+            }
+        }
+    }
+}
+
+int StatusOf(int waitStatus) {
+    if (WIFSIGNALED(waitStatus)) {
+        return 128 + WTERMSIG(waitStatus);
+    }
+    return WEXITSTATUS(waitStatus);
+}
+
+} // namespace
+
+std::optional<std::string> LocateBackend(const TTool& tool, const TBackend& backend) {
+    std::optional<std::string> path = FindProgram(std::string(backend.Program));
+    if (!path) {
+        tool.Say(std::string(backend.Program) + " is not installed; install the Debian package \"" +
+                 std::string(backend.Package) + "\".");
+    }
+    return path;
+}
+
+TRunResult RunBackend(const TTool& tool, const TBackend& backend,
+                      const std::vector<std::string>& arguments, const TRunOptions& options) {
+    TRunResult result;
+    const std::optional<std::string> path = LocateBackend(tool, backend);
+    if (!path) {
+        return result;
+    }
+    std::vector<std::string> words{std::string(backend.Program)};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+
+    TChannels channels;
+    if (!channels.Open(options)) {
+        tool.Say(std::string("cannot start ") + std::string(backend.Program) + ": " +
+                 std::strerror(errno));
+        channels.CloseAll();
+        result.Status = CannotExecute;
+        return result;
+    }
+    // A backend that closes its input early must not kill the front-end.
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &previous);
+
+    // What the front-end has written so far comes before the backend's words.
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    const int forkError = errno;
+    if (child == 0) {
+        ExecBackend(*path, argv, channels);
+    }
+    Close(channels.Input.Read);
+    Close(channels.Output.Write);
+    Close(channels.Errors.Write);
+    const int execError = child > 0 ? ReadExecReport(channels.ExecReport) : forkError;
+    if (child > 0 && execError == 0) {
+        result.Started = true;
+        Pump(channels, options.Input.value_or(std::string()), result);
+    }
+    channels.CloseAll();
+    int waitStatus = 0;
+    while (child > 0 && ::waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {
+    }
+    ::sigaction(SIGPIPE, &previous, nullptr);
+
+    if (!result.Started) {
+        tool.Say(std::string("cannot start ") + *path + ": " + std::strerror(execError));
+        result.Status = CannotExecute;
+        return result;
+    }
+    result.Status = StatusOf(waitStatus);
+    return result;
+}
+
+} // namespace kestra

@@ -1,0 +1,63 @@
+#include "tools/common/listfile.h"
+
+#include "platform/files.h"
+
+#include <algorithm>
+
+namespace kestra {
+
+namespace {
+
+constexpr std::string_view EveryFile = "*";
+constexpr std::string_view FolderSuffix = "/*";
+
+} // namespace
+
+TListEntry ClassifyEntry(std::string_view line) {
+    if (line == EveryFile) {
+        return {TEntryKind::Everything, {}};
+    }
+    if (line.size() > FolderSuffix.size() && line.ends_with(FolderSuffix)) {
+        line.remove_suffix(FolderSuffix.size());
+        return {TEntryKind::FolderContents, std::string(line)};
+    }
+    return {TEntryKind::Name, std::string(line)};
+}
+
+std::optional<std::vector<TListEntry>> ReadListFile(const std::string& path) {
+    const std::optional<std::string> text = ReadWholeFile(path);
+    if (!text) {
+        return std::nullopt;
+    }
+    std::vector<TListEntry> entries;
+    std::string_view rest = *text;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        if (end > 0) {
+            entries.push_back(ClassifyEntry(rest.substr(0, end)));
+        }
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return entries;
+}
+
+std::optional<std::vector<TFolderEntry>> FolderContents(const std::string& folder) {
+    std::vector<TFileInfo> infos;
+    if (!ReadFolder(folder.empty() ? "." : folder, infos)) {
+        return std::nullopt;
+    }
+    std::sort(infos.begin(), infos.end(),
+              [](const TFileInfo& a, const TFileInfo& b) { return a.Name < b.Name; });
+    std::vector<TFolderEntry> entries;
+    entries.reserve(infos.size());
+    for (const TFileInfo& info : infos) {
+        entries.push_back({folder.empty() ? info.Name : folder + "/" + info.Name, info.IsDirectory});
+    }
+    return entries;
+}
+
+std::string PathArgument(const std::string& path) {
+    return path.starts_with('-') ? "./" + path : path;
+}
+
+} // namespace kestra

@@ -1,0 +1,46 @@
+#pragma once
+
+// Kestra's include lists as a front-end reads them: one exact name per line,
+// "NAME/*" for every file of the folder NAME, "*" for every file of the
+// current folder. Names are never patterns: '*', '?' or '[' inside a name
+// are just characters of it.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestra {
+
+enum class TEntryKind { Name, FolderContents, Everything };
+
+struct TListEntry {
+    TEntryKind Kind = TEntryKind::Name;
+    std::string Name; // the file, or the folder of FolderContents; empty for Everything
+
+    bool operator==(const TListEntry&) const = default;
+};
+
+TListEntry ClassifyEntry(std::string_view line);
+
+// The entries of a list file in their order; empty lines name nothing. The
+// last line may lack its line feed. None when the file cannot be read.
+std::optional<std::vector<TListEntry>> ReadListFile(const std::string& path);
+
+// An entry of a folder on disk, with the folder's path before its name
+// ("SUB/a.txt"; just "a.txt" in the current folder).
+struct TFolderEntry {
+    std::string Path;
+    bool IsDirectory = false;
+};
+
+// Every entry of folder ("" for the current one), hidden ones included (a
+// folder's "every file" that skipped them would lose files), devices, FIFOs
+// and sockets left out, sorted by name. None when it cannot be read.
+std::optional<std::vector<TFolderEntry>> FolderContents(const std::string& folder);
+
+// A path as an argument word: one that begins with '-' gets "./" before it,
+// so that no program reads it as a switch.
+std::string PathArgument(const std::string& path);
+
+} // namespace kestra

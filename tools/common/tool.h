@@ -1,0 +1,28 @@
+#pragma once
+
+// What every archiver front-end shares in talking to the user: one-line
+// messages under the front-end's DOS name, and the exit statuses that are
+// its own rather than its backend's.
+
+#include <string_view>
+
+namespace kestra {
+
+// Exit statuses a front-end chooses itself. Otherwise it ends with the
+// status of the backend that did the work.
+inline constexpr int ExitDone = 0;
+inline constexpr int ExitPartly = 1;       // done, but not for everything asked
+inline constexpr int ExitBadLine = 2;      // the line could not be understood
+inline constexpr int ExitNotStarted = 127; // the backend is missing
+
+class TTool {
+public:
+    explicit constexpr TTool(std::string_view name) : Name(name) {}
+
+    // "name: text" on standard error, a line of its own.
+    void Say(std::string_view text) const;
+
+    std::string_view Name;
+};
+
+} // namespace kestra
