@@ -12,7 +12,7 @@ constexpr TControlText Choices[] = {{3010, "Store Only"},
 
 TArjCompressionDialog::TArjCompressionDialog(QWidget* parent, TUserInterface& ui,
                                              TOptionGroup& group)
-    : TChoiceDialog(parent, ui, group, "Compression Algorithm", 768, "Compression Algorithm",
-                    Choices) {}
+    : TChoiceDialog(parent, ui, group, "Compression Algorithm", /*helpContext=*/768,
+                    "Compression Algorithm", Choices) {}
 
 } // namespace kestra

@@ -10,6 +10,7 @@ constexpr TControlText Choices[] = {
 } // namespace
 
 TCompTypeDialog::TCompTypeDialog(QWidget* parent, TUserInterface& ui, TOptionGroup& group)
-    : TChoiceDialog(parent, ui, group, "Compression Type", 1280, "Compression Type", Choices) {}
+    : TChoiceDialog(parent, ui, group, "Compression Type", /*helpContext=*/1280, "Compression Type",
+                    Choices) {}
 
 } // namespace kestra

@@ -14,7 +14,7 @@ constexpr TControlText Ports[] = {{3043, "LPT1"}, {3044, "LPT2"}};
 // The port is a run of its own, so it keeps its setting while the
 // destination is Files or Screen.
 TExtractDialog::TExtractDialog(QWidget* parent, TUserInterface& ui, TOptionGroup& group)
-    : TOptionDialog(parent, ui, group, "Extract To...", 2304) {
+    : TOptionDialog(parent, ui, group, "Extract To...", /*helpContext=*/2304) {
     auto* runs = new QHBoxLayout;
     runs->addWidget(AddRadioRun("Extract To", Destinations));
     runs->addWidget(AddRadioRun("Printer Port", Ports), 0, Qt::AlignTop);

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,13 @@ namespace {
 // Short fields (a drive, a date, a count) are drawn about as wide as their
 // text can be; longer ones take the dialog's width.
 constexpr int ShortFieldLength = 8;
+
+// Room for characters wide letters and the frame around them.
+int FieldWidth(const QLineEdit& edit, int characters) {
+    const QFontMetrics metrics = edit.fontMetrics();
+    return metrics.horizontalAdvance(QString(std::max(characters, 2), QLatin1Char('W'))) +
+           4 * metrics.horizontalAdvance(QLatin1Char(' '));
+}
 } // namespace
 
 TOptionDialog::TOptionDialog(QWidget* parent, TUserInterface& ui, TOptionGroup& group,
@@ -48,10 +56,7 @@ QLineEdit* TOptionDialog::AddEdit(int id, int maxLength) {
     SetControlId(edit, id);
     edit->setMaxLength(maxLength);
     if (maxLength <= ShortFieldLength) {
-        const int margins = 4 * edit->fontMetrics().horizontalAdvance(QLatin1Char(' '));
-        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(
-                                QString(std::max(maxLength, 2), QLatin1Char('W'))) +
-                            margins);
+        edit->setFixedWidth(FieldWidth(*edit, maxLength));
     }
     AddTransfer(edit);
     return edit;

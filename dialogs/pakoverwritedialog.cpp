@@ -10,6 +10,7 @@ constexpr TControlText Choices[] = {{317, "Write Over Always"},
 } // namespace
 
 TPakOverwriteDialog::TPakOverwriteDialog(QWidget* parent, TUserInterface& ui, TOptionGroup& group)
-    : TChoiceDialog(parent, ui, group, "Overwrite Options", 4352, "Overwrite Options", Choices) {}
+    : TChoiceDialog(parent, ui, group, "Overwrite Options", /*helpContext=*/4352,
+                    "Overwrite Options", Choices) {}
 
 } // namespace kestra

@@ -8,6 +8,7 @@ constexpr TControlText Choices[] = {
 } // namespace
 
 TUncompTypeDialog::TUncompTypeDialog(QWidget* parent, TUserInterface& ui, TOptionGroup& group)
-    : TChoiceDialog(parent, ui, group, "UnCompression Type", 2560, "Uncompression Type", Choices) {}
+    : TChoiceDialog(parent, ui, group, "UnCompression Type", /*helpContext=*/2560,
+                    "Uncompression Type", Choices) {}
 
 } // namespace kestra

@@ -27,7 +27,7 @@ bool IsNumber(const QString& text) {
 } // namespace
 
 TUueOptionsDialog::TUueOptionsDialog(QWidget* parent, TUserInterface& ui, TOptionGroup& group)
-    : TOptionDialog(parent, ui, group, "UUEncode Options", 3584) {
+    : TOptionDialog(parent, ui, group, "UUEncode Options", /*helpContext=*/3584) {
     Layout->addWidget(AddRadioRun("Encoding Types", Encodings));
     QCheckBox* lineSums = AddCheckBox({105, "Calculate Line Checksums"});
     QCheckBox* sectionSums = AddCheckBox({106, "Calculate Section Checksums"});

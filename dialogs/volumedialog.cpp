@@ -12,7 +12,7 @@ constexpr int DriveLength = 1;
 } // namespace
 
 TVolumeDialog::TVolumeDialog(QWidget* parent, TUserInterface& ui, TOptionGroup& group)
-    : TOptionDialog(parent, ui, group, "Save Volume Label", 1792) {
+    : TOptionDialog(parent, ui, group, "Save Volume Label", /*helpContext=*/1792) {
     auto* row = new QHBoxLayout;
     QLabel* label = NewLabel("Drive:");
     QLineEdit* drive = AddEdit(3096, DriveLength);

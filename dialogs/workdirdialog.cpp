@@ -12,7 +12,7 @@ constexpr int DirectoryLength = 80;
 } // namespace
 
 TWorkDirDialog::TWorkDirDialog(QWidget* parent, TUserInterface& ui, TOptionGroup& group)
-    : TOptionDialog(parent, ui, group, "Working Directory", 2048) {
+    : TOptionDialog(parent, ui, group, "Working Directory", /*helpContext=*/2048) {
     Layout->addWidget(NewFrame("Specify Working Directory", {AddEdit(1004, DirectoryLength)}));
     AddButtons(Layout);
 }

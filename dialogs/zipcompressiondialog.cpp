@@ -9,7 +9,7 @@ constexpr TControlText Choices[] = {
 
 TZipCompressionDialog::TZipCompressionDialog(QWidget* parent, TUserInterface& ui,
                                              TOptionGroup& group)
-    : TChoiceDialog(parent, ui, group, "Compression Algorithm", 3840, "Compression Algorithm",
-                    Choices) {}
+    : TChoiceDialog(parent, ui, group, "Compression Algorithm", /*helpContext=*/3840,
+                    "Compression Algorithm", Choices) {}
 
 } // namespace kestra

@@ -11,7 +11,7 @@ constexpr TControlText ArchiveDates[] = {
 } // namespace
 
 TZipDateDialog::TZipDateDialog(QWidget* parent, TUserInterface& ui, TOptionGroup& group)
-    : TDateFilterDialog(parent, ui, group, 3072, TDateOrder::MonthDayYear) {
+    : TDateFilterDialog(parent, ui, group, /*helpContext=*/3072, TDateOrder::MonthDayYear) {
     Layout->addWidget(AddRadioRun("Archive File Date", ArchiveDates));
     AddFilter("Compress Files On Or After <mmddyy>");
 }

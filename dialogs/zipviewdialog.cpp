@@ -13,7 +13,7 @@ constexpr TControlText SortKeys[] = {
 } // namespace
 
 TZipViewDialog::TZipViewDialog(QWidget* parent, TUserInterface& ui, TOptionGroup& group)
-    : TOptionDialog(parent, ui, group, "PKZip View Options", 3328) {
+    : TOptionDialog(parent, ui, group, "PKZip View Options", /*helpContext=*/3328) {
     Layout->addWidget(AddCheckBox({4000, "DIsplay Comments"}));
     Layout->addWidget(AddCheckBox({4001, "View In Reverse Order"}));
     Layout->addWidget(AddRadioRun("Sort By", SortKeys));

@@ -134,6 +134,10 @@ std::string TLhArcObject::ExtractSwitches() const {
     return switches;
 }
 
+bool TLhArcObject::ExtractsToPrinter() const {
+    return !extract[ToFiles] && !extract[ToScreen] && extract[ToPrinter];
+}
+
 // --- Lines ------------------------------------------------------------------
 
 // The archive is full or relative to the directory the session runs in; a
@@ -149,8 +153,7 @@ std::string TLhArcObject::CompressLine(const std::string& archive, const std::st
 std::string TLhArcObject::UncompressLine(const std::string& archive, const std::string& listFile,
                                          bool useList) const {
     const std::string program = QuoteProgram(UncompName);
-    const bool toPrinter = !extract[ToFiles] && !extract[ToScreen] && extract[ToPrinter];
-    const std::string_view pipe = toPrinter ? PrinterPipe : "";
+    const std::string_view pipe = ExtractsToPrinter() ? PrinterPipe : "";
     if (useList) {
         return FormatCommand("%s %s %s <%s%s\n", {program, ExtractSwitches(), QuoteName(archive),
                                                   QuoteWord(listFile), pipe});

@@ -77,6 +77,7 @@ private:
     // The lines, composed from the options and the slot's arguments alone.
     std::string CompressSwitches() const;
     std::string ExtractSwitches() const;
+    bool ExtractsToPrinter() const;
     std::string CompressLine(const std::string& archive, const std::string& listFile,
                              bool move) const;
     std::string UncompressLine(const std::string& archive, const std::string& listFile,

@@ -20,11 +20,8 @@ constexpr std::string_view EveryFileWord = "'*' ";
 
 // A line feed inside a word would end the line there and make the rest a
 // command of its own; a Ctrl-Z would end the command file.
-bool CanBeWritten(std::string_view text) {
-    if (!text.empty() && text.back() == '\n') {
-        text.remove_suffix(1);
-    }
-    return text.find_first_of(std::string_view("\n\x1a", 2)) == std::string_view::npos;
+bool BreaksLine(std::string_view text) {
+    return text.find_first_of(std::string_view("\n\x1a", 2)) != std::string_view::npos;
 }
 
 // The names of a selection that reach ZOO.
@@ -47,7 +44,7 @@ TChosenNames ChooseNames(const TSelection& selection, TUserInterface& ui) {
                     "Zoo Error", TIcon::Exclamation, TButtons::Ok);
                 directoryShown = true;
             }
-        } else if (!CanBeWritten(line.Name)) {
+        } else if (BreaksLine(line.Name)) {
             unwritable.push_back(line.Name);
         } else {
             chosen.Files.push_back(line);
@@ -55,12 +52,13 @@ TChosenNames ChooseNames(const TSelection& selection, TUserInterface& ui) {
         }
     }
     if (!unwritable.empty()) {
-        ui.MessageBox("The name \"" + DisplayName(unwritable.front()) + "\"" +
-                          (unwritable.size() > 1 ? " and " + std::to_string(unwritable.size() - 1) +
-                                                       " more such names hold"
-                                                 : " holds") +
-                          " a line break and cannot be given to ZOO; left out.",
-                      "Zoo Error", TIcon::Exclamation, TButtons::Ok);
+        std::string text = "The name \"" + DisplayName(unwritable.front()) +
+                           "\" holds a line break and cannot be given to ZOO; it is left out.";
+        if (unwritable.size() > 1) {
+            text += "\n" + std::to_string(unwritable.size() - 1) +
+                    " more such names are left out as well.";
+        }
+        ui.MessageBox(text, "Zoo Error", TIcon::Exclamation, TButtons::Ok);
     }
     return chosen;
 }
@@ -112,11 +110,16 @@ std::optional<TOptionGroup> TZooObject::OptionGroup(int commandId) {
     }
 }
 
+// An open line has no line end yet; a whole line's own is no line break.
 bool TZooObject::Append(const std::string& text) {
-    if (!CanBeWritten(text)) {
+    std::string_view body = text;
+    if (body.ends_with('\n')) {
+        body.remove_suffix(1);
+    }
+    if (BreaksLine(body)) {
         Host.Ui.MessageBox("A name in this command holds a line break, so the command cannot be "
                            "run and is left out:\n" +
-                               DisplayName(text),
+                               DisplayName(body),
                            "Command Line", TIcon::Exclamation, TButtons::Ok);
         return false;
     }

@@ -18,7 +18,7 @@ namespace {
 //   +10  4  position of the member's data; 0 in the entry that ends the chain
 //   +20  4  original size
 //   +30  1  deleted flag
-//   +38  13 DOS name, NUL-terminated
+//   +38  13 DOS name, NUL-terminated: at most 12 characters
 //   +51  2  length of the variable part (type 2)
 //   +56     variable part: name length n, folder length d, long name (n
 //           bytes), folder (d bytes), each NUL-terminated, then more fields
@@ -33,7 +33,7 @@ constexpr std::size_t DataOffset = 10;
 constexpr std::size_t OriginalSizeOffset = 20;
 constexpr std::size_t DeletedOffset = 30;
 constexpr std::size_t DosNameOffset = 38;
-constexpr std::size_t DosNameLength = 13;
+constexpr std::size_t DosNameLength = 12; // of a 13-byte field that ends in a NUL
 constexpr std::size_t EntryLength = 51;
 
 constexpr std::uint8_t LongEntryType = 2;

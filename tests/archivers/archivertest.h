@@ -76,8 +76,7 @@ template <class TObject> struct TLineCase {
     using TStep = std::function<void(TObject&)>;
     using TAnswers = std::deque<std::optional<std::string>>;
 
-    TLineCase(const char* label, TStep set, TStep run, std::string expected,
-              TAnswers answers = {})
+    TLineCase(const char* label, TStep set, TStep run, std::string expected, TAnswers answers = {})
         : Label(label), Set(std::move(set)), Run(std::move(run)), Expected(std::move(expected)),
           Answers(std::move(answers)) {}
 

@@ -49,8 +49,11 @@ const std::vector<TCase>& Cases() {
         {"compressMovingOutOfATemporaryFolder", Defaults,
          [](TArjObject& o) { o.CompressCommand(Archive, List2(), true); },
          "arj a -m1 -e  /data/A.ARJ -d " + Bang(List2()) + "\n"},
-        {"recurseAndStorePaths", [](TArjObject& o) { o.Recurse = {true, true}; }, Compress,
-         "arj a -m1 -r  /data/A.ARJ " + Bang(List1()) + "\n"},
+        {"recurseAndStorePaths",
+         [](TArjObject& o) {
+             o.Recurse = {true, true};
+         },
+         Compress, "arj a -m1 -r  /data/A.ARJ " + Bang(List1()) + "\n"},
         {"freshenAndStoreOnly",
          [](TArjObject& o) {
              o.CompType = {false, true, false};
@@ -63,7 +66,10 @@ const std::vector<TCase>& Cases() {
              o.CompAlg = {false, false, false, false, true};
          },
          Compress, "arj u -m4 -e  /data/A.ARJ " + Bang(List1()) + "\n"},
-        {"firstMethodOnWins", [](TArjObject& o) { o.CompAlg = {false, false, true, true, false}; },
+        {"firstMethodOnWins",
+         [](TArjObject& o) {
+             o.CompAlg = {false, false, true, true, false};
+         },
          Compress, "arj a -m2 -e  /data/A.ARJ " + Bang(List1()) + "\n"},
         {"noCommandWordNoMethod",
          [](TArjObject& o) {
@@ -85,15 +91,22 @@ const std::vector<TCase>& Cases() {
          },
          Compress,
          "arj a -m1 -e '-$A' '-w/var/tmp/arj work' -d  /data/A.ARJ " + Bang(List1()) + "\n"},
-        {"compressPasswordAsReference", [](TArjObject& o) { o.CompPassword = true; }, Compress,
+        {"compressPasswordAsReference",
+         [](TArjObject& o) { o.CompPassword = true; },
+         Compress,
          "arj a -m1 -g" + Password1 + " -e  /data/A.ARJ " + Bang(List1()) + "\n",
          {"s3cret word"}},
-        {"compressPasswordCancelled", [](TArjObject& o) { o.CompPassword = true; }, Compress,
-         "arj a -m1 -e  /data/A.ARJ " + Bang(List1()) + "\n", {std::nullopt}},
-        {"compressPasswordEmpty", [](TArjObject& o) { o.CompPassword = true; }, Compress,
-         "arj a -m1 -e  /data/A.ARJ " + Bang(List1()) + "\n", {""}},
-        {"oddArchiveAndProgramNames",
-         [](TArjObject& o) { o.CompName = "/opt/arj 3/arj"; },
+        {"compressPasswordCancelled",
+         [](TArjObject& o) { o.CompPassword = true; },
+         Compress,
+         "arj a -m1 -e  /data/A.ARJ " + Bang(List1()) + "\n",
+         {std::nullopt}},
+        {"compressPasswordEmpty",
+         [](TArjObject& o) { o.CompPassword = true; },
+         Compress,
+         "arj a -m1 -e  /data/A.ARJ " + Bang(List1()) + "\n",
+         {""}},
+        {"oddArchiveAndProgramNames", [](TArjObject& o) { o.CompName = "/opt/arj 3/arj"; },
          [](TArjObject& o) { o.CompressCommand("-new.arj", List1(), false); },
          "'/opt/arj 3/arj' a -m1 -e  ./-new.arj " + Bang(List1()) + "\n"},
         // Extract.
@@ -110,37 +123,50 @@ const std::vector<TCase>& Cases() {
          },
          ExtractWhole, "arj -y  /data/A.ARJ\n"},
         {"extractToPrinterHasNoCommandWord",
-         [](TArjObject& o) { o.extract = {false, false, true, false, true}; }, ExtractWhole,
-         "arj  /data/A.ARJ\n"},
-        {"onlyNewer", [](TArjObject& o) { o.UncompType = {false, true, false}; }, Extract,
-         "arj x -n  /data/A.ARJ " + Bang(List1()) + "\n"},
-        {"onlyNewerAndExisting", [](TArjObject& o) { o.UncompType = {false, false, true}; },
+         [](TArjObject& o) {
+             o.extract = {false, false, true, false, true};
+         },
+         ExtractWhole, "arj  /data/A.ARJ\n"},
+        {"onlyNewer",
+         [](TArjObject& o) {
+             o.UncompType = {false, true, false};
+         },
+         Extract, "arj x -n  /data/A.ARJ " + Bang(List1()) + "\n"},
+        {"onlyNewerAndExisting",
+         [](TArjObject& o) {
+             o.UncompType = {false, false, true};
+         },
          Extract, "arj x -u  /data/A.ARJ " + Bang(List1()) + "\n"},
         {"extractPasswordBeforeOverwrite",
          [](TArjObject& o) {
              o.UncompPassword = true;
              o.OverwriteExisting = true;
          },
-         Extract, "arj x -g" + Password1 + " -y  /data/A.ARJ " + Bang(List1()) + "\n", {"pw"}},
+         Extract,
+         "arj x -g" + Password1 + " -y  /data/A.ARJ " + Bang(List1()) + "\n",
+         {"pw"}},
         {"extractVolumeLabelAddsNothing", [](TArjObject& o) { o.ExtractVolumeLabel = true; },
          ExtractWhole, "arj x  /data/A.ARJ\n"},
         {"compressPasswordNotAskedWhenExtracting", [](TArjObject& o) { o.CompPassword = true; },
          ExtractWhole, "arj x  /data/A.ARJ\n"},
         // View, list, extract all and the archive commands.
-        {"viewListed", Defaults,
-         [](TArjObject& o) { o.ViewFilesCommand(Archive, List1(), true); },
+        {"viewListed", Defaults, [](TArjObject& o) { o.ViewFilesCommand(Archive, List1(), true); },
          "arj p  /data/A.ARJ " + Bang(List1()) + " | more\n"},
         {"viewWhole", Defaults, [](TArjObject& o) { o.ViewFilesCommand(Archive, "", false); },
          "arj p  /data/A.ARJ | more\n"},
-        {"viewWithPassword", [](TArjObject& o) { o.UncompPassword = true; },
+        {"viewWithPassword",
+         [](TArjObject& o) { o.UncompPassword = true; },
          [](TArjObject& o) { o.ViewFilesCommand(Archive, List1(), true); },
-         "arj p -g" + Password1 + " /data/A.ARJ " + Bang(List1()) + " | more\n", {"pw"}},
+         "arj p -g" + Password1 + " /data/A.ARJ " + Bang(List1()) + " | more\n",
+         {"pw"}},
         {"list", Defaults, [](TArjObject& o) { o.ListCommand("A.ARJ"); }, "arj v A.ARJ\n"},
         {"extractAll", [](TArjObject& o) { o.OverwriteExisting = true; },
          [](TArjObject& o) { o.ExtractAllCommand(Archive); }, "arj e  /data/A.ARJ\n"},
-        {"extractAllWithPassword", [](TArjObject& o) { o.UncompPassword = true; },
+        {"extractAllWithPassword",
+         [](TArjObject& o) { o.UncompPassword = true; },
          [](TArjObject& o) { o.ExtractAllCommand(Archive); },
-         "arj e -g" + Password1 + " /data/A.ARJ\n", {"pw"}},
+         "arj e -g" + Password1 + " /data/A.ARJ\n",
+         {"pw"}},
         {"test", Defaults, [](TArjObject& o) { o.TestCommand(Archive); }, "arj t /data/A.ARJ\n"},
         {"comment", Defaults, [](TArjObject& o) { o.CommentCommand(Archive); },
          "arj c /data/A.ARJ\n"},
@@ -242,6 +268,16 @@ TEST_F(ArjRunTest, DefaultLinesCompressAndExtractTheListedFiles) {
     CreateCommandFile();
     Object->TestCommand(ArchivePath);
     EXPECT_EQ(RunCommandFile(Target), 0);
+
+    TArchiveDirectory directory;
+    ASSERT_EQ(Object->ReadDirectory(ArchivePath, directory), 0);
+    EXPECT_EQ(directory.ArchiveId, 5);
+    std::vector<std::pair<std::string, std::uint64_t>> members;
+    for (const TArchiveMember& member : directory.Members) {
+        members.emplace_back(member.Name, member.Size);
+    }
+    EXPECT_EQ(members, (std::vector<std::pair<std::string, std::uint64_t>>{
+                           {"a.txt", 11}, {"my notes.txt", 38}, {"-dash.txt", 11}}));
 }
 
 TEST_F(ArjRunTest, PasswordReachesArjThroughTheSessionVariable) {

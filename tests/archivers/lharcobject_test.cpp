@@ -47,10 +47,16 @@ const std::vector<TCase>& Cases() {
         {"moveArgumentWithMoveFilesMovesOnce", [](TLhArcObject& o) { o.MoveFiles = true; },
          [](TLhArcObject& o) { o.CompressCommand(Archive, List2(), true); },
          "lha_e m /c  /data/A.LZH " + From(List2()) + "\n"},
-        {"freshen", [](TLhArcObject& o) { o.CompType = {false, true, false}; }, Compress,
-         "lha_e f  /data/A.LZH " + From(List1()) + "\n"},
-        {"update", [](TLhArcObject& o) { o.CompType = {false, false, true}; }, Compress,
-         "lha_e u  /data/A.LZH " + From(List1()) + "\n"},
+        {"freshen",
+         [](TLhArcObject& o) {
+             o.CompType = {false, true, false};
+         },
+         Compress, "lha_e f  /data/A.LZH " + From(List1()) + "\n"},
+        {"update",
+         [](TLhArcObject& o) {
+             o.CompType = {false, false, true};
+         },
+         Compress, "lha_e u  /data/A.LZH " + From(List1()) + "\n"},
         {"updateMoving",
          [](TLhArcObject& o) {
              o.CompType = {false, false, true};
@@ -59,9 +65,15 @@ const std::vector<TCase>& Cases() {
          Compress, "lha_e m  /data/A.LZH " + From(List1()) + "\n"},
         {"noCompressionType", [](TLhArcObject& o) { o.CompType = {}; }, Compress,
          "lha_e  /data/A.LZH " + From(List1()) + "\n"},
-        {"recurseAndStorePaths", [](TLhArcObject& o) { o.Recurse = {true, true}; }, Compress,
-         "lha_e a /r1  /x1 /l2  /data/A.LZH " + From(List1()) + "\n"},
-        {"storePathsBringsItsOwnLeadingBlank", [](TLhArcObject& o) { o.Recurse = {false, true}; },
+        {"recurseAndStorePaths",
+         [](TLhArcObject& o) {
+             o.Recurse = {true, true};
+         },
+         Compress, "lha_e a /r1  /x1 /l2  /data/A.LZH " + From(List1()) + "\n"},
+        {"storePathsBringsItsOwnLeadingBlank",
+         [](TLhArcObject& o) {
+             o.Recurse = {false, true};
+         },
          Compress, "lha_e a  /x1 /l2  /data/A.LZH " + From(List1()) + "\n"},
         {"workDirectoryDateAndStoreOnly",
          [](TLhArcObject& o) {
@@ -85,7 +97,10 @@ const std::vector<TCase>& Cases() {
              o.OverwriteExisting = true;
          },
          Extract, "lha_e p /m1 /c1  A.LZH " + From(List1()) + "\n"},
-        {"printerGoesToTheSpooler", [](TLhArcObject& o) { o.extract = {false, false, true, true, false}; },
+        {"printerGoesToTheSpooler",
+         [](TLhArcObject& o) {
+             o.extract = {false, false, true, true, false};
+         },
          Extract, "lha_e p /c1  A.LZH " + From(List1()) + " | lpr\n"},
         {"secondPrinterPortGoesToTheSpoolerToo",
          [](TLhArcObject& o) {

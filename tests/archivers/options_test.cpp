@@ -76,8 +76,9 @@ const std::vector<TOptionsCase>& Cases() {
          "ARJ",
          {{302, "ARJ_COMPRESSION_DLG",
            ItemsOf<TArjObject>([](TArjObject& o) { return Run(o.CompAlg); })},
-          {303, "ARJ_DATE_DLG",
-           ItemsOf<TArjObject>([](TArjObject& o) { return TItems{&o.Date, &o.DateFilter}; })},
+          {303, "ARJ_DATE_DLG", ItemsOf<TArjObject>([](TArjObject& o) {
+               return TItems{&o.Date, &o.DateFilter};
+           })},
           {305, "GEN_COMP_RECURSION_DLG",
            ItemsOf<TArjObject>([](TArjObject& o) { return Run(o.Recurse); })},
           {306, "GEN_COMP_VOLUME_DLG",

@@ -45,27 +45,44 @@ const std::vector<TCase>& Cases() {
         {"moveArgumentWithMoveFiles", [](TPakObject& o) { o.MoveFiles = true; },
          [](TPakObject& o) { o.CompressCommand(Archive, List2(), true); },
          "pak A /WP /M  /data/A.PAK @" + List2() + "\n"},
-        {"updateIsTestedBeforeFreshen", [](TPakObject& o) { o.CompType = {false, true, true}; },
+        {"updateIsTestedBeforeFreshen",
+         [](TPakObject& o) {
+             o.CompType = {false, true, true};
+         },
          Compress, "pak U /WP  /data/A.PAK @" + List1() + "\n"},
-        {"freshen", [](TPakObject& o) { o.CompType = {false, true, false}; }, Compress,
-         "pak F /WP  /data/A.PAK @" + List1() + "\n"},
+        {"freshen",
+         [](TPakObject& o) {
+             o.CompType = {false, true, false};
+         },
+         Compress, "pak F /WP  /data/A.PAK @" + List1() + "\n"},
         {"noCommandLetter", [](TPakObject& o) { o.CompType = {}; }, Compress,
          "pak /WP  /data/A.PAK @" + List1() + "\n"},
         {"firstOverwriteChoiceWins",
-         [](TPakObject& o) { o.CompOverwrite = {false, true, false, true}; }, Compress,
-         "pak A /WO  /data/A.PAK @" + List1() + "\n"},
-        {"writeOverAlways", [](TPakObject& o) { o.CompOverwrite = {true, false, false, false}; },
+         [](TPakObject& o) {
+             o.CompOverwrite = {false, true, false, true};
+         },
+         Compress, "pak A /WO  /data/A.PAK @" + List1() + "\n"},
+        {"writeOverAlways",
+         [](TPakObject& o) {
+             o.CompOverwrite = {true, false, false, false};
+         },
          Compress, "pak A /WA  /data/A.PAK @" + List1() + "\n"},
-        {"neverWriteOver", [](TPakObject& o) { o.CompOverwrite = {false, false, false, true}; },
+        {"neverWriteOver",
+         [](TPakObject& o) {
+             o.CompOverwrite = {false, false, false, true};
+         },
          Compress, "pak A /WN  /data/A.PAK @" + List1() + "\n"},
         {"noOverwriteChoice", [](TPakObject& o) { o.CompOverwrite = {}; }, Compress,
          "pak A  /data/A.PAK @" + List1() + "\n"},
-        {"passwordBeforeOverwrite", [](TPakObject& o) { o.CompPassword = true; }, Compress,
-         "pak A /G=" + Password1 + " /WP  /data/A.PAK @" + List1() + "\n", {"pw"}},
+        {"passwordBeforeOverwrite",
+         [](TPakObject& o) { o.CompPassword = true; },
+         Compress,
+         "pak A /G=" + Password1 + " /WP  /data/A.PAK @" + List1() + "\n",
+         {"pw"}},
         {"workDirectory", [](TPakObject& o) { o.WorkDir.Text = "/tmp"; }, Compress,
          "pak A /WP /T=/tmp  /data/A.PAK @" + List1() + "\n"},
-        {"workDirectoryWithABlank", [](TPakObject& o) { o.WorkDir.Text = "/var/my tmp"; },
-         Compress, "pak A /WP '/T=/var/my tmp'  /data/A.PAK @" + List1() + "\n"},
+        {"workDirectoryWithABlank", [](TPakObject& o) { o.WorkDir.Text = "/var/my tmp"; }, Compress,
+         "pak A /WP '/T=/var/my tmp'  /data/A.PAK @" + List1() + "\n"},
         {"commentsDateAndRecursion",
          [](TPakObject& o) {
              o.CommentAddedFiles = true;
@@ -77,14 +94,21 @@ const std::vector<TCase>& Cases() {
         // Extract.
         {"extractListedWithDefaults", Defaults, Extract, "pak E /WP  A.PAK @" + List1() + "\n"},
         {"extractWholeArchive", Defaults, ExtractWhole, "pak E /WP  /data/A.PAK '*'\n"},
-        {"screen", [](TPakObject& o) { o.extract = {false, true, false, true, false}; }, Extract,
-         "pak P /WP  A.PAK @" + List1() + "\n"},
+        {"screen",
+         [](TPakObject& o) {
+             o.extract = {false, true, false, true, false};
+         },
+         Extract, "pak P /WP  A.PAK @" + List1() + "\n"},
         {"printerGoesToTheSpooler",
-         [](TPakObject& o) { o.extract = {false, false, true, true, false}; }, Extract,
-         "pak P /WP  A.PAK @" + List1() + " | lpr\n"},
+         [](TPakObject& o) {
+             o.extract = {false, false, true, true, false};
+         },
+         Extract, "pak P /WP  A.PAK @" + List1() + " | lpr\n"},
         {"printerWithoutPortGoesToTheSpoolerToo",
-         [](TPakObject& o) { o.extract = {false, false, true, false, false}; }, ExtractWhole,
-         "pak P /WP  /data/A.PAK '*' | lpr\n"},
+         [](TPakObject& o) {
+             o.extract = {false, false, true, false, false};
+         },
+         ExtractWhole, "pak P /WP  /data/A.PAK '*' | lpr\n"},
         {"noDestination", [](TPakObject& o) { o.extract = {}; }, ExtractWhole,
          "pak /WP  /data/A.PAK '*'\n"},
         {"pathsMoveAndPassword",
@@ -94,7 +118,9 @@ const std::vector<TCase>& Cases() {
              o.UncompMoveFiles = true;
              o.UncompPassword = true;
          },
-         Extract, "pak E /WA /PATH /M /G=" + Password1 + "  A.PAK @" + List1() + "\n", {"pw"}},
+         Extract,
+         "pak E /WA /PATH /M /G=" + Password1 + "  A.PAK @" + List1() + "\n",
+         {"pw"}},
         {"compressPasswordNotAskedWhenExtracting", [](TPakObject& o) { o.CompPassword = true; },
          ExtractWhole, "pak E /WP  /data/A.PAK '*'\n"},
         // View: only the compress-side password.
@@ -102,8 +128,11 @@ const std::vector<TCase>& Cases() {
          "pak P  /data/A.PAK @" + List1() + "\n"},
         {"viewWhole", Defaults, [](TPakObject& o) { o.ViewFilesCommand(Archive, "", false); },
          "pak P  /data/A.PAK '*'\n"},
-        {"viewWithPassword", [](TPakObject& o) { o.CompPassword = true; }, View,
-         "pak P /G=" + Password1 + "  /data/A.PAK @" + List1() + "\n", {"pw"}},
+        {"viewWithPassword",
+         [](TPakObject& o) { o.CompPassword = true; },
+         View,
+         "pak P /G=" + Password1 + "  /data/A.PAK @" + List1() + "\n",
+         {"pw"}},
         // Listing and the archive commands.
         {"list", Defaults, [](TPakObject& o) { o.ListCommand("A.PAK"); }, "pak V  A.PAK\n"},
         {"listWithComments", [](TPakObject& o) { o.ViewComments = true; },

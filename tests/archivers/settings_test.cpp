@@ -119,11 +119,14 @@ const std::vector<TSettingsCase>& Cases() {
          [](TCompressionObject& object) {
              auto& o = static_cast<TPakObject&>(object);
              return std::vector<std::string>{
-                 Flags(o.CompType), Flags(o.CompOverwrite), o.WorkDir.Text,
+                 Flags(o.CompType),
+                 Flags(o.CompOverwrite),
+                 o.WorkDir.Text,
                  Flags(std::array{o.DateOfLatestFile, o.CommentArchiveFile, o.CommentAddedFiles,
                                   o.MoveFiles, o.CreateSubdirectories, o.UncompMoveFiles,
                                   o.ViewComments, o.CompPassword, o.UncompPassword}),
-                 Flags(o.extract), Flags(o.UncompOverwrite)};
+                 Flags(o.extract),
+                 Flags(o.UncompOverwrite)};
          }},
         {"Uue",
          Make<TUueObject>,
@@ -143,7 +146,7 @@ const std::vector<TSettingsCase>& Cases() {
 
 class SettingsTest : public ::testing::TestWithParam<TSettingsCase> {
 protected:
-    std::vector<std::string> Column(std::string TKey::* field) const {
+    std::vector<std::string> Column(std::string TKey::*field) const {
         std::vector<std::string> column;
         for (const TKey& key : GetParam().Keys) {
             column.push_back(key.*field);
@@ -200,8 +203,8 @@ INSTANTIATE_TEST_SUITE_P(Drivers, SettingsTest, ::testing::ValuesIn(Cases()),
 
 TEST(ArjSettings, TextsAreCutToTheirFields) {
     test::TBench<TArjObject> bench;
-    std::ofstream(bench.SettingsFile) << "[ARJ]\nDateFilter=9201315\nvolume=CD\nworkDir="
-                                      << std::string(90, 'w') << "\n";
+    std::ofstream(bench.SettingsFile)
+        << "[ARJ]\nDateFilter=9201315\nvolume=CD\nworkDir=" << std::string(90, 'w') << "\n";
     const auto object = bench.Make();
     EXPECT_EQ(object->DateFilter.Text, "920131");
     EXPECT_EQ(object->Volume.Text, "C");

@@ -59,20 +59,18 @@ TEST_P(BaseSlotTest, AppendsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Drivers, BaseSlotTest,
-    ::testing::Values(TSlotCase{"ArjFix", Make<TArjObject>, Fix},
-                      TSlotCase{"LhArcFix", Make<TLhArcObject>, Fix},
-                      TSlotCase{"LhArcComment", Make<TLhArcObject>, Comment},
-                      TSlotCase{"ZooFix", Make<TZooObject>, Fix},
-                      TSlotCase{"ZooSelfExtract", Make<TZooObject>, SelfExtract},
-                      TSlotCase{"PakFix", Make<TPakObject>, Fix},
-                      TSlotCase{"UueView", Make<TUueObject>, View},
-                      TSlotCase{"UueList", Make<TUueObject>, List},
-                      TSlotCase{"UueExtractAll", Make<TUueObject>, ExtractAll},
-                      TSlotCase{"UueFix", Make<TUueObject>, Fix},
-                      TSlotCase{"UueTest", Make<TUueObject>, Test},
-                      TSlotCase{"UueComment", Make<TUueObject>, Comment},
-                      TSlotCase{"UueSelfExtract", Make<TUueObject>, SelfExtract},
-                      TSlotCase{"UueDelete", Make<TUueObject>, Delete}),
+    ::testing::Values(
+        TSlotCase{"ArjFix", Make<TArjObject>, Fix}, TSlotCase{"LhArcFix", Make<TLhArcObject>, Fix},
+        TSlotCase{"LhArcComment", Make<TLhArcObject>, Comment},
+        TSlotCase{"ZooFix", Make<TZooObject>, Fix},
+        TSlotCase{"ZooSelfExtract", Make<TZooObject>, SelfExtract},
+        TSlotCase{"PakFix", Make<TPakObject>, Fix}, TSlotCase{"UueView", Make<TUueObject>, View},
+        TSlotCase{"UueList", Make<TUueObject>, List},
+        TSlotCase{"UueExtractAll", Make<TUueObject>, ExtractAll},
+        TSlotCase{"UueFix", Make<TUueObject>, Fix}, TSlotCase{"UueTest", Make<TUueObject>, Test},
+        TSlotCase{"UueComment", Make<TUueObject>, Comment},
+        TSlotCase{"UueSelfExtract", Make<TUueObject>, SelfExtract},
+        TSlotCase{"UueDelete", Make<TUueObject>, Delete}),
     [](const auto& info) { return info.param.Label; });
 
 TEST(UueBaseSlots, ReadNoDirectoryAndSetNoCheckMarks) {
@@ -109,10 +107,14 @@ std::vector<TSlotCase> ProgramCases() {
         {"Pak", Make<TPakObject>, {}},
     };
     const std::vector<std::tuple<std::string, TSlot, std::string>> slots = {
-        {"Compress", Compress, "COMP"},       {"Uncompress", Uncompress, "UNCOMP"},
-        {"View", View, "UNCOMP"},             {"List", List, "COMP"},
-        {"ExtractAll", ExtractAll, "UNCOMP"}, {"Test", Test, "COMP"},
-        {"Comment", Comment, "COMP"},         {"SelfExtract", SelfExtract, "COMP"},
+        {"Compress", Compress, "COMP"},
+        {"Uncompress", Uncompress, "UNCOMP"},
+        {"View", View, "UNCOMP"},
+        {"List", List, "COMP"},
+        {"ExtractAll", ExtractAll, "UNCOMP"},
+        {"Test", Test, "COMP"},
+        {"Comment", Comment, "COMP"},
+        {"SelfExtract", SelfExtract, "COMP"},
         {"Delete", Delete, "COMP"}};
     std::vector<TSlotCase> cases;
     for (const auto& [driver, make, keptFromBase] : archivers) {
@@ -187,18 +189,18 @@ TEST_P(ReaderTest, MissingArchiveCannotBeRead) {
     EXPECT_EQ(directory.ArchiveId, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drivers, ReaderTest,
-    ::testing::Values(
-        // Header id 60 EA, then a basic header size of 0: the end marker.
-        TReaderCase{"Arj", Make<TArjObject>, std::string("\x60\xEA\x00\x00", 4), 5},
-        // A header size byte of 0.
-        TReaderCase{"LhArc", Make<TLhArcObject>, std::string(1, '\0'), 2},
-        // A first-entry position of 0 at offset 24.
-        TReaderCase{"Zoo", Make<TZooObject>, std::string(28, '\0'), 3},
-        // The marker byte, then method 0.
-        TReaderCase{"Pak", Make<TPakObject>, std::string("\x1A\x00", 2), 4}),
-    [](const auto& info) { return std::string(info.param.Label); });
+INSTANTIATE_TEST_SUITE_P(Drivers, ReaderTest,
+                         ::testing::Values(
+                             // Header id 60 EA, then a basic header size of 0: the end marker.
+                             TReaderCase{"Arj", Make<TArjObject>,
+                                         std::string("\x60\xEA\x00\x00", 4), 5},
+                             // A header size byte of 0.
+                             TReaderCase{"LhArc", Make<TLhArcObject>, std::string(1, '\0'), 2},
+                             // A first-entry position of 0 at offset 24.
+                             TReaderCase{"Zoo", Make<TZooObject>, std::string(28, '\0'), 3},
+                             // The marker byte, then method 0.
+                             TReaderCase{"Pak", Make<TPakObject>, std::string("\x1A\x00", 2), 4}),
+                         [](const auto& info) { return std::string(info.param.Label); });
 
 } // namespace
 } // namespace kestra

@@ -26,9 +26,15 @@ const std::vector<TCase>& Cases() {
         {"decode", Defaults,
          [](TUueObject& o) { o.CompressCommand("DATA.UUE", IncludeListName(1), false); },
          "uudecode DATA.UUE\n"},
-        {"xxEncode", [](TUueObject& o) { o.EncodingType = {true, false, false}; }, Encode,
-         "uuencode -x -s 950 -h 0  DATA.BIN\n"},
-        {"characterMappingTable", [](TUueObject& o) { o.EncodingType = {false, false, true}; },
+        {"xxEncode",
+         [](TUueObject& o) {
+             o.EncodingType = {true, false, false};
+         },
+         Encode, "uuencode -x -s 950 -h 0  DATA.BIN\n"},
+        {"characterMappingTable",
+         [](TUueObject& o) {
+             o.EncodingType = {false, false, true};
+         },
          Encode, "uuencode -t -s 950 -h 0  DATA.BIN\n"},
         {"noEncodingTypeStartsWithTheChecksums",
          [](TUueObject& o) {
@@ -36,12 +42,15 @@ const std::vector<TCase>& Cases() {
              o.Checksumming = {true, false};
          },
          Encode, "uuencode -L -c -s 950 -h 0  DATA.BIN\n"},
-        {"lineButNoSectionChecksums", [](TUueObject& o) { o.Checksumming = {true, false}; },
+        {"lineButNoSectionChecksums",
+         [](TUueObject& o) {
+             o.Checksumming = {true, false};
+         },
          Encode, "uuencode -u -L -c -s 950 -h 0  DATA.BIN\n"},
         {"noPaddingNoHeaderSwitch", [](TUueObject& o) { o.HeaderSize.Text = ""; }, Encode,
          "uuencode -u -s 950  DATA.BIN\n"},
-        {"emptySectionSizeLeavesTwoBlanks", [](TUueObject& o) { o.SectionSize.Text = ""; },
-         Encode, "uuencode -u -s  -h 0  DATA.BIN\n"},
+        {"emptySectionSizeLeavesTwoBlanks", [](TUueObject& o) { o.SectionSize.Text = ""; }, Encode,
+         "uuencode -u -s  -h 0  DATA.BIN\n"},
         {"sizesStoredByHandAreShellWords",
          [](TUueObject& o) {
              o.SectionSize.Text = "9;ls";

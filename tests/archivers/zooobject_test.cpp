@@ -49,8 +49,11 @@ const std::vector<TCase>& Cases() {
              o.StoreFilesOnly = true;
          },
          Compress, "zoo auI:f  /data/A.ZOO " + From(List1()) + "\n"},
-        {"update", [](TZooObject& o) { o.CompType = {false, false, true}; }, Compress,
-         "zoo aunI:P  /data/A.ZOO " + From(List1()) + "\n"},
+        {"update",
+         [](TZooObject& o) {
+             o.CompType = {false, false, true};
+         },
+         Compress, "zoo aunI:P  /data/A.ZOO " + From(List1()) + "\n"},
         {"noCompressionType", [](TZooObject& o) { o.CompType = {}; }, Compress,
          "zoo P  /data/A.ZOO " + From(List1()) + "\n"},
         {"extractWholeWithDefaults", Defaults, ExtractWhole, "zoo xS /data/A.ZOO\n"},
@@ -60,11 +63,16 @@ const std::vector<TCase>& Cases() {
              o.ExtractNewerOnly = true;
          },
          ExtractWhole, "zoo xO /data/A.ZOO\n"},
-        {"screen", [](TZooObject& o) { o.extract = {false, true, false, true, false}; },
+        {"screen",
+         [](TZooObject& o) {
+             o.extract = {false, true, false, true, false};
+         },
          ExtractWhole, "zoo xSp /data/A.ZOO\n"},
         {"printerGoesToTheSpooler",
-         [](TZooObject& o) { o.extract = {false, false, true, false, true}; }, ExtractWhole,
-         "zoo xSp /data/A.ZOO | lpr\n"},
+         [](TZooObject& o) {
+             o.extract = {false, false, true, false, true};
+         },
+         ExtractWhole, "zoo xSp /data/A.ZOO | lpr\n"},
         {"filesFlagIsNotTested", [](TZooObject& o) { o.extract = {}; }, ExtractWhole,
          "zoo xS /data/A.ZOO\n"},
         {"createSubdirectoriesChangesNoLine", [](TZooObject& o) { o.CreateSubdirectories = false; },
@@ -158,8 +166,8 @@ TEST_F(ZooNamesTest, DirectoriesAreReportedOnceAndLeftOut) {
 }
 
 TEST_F(ZooNamesTest, NamesAreShellWordsAndLineBreakingNamesAreLeftOut) {
-    const TSelection selection = {FileLine("my notes.txt"), FileLine("-rf"), FileLine("it's"),
-                                  FileLine("two\nlines"), FileLine("end\x1a"),
+    const TSelection selection = {FileLine("my notes.txt"), FileLine("-rf"),     FileLine("it's"),
+                                  FileLine("two\nlines"),   FileLine("end\x1a"), FileLine("tail\n"),
                                   FileLine("$HOME")};
     EXPECT_EQ(test::CommandsOf([&] {
                   Object->ViewFilesCommand("A.ZOO", List1(), true);

@@ -16,8 +16,8 @@ enum class TKind { Radio, Check, Edit };
 struct TControlRow {
     int Id;
     TKind Kind;
-    std::string Text;   // a button's text; none for an edit field
-    int MaxLength = 0;  // an edit field's limit in characters
+    std::string Text;        // a button's text; none for an edit field
+    int MaxLength = 0;       // an edit field's limit in characters
     std::string Sample = {}; // a value an edit field's dialog accepts
 };
 
@@ -40,7 +40,9 @@ struct TDialogRow {
     std::vector<TTextOption> TextFields(bool withSamples) const;
 };
 
-inline void PrintTo(const TDialogRow& row, std::ostream* out) { *out << row.Name; }
+inline void PrintTo(const TDialogRow& row, std::ostream* out) {
+    *out << row.Name;
+}
 
 const std::vector<TDialogRow>& DialogTable();
 const TDialogRow& DialogRow(const std::string& name);

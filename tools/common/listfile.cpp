@@ -41,6 +41,24 @@ std::optional<std::vector<TListEntry>> ReadListFile(const std::string& path) {
     return entries;
 }
 
+std::optional<std::vector<TListEntry>> GatherEntries(const TTool& tool,
+                                                     const std::vector<std::string>& listFiles,
+                                                     const std::vector<std::string>& names) {
+    std::vector<TListEntry> entries;
+    for (const std::string& listFile : listFiles) {
+        std::optional<std::vector<TListEntry>> listed = ReadListFile(listFile);
+        if (!listed) {
+            tool.Say("cannot read the list file " + DisplayName(listFile) + ".");
+            return std::nullopt;
+        }
+        entries.insert(entries.end(), listed->begin(), listed->end());
+    }
+    for (const std::string& name : names) {
+        entries.push_back(ClassifyEntry(name));
+    }
+    return entries;
+}
+
 std::optional<std::vector<TFolderEntry>> FolderContents(const std::string& folder) {
     std::vector<TFileInfo> infos;
     if (!ReadFolder(folder.empty() ? "." : folder, infos)) {
@@ -54,10 +72,6 @@ std::optional<std::vector<TFolderEntry>> FolderContents(const std::string& folde
         entries.push_back({folder.empty() ? info.Name : folder + "/" + info.Name, info.IsDirectory});
     }
     return entries;
-}
-
-std::string PathArgument(const std::string& path) {
-    return path.starts_with('-') ? "./" + path : path;
 }
 
 } // namespace kestra

@@ -5,6 +5,8 @@
 // current folder. Names are never patterns: '*', '?' or '[' inside a name
 // are just characters of it.
 
+#include "tools/common/tool.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +29,13 @@ TListEntry ClassifyEntry(std::string_view line);
 // last line may lack its line feed. None when the file cannot be read.
 std::optional<std::vector<TListEntry>> ReadListFile(const std::string& path);
 
+// The entries of every list file in order, then the names given on the
+// command line (read the same way). None, after saying which, when a list
+// file cannot be read.
+std::optional<std::vector<TListEntry>> GatherEntries(const TTool& tool,
+                                                     const std::vector<std::string>& listFiles,
+                                                     const std::vector<std::string>& names);
+
 // An entry of a folder on disk, with the folder's path before its name
 // ("SUB/a.txt"; just "a.txt" in the current folder).
 struct TFolderEntry {
@@ -38,9 +47,5 @@ struct TFolderEntry {
 // folder's "every file" that skipped them would lose files), devices, FIFOs
 // and sockets left out, sorted by name. None when it cannot be read.
 std::optional<std::vector<TFolderEntry>> FolderContents(const std::string& folder);
-
-// A path as an argument word: one that begins with '-' gets "./" before it,
-// so that no program reads it as a switch.
-std::string PathArgument(const std::string& path);
 
 } // namespace kestra

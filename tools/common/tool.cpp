@@ -1,9 +1,14 @@
 #include "tools/common/tool.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 namespace kestra {
+
+std::vector<std::string> ArgumentWords(int argc, char** argv) {
+    return {argv + std::min(argc, 1), argv + argc};
+}
 
 void TTool::Say(std::string_view text) const {
     std::string line(Name);
@@ -13,6 +18,12 @@ void TTool::Say(std::string_view text) const {
     std::fflush(stdout);
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
+}
+
+void TTool::Say(const std::vector<std::string>& lines) const {
+    for (const std::string& line : lines) {
+        Say(line);
+    }
 }
 
 } // namespace kestra

@@ -16,4 +16,17 @@ std::string EscapeInfoZipPattern(std::string_view name) {
     return escaped;
 }
 
+std::string InfoZipPattern(const TListEntry& entry) {
+    switch (entry.Kind) {
+    case TEntryKind::Everything:
+        return "*";
+    case TEntryKind::FolderContents:
+        // Info-ZIP's '*' goes on across '/', so this takes the whole tree.
+        return EscapeInfoZipPattern(entry.Name) + "/*";
+    case TEntryKind::Name:
+        break;
+    }
+    return EscapeInfoZipPattern(entry.Name);
+}
+
 } // namespace kestra

@@ -3,6 +3,8 @@
 // Escaping names for backends that read member names as patterns, so that
 // each name matches exactly the member of that name and nothing else.
 
+#include "tools/common/listfile.h"
+
 #include <string>
 #include <string_view>
 
@@ -13,5 +15,9 @@ namespace kestra {
 // characters counts as an escape too). A leading '-' is escaped as well, so
 // that unzip, which reads switches among the names, takes it as a name.
 std::string EscapeInfoZipPattern(std::string_view name);
+
+// The Info-ZIP pattern that matches what entry names: the member itself,
+// everything under the folder, or every member.
+std::string InfoZipPattern(const TListEntry& entry);
 
 } // namespace kestra

@@ -1,0 +1,15 @@
+// fuzz-sources: drivers/lzhreader.cpp drivers/archivefile.cpp platform/files.cpp
+// fuzz-corpus: tests/data/lzh tests/data/hostile
+
+#include "drivers/lzhreader.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto file =
+        kestra::TArchiveFile::InMemory({reinterpret_cast<const std::byte*>(data), size});
+    std::vector<kestra::TArchiveMember> members;
+    kestra::ReadLzhDirectory(*file, members);
+    return 0;
+}

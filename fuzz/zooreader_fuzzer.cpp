@@ -1,0 +1,15 @@
+// fuzz-sources: drivers/zooreader.cpp drivers/archivefile.cpp platform/files.cpp
+// fuzz-corpus: tests/data/zoo tests/data/hostile
+
+#include "drivers/zooreader.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto file =
+        kestra::TArchiveFile::InMemory({reinterpret_cast<const std::byte*>(data), size});
+    std::vector<kestra::TArchiveMember> members;
+    kestra::ReadZooDirectory(*file, members);
+    return 0;
+}

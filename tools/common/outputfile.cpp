@@ -1,0 +1,24 @@
+#include "tools/common/outputfile.h"
+
+#include "platform/files.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace kestra {
+
+bool WriteOutputFile(const std::string& path, std::string_view content, mode_t mode) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        errno = ELOOP;
+        return false;
+    }
+    if (!WriteFileAtomically(path, content)) {
+        return false;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return ::chmod(path.c_str(), mode & 0777 & ~mask) == 0;
+}
+
+} // namespace kestra

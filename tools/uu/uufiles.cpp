@@ -1,0 +1,57 @@
+#include "tools/uu/uufiles.h"
+
+#include <cstdio>
+
+namespace kestra {
+
+namespace {
+
+char SectionLetter(TUuAlphabet alphabet) {
+    return alphabet == TUuAlphabet::Xx ? 'x' : 'u';
+}
+
+std::string SectionSuffix(char letter, int number) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%c%02d", letter, number);
+    return suffix;
+}
+
+} // namespace
+
+std::vector<std::string> SectionFileNames(const std::string& name, std::size_t count,
+                                          TUuAlphabet alphabet) {
+    const char letter = SectionLetter(alphabet);
+    if (count == 1) {
+        return {name + "." + letter + (letter == 'x' ? "xe" : "ue")};
+    }
+    std::vector<std::string> names;
+    for (std::size_t number = 1; number <= count; ++number) {
+        names.push_back(name + SectionSuffix(letter, static_cast<int>(number)));
+    }
+    return names;
+}
+
+std::optional<std::string> SiblingSectionFile(const std::string& path, int number) {
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot + 3 > path.size()) {
+        return std::nullopt;
+    }
+    const char letter = path[dot + 1];
+    const std::string digits = path.substr(dot + 2);
+    if ((letter != 'u' && letter != 'x') ||
+        digits.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    return path.substr(0, dot) + SectionSuffix(letter, number);
+}
+
+std::optional<std::string> DecodedFileName(const std::string& beginName) {
+    const std::size_t slash = beginName.rfind('/');
+    std::string name = slash == std::string::npos ? beginName : beginName.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") {
+        return std::nullopt;
+    }
+    return name;
+}
+
+} // namespace kestra
