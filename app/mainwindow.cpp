@@ -118,6 +118,10 @@ TMainWindow::TMainWindow(const TStartup& startup, const QString& title)
     BuildMenus();
 }
 
+// The panes ask the window for the active pane and the archivers until they
+// are gone, so they go while the window is still whole.
+TMainWindow::~TMainWindow() { delete takeCentralWidget(); }
+
 void TMainWindow::BuildMenus() {
     QMenuBar* bar = menuBar();
     for (const auto& popup : MainMenuPopups()) {

@@ -33,6 +33,7 @@ class TMainWindow : public QMainWindow, public TMenuBar, public TPaneHost {
     Q_OBJECT
 public:
     TMainWindow(const TStartup& startup, const QString& title);
+    ~TMainWindow() override;
 
     // The first-run actions, the active pane and the current archiver; once
     // the window exists.

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <string_view>
 
 namespace kestra {
 
@@ -18,6 +19,24 @@ bool IsDigit(char c) {
 
 int TwoDigits(std::string_view text, std::size_t position) {
     return (text[position] - '0') * 10 + (text[position + 1] - '0');
+}
+
+// Whether text is empty or six digits that read, in order, as a month of at
+// most 12, a day of at most 31 and a year other than 0; month and day have no
+// lower bound. Anything but digits is refused: it would reach the archiver's
+// switch as a date the archiver cannot read.
+bool IsValidDateFilter(std::string_view text, TDateOrder order) {
+    if (text.empty()) {
+        return true;
+    }
+    if (text.size() != FilterLength || !std::all_of(text.begin(), text.end(), IsDigit)) {
+        return false;
+    }
+    const bool yearFirst = order == TDateOrder::YearMonthDay;
+    const int year = TwoDigits(text, yearFirst ? 0 : 4);
+    const int month = TwoDigits(text, yearFirst ? 2 : 0);
+    const int day = TwoDigits(text, yearFirst ? 4 : 2);
+    return month <= 12 && day <= 31 && year != 0;
 }
 
 } // namespace
@@ -44,22 +63,6 @@ bool TDateFilterDialog::CanClose() {
     Filter->setFocus();
     Filter->selectAll();
     return false;
-}
-
-// Only digits are taken: whatever else is typed would reach the archiver's
-// switch as a date it cannot read. Month and day have no lower bound.
-bool IsValidDateFilter(std::string_view text, TDateOrder order) {
-    if (text.empty()) {
-        return true;
-    }
-    if (text.size() != FilterLength || !std::all_of(text.begin(), text.end(), IsDigit)) {
-        return false;
-    }
-    const bool yearFirst = order == TDateOrder::YearMonthDay;
-    const int year = TwoDigits(text, yearFirst ? 0 : 4);
-    const int month = TwoDigits(text, yearFirst ? 2 : 0);
-    const int day = TwoDigits(text, yearFirst ? 4 : 2);
-    return month <= 12 && day <= 31 && year != 0;
 }
 
 } // namespace kestra

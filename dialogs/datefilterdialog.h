@@ -7,8 +7,6 @@
 
 #include "dialogs/optiondialog.h"
 
-#include <string_view>
-
 namespace kestra {
 
 // The order of the three two-digit numbers of a filter.
@@ -31,9 +29,5 @@ private:
     TDateOrder Order;
     QLineEdit* Filter = nullptr;
 };
-
-// Whether text is empty or six digits that read, in order, as a month of at
-// most 12, a day of at most 31 and a year other than 0.
-bool IsValidDateFilter(std::string_view text, TDateOrder order);
 
 } // namespace kestra

@@ -18,7 +18,7 @@ namespace {
 // text can be; longer ones take the dialog's width.
 constexpr int ShortFieldLength = 8;
 
-// Room for characters wide letters and the frame around them.
+// Room for that many wide letters and the frame around them.
 int FieldWidth(const QLineEdit& edit, int characters) {
     const QFontMetrics metrics = edit.fontMetrics();
     return metrics.horizontalAdvance(QString(std::max(characters, 2), QLatin1Char('W'))) +

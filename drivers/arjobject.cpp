@@ -9,17 +9,6 @@
 
 namespace kestra {
 
-namespace {
-
-// A line feed inside a word would end the line there and make the rest a
-// command of its own; a Ctrl-Z would end the command file.
-bool CanBeWritten(std::string_view line) {
-    line.remove_suffix(1);
-    return line.find_first_of(std::string_view("\n\x1a", 2)) == std::string_view::npos;
-}
-
-} // namespace
-
 TArjObject::TArjObject(TDriverHost& host) : TCompressionObject(host) {
     ReadOptionString(ReadSetting(Section, "CompAlg", "01000", CompAlg.size() + 1), CompAlg);
     Date = ReadSetting(Section, "Date", "0", 2) == "1";
@@ -95,17 +84,6 @@ std::optional<TOptionGroup> TArjObject::OptionGroup(int commandId) {
 
 std::string TArjObject::PasswordSwitchIf(bool flag) {
     return flag ? PasswordSwitch("-g") : std::string();
-}
-
-void TArjObject::Append(const std::string& line) {
-    if (!CanBeWritten(line)) {
-        Host.Ui.MessageBox("A name in this command holds a line break, so the command cannot be "
-                           "run and is left out:\n" +
-                               DisplayName(line.substr(0, line.size() - 1)),
-                           "Command Line", TIcon::Exclamation, TButtons::Ok);
-        return;
-    }
-    AppendCommand(line);
 }
 
 // --- Switch strings ---------------------------------------------------------
@@ -232,44 +210,44 @@ std::string TArjObject::DeleteLine(const std::string& archive, const std::string
 void TArjObject::CompressCommand(const std::string& archive, const std::string& listFile,
                                  bool move) {
     const std::string passwordSwitch = PasswordSwitchIf(CompPassword);
-    Append(CompressLine(archive, listFile, move, passwordSwitch));
+    AppendLine(CompressLine(archive, listFile, move, passwordSwitch));
 }
 
 void TArjObject::UncompressCommand(const std::string& archive, const std::string& listFile,
                                    bool useList) {
     const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
-    Append(UncompressLine(archive, listFile, useList, passwordSwitch));
+    AppendLine(UncompressLine(archive, listFile, useList, passwordSwitch));
 }
 
 void TArjObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
                                   bool useList) {
     const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
-    Append(ViewFilesLine(archive, listFile, useList, passwordSwitch));
+    AppendLine(ViewFilesLine(archive, listFile, useList, passwordSwitch));
 }
 
 void TArjObject::ListCommand(const std::string& archive) {
-    Append(ArchiveLine("%s v %s\n", archive));
+    AppendLine(ArchiveLine("%s v %s\n", archive));
 }
 
 void TArjObject::ExtractAllCommand(const std::string& archive) {
     const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
-    Append(ExtractAllLine(archive, passwordSwitch));
+    AppendLine(ExtractAllLine(archive, passwordSwitch));
 }
 
 void TArjObject::TestCommand(const std::string& archive) {
-    Append(ArchiveLine("%s t %s\n", archive));
+    AppendLine(ArchiveLine("%s t %s\n", archive));
 }
 
 void TArjObject::CommentCommand(const std::string& archive) {
-    Append(ArchiveLine("%s c %s\n", archive));
+    AppendLine(ArchiveLine("%s c %s\n", archive));
 }
 
 void TArjObject::SelfExtractCommand(const std::string& archive) {
-    Append(ArchiveLine("%s f -je %s\n", archive));
+    AppendLine(ArchiveLine("%s f -je %s\n", archive));
 }
 
 void TArjObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
-    Append(DeleteLine(archive, listFile));
+    AppendLine(DeleteLine(archive, listFile));
 }
 
 int TArjObject::ReadDirectory(const std::string& archive, TArchiveDirectory& directory) {

@@ -79,9 +79,8 @@ TArchiveMember MemberOf(TBytes basic) {
     const std::size_t nameStart = Le8(basic, FirstHeaderSizeOffset);
     TArchiveMember member;
     member.Name = std::string(UpToNul(basic.subspan(nameStart)));
-    const std::string shown = SeparatesWithBackslash(Le8(basic, HostOsOffset))
-                                  ? WithSlashes(member.Name)
-                                  : member.Name;
+    const std::string shown =
+        SeparatesWithBackslash(Le8(basic, HostOsOffset)) ? WithSlashes(member.Name) : member.Name;
     member.ShownName = ShownArchiveName(shown);
     member.Size = Le32(basic, OriginalSizeOffset);
     return member;
@@ -110,12 +109,11 @@ std::optional<TArjHeader> ReadHeader(THeaderWindow& window, std::uint64_t offset
     }
     // The main header has no data behind it; what it holds at offset 12 is
     // a date, not a size.
-    const std::uint32_t compressedSize =
-        isMainHeader ? 0 : Le32(*basic, CompressedSizeOffset);
+    const std::uint32_t compressedSize = isMainHeader ? 0 : Le32(*basic, CompressedSizeOffset);
     // Empty files, directories and labels have no compressed data and are
     // not listed.
-    header.IsMember = !isMainHeader && compressedSize != 0 &&
-                      Le8(*basic, FileTypeOffset) != MainHeaderType;
+    header.IsMember =
+        !isMainHeader && compressedSize != 0 && Le8(*basic, FileTypeOffset) != MainHeaderType;
     if (header.IsMember) {
         header.Member = MemberOf(*basic);
     }

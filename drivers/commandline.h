@@ -11,6 +11,10 @@
 
 namespace kestra {
 
+// What a DOS line sent to a printer port goes to the print spooler. A pipe
+// can only stand at the end of a line, so the lines that print end with it.
+inline constexpr std::string_view PrintSpoolerPipe = " | lpr";
+
 // A switch, archive path, list file, folder or other argument word.
 std::string QuoteWord(std::string_view word);
 

@@ -174,4 +174,23 @@ void TCompressionObject::WriteSetting(const char* section, const char* key,
     WritePrivateProfileString(section, key, value, settingsFile);
 }
 
+bool BreaksLine(std::string_view text) {
+    return text.find_first_of(std::string_view("\n\x1a", 2)) != std::string_view::npos;
+}
+
+bool TCompressionObject::AppendLine(std::string_view text) {
+    std::string_view body = text;
+    if (body.ends_with('\n')) {
+        body.remove_suffix(1);
+    }
+    if (BreaksLine(body)) {
+        Host.Ui.MessageBox("A name in this command holds a line break, so the command cannot be "
+                           "run and is left out:\n" +
+                               DisplayName(body),
+                           "Command Line", TIcon::Exclamation, TButtons::Ok);
+        return false;
+    }
+    return AppendCommand(text);
+}
+
 } // namespace kestra

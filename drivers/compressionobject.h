@@ -20,8 +20,8 @@ namespace kestra {
 
 // One member of an archive as its directory reader lists it.
 struct TArchiveMember {
-    std::string Name;      // exactly as stored: what include lists and command lines get
-    std::string ShownName; // decoded for display (UTF-8), control characters replaced
+    std::string Name;       // exactly as stored: what include lists and command lines get
+    std::string ShownName;  // decoded for display (UTF-8), control characters replaced
     std::uint64_t Size = 0; // uncompressed
 };
 
@@ -45,6 +45,10 @@ struct TDriverHost {
     TMenuBar& Menu;
     std::string SettingsFile;
 };
+
+// True when text holds a line feed or a Ctrl-Z, which no command line can
+// carry: the runner reads the command file line by line, as a text file.
+bool BreaksLine(std::string_view text);
 
 class TCompressionObject {
 public:
@@ -107,6 +111,13 @@ protected:
     // in the session's environment (as -s"$VARIABLE"), or "" when the user
     // gave none. The password itself never enters a command line.
     std::string PasswordSwitch(std::string_view switchText);
+
+    // Appends text (a whole line, or part of one that is left open) to the
+    // command file. A name holding a line feed or a Ctrl-Z cannot be carried
+    // by a line: the runner would run what follows the break as a command of
+    // its own. Such a text is refused with a message; false then, and when
+    // the command file cannot be written.
+    bool AppendLine(std::string_view text);
 
     std::string ReadSetting(const char* section, const char* key, const char* defaultValue,
                             std::size_t bufferSize) const;

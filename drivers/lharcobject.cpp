@@ -9,21 +9,6 @@
 
 namespace kestra {
 
-namespace {
-
-// What the DOS line sent to the printer port goes to the print spooler; a
-// pipe can only stand at the end of the line.
-constexpr std::string_view PrinterPipe = " | lpr";
-
-// A line feed inside a word would end the line there and make the rest a
-// command of its own; a Ctrl-Z would end the command file.
-bool CanBeWritten(std::string_view line) {
-    line.remove_suffix(1);
-    return line.find_first_of(std::string_view("\n\x1a", 2)) == std::string_view::npos;
-}
-
-} // namespace
-
 TLhArcObject::TLhArcObject(TDriverHost& host) : TCompressionObject(host) {
     ReadOptionString(ReadSetting(Section, "CompType", "100", CompType.size() + 1), CompType);
     ReadOptionString(ReadSetting(Section, "Recurse", "00", Recurse.size() + 1), Recurse);
@@ -74,17 +59,6 @@ std::optional<TOptionGroup> TLhArcObject::OptionGroup(int commandId) {
     }
 }
 
-void TLhArcObject::Append(const std::string& line) {
-    if (!CanBeWritten(line)) {
-        Host.Ui.MessageBox("A name in this command holds a line break, so the command cannot be "
-                           "run and is left out:\n" +
-                               DisplayName(line.substr(0, line.size() - 1)),
-                           "Command Line", TIcon::Exclamation, TButtons::Ok);
-        return;
-    }
-    AppendCommand(line);
-}
-
 // --- Switch strings ---------------------------------------------------------
 
 // Every switch ends with one blank except the path switches, which bring a
@@ -116,7 +90,7 @@ std::string TLhArcObject::CompressSwitches() const {
     return switches;
 }
 
-// The printer takes LHArc's "p" output through PrinterPipe at the line's
+// The printer takes LHArc's "p" output through PrintSpoolerPipe at the line's
 // end, where the port's redirection stood right after "p ".
 std::string TLhArcObject::ExtractSwitches() const {
     std::string switches;
@@ -153,7 +127,7 @@ std::string TLhArcObject::CompressLine(const std::string& archive, const std::st
 std::string TLhArcObject::UncompressLine(const std::string& archive, const std::string& listFile,
                                          bool useList) const {
     const std::string program = QuoteProgram(UncompName);
-    const std::string_view pipe = ExtractsToPrinter() ? PrinterPipe : "";
+    const std::string_view pipe = ExtractsToPrinter() ? PrintSpoolerPipe : "";
     if (useList) {
         return FormatCommand("%s %s %s <%s%s\n", {program, ExtractSwitches(), QuoteName(archive),
                                                   QuoteWord(listFile), pipe});
@@ -187,37 +161,37 @@ std::string TLhArcObject::DeleteLine(const std::string& archive,
 
 void TLhArcObject::CompressCommand(const std::string& archive, const std::string& listFile,
                                    bool move) {
-    Append(CompressLine(archive, listFile, move));
+    AppendLine(CompressLine(archive, listFile, move));
 }
 
 void TLhArcObject::UncompressCommand(const std::string& archive, const std::string& listFile,
                                      bool useList) {
-    Append(UncompressLine(archive, listFile, useList));
+    AppendLine(UncompressLine(archive, listFile, useList));
 }
 
 void TLhArcObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
                                     bool useList) {
-    Append(ViewFilesLine(archive, listFile, useList));
+    AppendLine(ViewFilesLine(archive, listFile, useList));
 }
 
 void TLhArcObject::ListCommand(const std::string& archive) {
-    Append(ArchiveLine("%s v %s\n", CompName, archive));
+    AppendLine(ArchiveLine("%s v %s\n", CompName, archive));
 }
 
 void TLhArcObject::ExtractAllCommand(const std::string& archive) {
-    Append(ArchiveLine("%s e %s\n", UncompName, archive));
+    AppendLine(ArchiveLine("%s e %s\n", UncompName, archive));
 }
 
 void TLhArcObject::TestCommand(const std::string& archive) {
-    Append(ArchiveLine("%s t %s\n", CompName, archive));
+    AppendLine(ArchiveLine("%s t %s\n", CompName, archive));
 }
 
 void TLhArcObject::SelfExtractCommand(const std::string& archive) {
-    Append(ArchiveLine("%s s %s\n", CompName, archive));
+    AppendLine(ArchiveLine("%s s %s\n", CompName, archive));
 }
 
 void TLhArcObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
-    Append(DeleteLine(archive, listFile));
+    AppendLine(DeleteLine(archive, listFile));
 }
 
 int TLhArcObject::ReadDirectory(const std::string& archive, TArchiveDirectory& directory) {

@@ -88,9 +88,6 @@ private:
                             const std::string& archive) const;
     std::string DeleteLine(const std::string& archive, const std::string& listFile) const;
 
-    // Appends line unless a word in it would split it in the command file.
-    void Append(const std::string& line);
-
     // In the order of UpdateMenuChecks.
     const std::array<TToggle, 6> ToggleTable{{
         {CM_MOVE_FILES, &MoveFiles},

@@ -51,9 +51,9 @@ constexpr std::size_t NameLengthOffset = 21;
 constexpr std::size_t NameOffset = 22;
 constexpr std::size_t CommonLength = 22; // up to the level and level 0/1's name length
 
-constexpr std::size_t ShortHeaderExtra = 2;   // the two bytes H does not count
-constexpr std::size_t Level0TailLength = 2;   // CRC
-constexpr std::size_t Level1TailLength = 5;   // CRC, OS id, first extended size
+constexpr std::size_t ShortHeaderExtra = 2; // the two bytes H does not count
+constexpr std::size_t Level0TailLength = 2; // CRC
+constexpr std::size_t Level1TailLength = 5; // CRC, OS id, first extended size
 constexpr std::size_t Level2FirstExtendedOffset = 24;
 constexpr std::size_t Level2MinimumLength = 26;
 
@@ -174,8 +174,7 @@ std::optional<TLzhHeader> ReadLongHeader(THeaderWindow& window, std::uint64_t of
     const std::uint32_t originalSize = Le32(*header, OriginalSizeOffset);
     const std::uint64_t next = offset + length + Le32(*header, StoredSizeOffset);
     TPathParts parts;
-    if (!ReadExtendedHeaders(window, offset + Level2FirstExtendedOffset, offset + length,
-                             parts)) {
+    if (!ReadExtendedHeaders(window, offset + Level2FirstExtendedOffset, offset + length, parts)) {
         return std::nullopt;
     }
     return HeaderOf(parts, originalSize, next);

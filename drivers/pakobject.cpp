@@ -11,17 +11,6 @@ namespace kestra {
 
 namespace {
 
-// What the DOS line sent to the printer port goes to the print spooler; a
-// pipe can only stand at the end of the line.
-constexpr std::string_view PrinterPipe = " | lpr";
-
-// A line feed inside a word would end the line there and make the rest a
-// command of its own; a Ctrl-Z would end the command file.
-bool CanBeWritten(std::string_view line) {
-    line.remove_suffix(1);
-    return line.find_first_of(std::string_view("\n\x1a", 2)) == std::string_view::npos;
-}
-
 // The first of the four overwrite choices that is on, tested in the order
 // always, older, prompt, never.
 std::string OverwriteSwitch(const std::array<bool, 4>& overwrite) {
@@ -100,17 +89,6 @@ std::string TPakObject::PasswordSwitchIf(bool flag) {
     return flag ? PasswordSwitch("/G=") : std::string();
 }
 
-void TPakObject::Append(const std::string& line) {
-    if (!CanBeWritten(line)) {
-        Host.Ui.MessageBox("A name in this command holds a line break, so the command cannot be "
-                           "run and is left out:\n" +
-                               DisplayName(line.substr(0, line.size() - 1)),
-                           "Command Line", TIcon::Exclamation, TButtons::Ok);
-        return;
-    }
-    AppendCommand(line);
-}
-
 // --- Switch strings ---------------------------------------------------------
 
 // Every switch ends with one blank. The command letters test Update before
@@ -149,7 +127,7 @@ std::string TPakObject::CompressSwitches(const std::string& passwordSwitch) cons
     return switches;
 }
 
-// The printer takes PAK's "P" output through PrinterPipe at the line's end,
+// The printer takes PAK's "P" output through PrintSpoolerPipe at the line's end,
 // where the port's redirection stood right after "P ".
 std::string TPakObject::ExtractSwitches(const std::string& passwordSwitch) const {
     std::string switches;
@@ -192,7 +170,7 @@ std::string TPakObject::UncompressLine(const std::string& archive, const std::st
                                        bool useList, const std::string& passwordSwitch) const {
     const std::string program = QuoteProgram(UncompName);
     const std::string switches = ExtractSwitches(passwordSwitch);
-    const std::string_view pipe = ExtractsToPrinter() ? PrinterPipe : "";
+    const std::string_view pipe = ExtractsToPrinter() ? PrintSpoolerPipe : "";
     if (useList) {
         return FormatCommand("%s %s %s @%s%s\n",
                              {program, switches, QuoteName(archive), QuoteWord(listFile), pipe});
@@ -232,44 +210,44 @@ std::string TPakObject::DeleteLine(const std::string& archive, const std::string
 void TPakObject::CompressCommand(const std::string& archive, const std::string& listFile,
                                  bool move) {
     const std::string passwordSwitch = PasswordSwitchIf(CompPassword);
-    Append(CompressLine(archive, listFile, move, passwordSwitch));
+    AppendLine(CompressLine(archive, listFile, move, passwordSwitch));
 }
 
 void TPakObject::UncompressCommand(const std::string& archive, const std::string& listFile,
                                    bool useList) {
     const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
-    Append(UncompressLine(archive, listFile, useList, passwordSwitch));
+    AppendLine(UncompressLine(archive, listFile, useList, passwordSwitch));
 }
 
 // Showing members on screen asks by the compress-side flag.
 void TPakObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
                                   bool useList) {
     const std::string passwordSwitch = PasswordSwitchIf(CompPassword);
-    Append(ViewFilesLine(archive, listFile, useList, passwordSwitch));
+    AppendLine(ViewFilesLine(archive, listFile, useList, passwordSwitch));
 }
 
 void TPakObject::ListCommand(const std::string& archive) {
-    Append(ListLine(archive));
+    AppendLine(ListLine(archive));
 }
 
 void TPakObject::ExtractAllCommand(const std::string& archive) {
-    Append(ArchiveLine("%s e %s\n", UncompName, archive));
+    AppendLine(ArchiveLine("%s e %s\n", UncompName, archive));
 }
 
 void TPakObject::TestCommand(const std::string& archive) {
-    Append(ArchiveLine("%s T %s\n", CompName, archive));
+    AppendLine(ArchiveLine("%s T %s\n", CompName, archive));
 }
 
 void TPakObject::CommentCommand(const std::string& archive) {
-    Append(ArchiveLine("%s r -c %s\n", CompName, archive));
+    AppendLine(ArchiveLine("%s r -c %s\n", CompName, archive));
 }
 
 void TPakObject::SelfExtractCommand(const std::string& archive) {
-    Append(ArchiveLine("%s c %s /EXE\n", CompName, archive));
+    AppendLine(ArchiveLine("%s c %s /EXE\n", CompName, archive));
 }
 
 void TPakObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
-    Append(DeleteLine(archive, listFile));
+    AppendLine(DeleteLine(archive, listFile));
 }
 
 int TPakObject::ReadDirectory(const std::string& archive, TArchiveDirectory& directory) {

@@ -107,9 +107,6 @@ private:
     // The password switch when flag asks for one, else "".
     std::string PasswordSwitchIf(bool flag);
 
-    // Appends line unless a word in it would split it in the command file.
-    void Append(const std::string& line);
-
     // In the order of UpdateMenuChecks.
     const std::array<TToggle, 10> ToggleTable{{
         {CM_MOVE_FILES, &MoveFiles},

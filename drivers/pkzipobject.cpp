@@ -70,14 +70,6 @@ std::string ArchiveWord(const std::string& archive) {
     return QuoteName(archive);
 }
 
-// A line feed inside a name would end the line there and make the rest a
-// command of its own; a Ctrl-Z would end the command file. Neither can be
-// carried by a line.
-bool CanBeWritten(std::string_view line) {
-    line.remove_suffix(1);
-    return line.find_first_of(std::string_view("\n\x1a", 2)) == std::string_view::npos;
-}
-
 } // namespace
 
 TPkZipObject::TPkZipObject(TDriverHost& host) : TCompressionObject(host) {
@@ -176,17 +168,6 @@ std::optional<TOptionGroup> TPkZipObject::OptionGroup(int commandId) {
 
 std::string TPkZipObject::PasswordSwitchIf(bool flag) {
     return flag ? PasswordSwitch("-s") : std::string();
-}
-
-void TPkZipObject::Append(const std::string& line) {
-    if (!CanBeWritten(line)) {
-        Host.Ui.MessageBox("A name in this command holds a line break, so the command cannot be "
-                           "run and is left out:\n" +
-                               DisplayName(line.substr(0, line.size() - 1)),
-                           "Command Line", TIcon::Exclamation, TButtons::Ok);
-        return;
-    }
-    AppendCommand(line);
 }
 
 // --- Switch strings ---------------------------------------------------------
@@ -330,51 +311,51 @@ std::string TPkZipObject::ExtractAllLine(const std::string& archive,
 void TPkZipObject::CompressCommand(const std::string& archive, const std::string& listFile,
                                    bool move) {
     const std::string passwordSwitch = PasswordSwitchIf(CompPassword);
-    Append(CompressLine(archive, listFile, move, passwordSwitch));
+    AppendLine(CompressLine(archive, listFile, move, passwordSwitch));
 }
 
 void TPkZipObject::UncompressCommand(const std::string& archive, const std::string& listFile,
                                      bool useList) {
     const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
-    Append(UncompressLine(archive, listFile, useList, passwordSwitch));
+    AppendLine(UncompressLine(archive, listFile, useList, passwordSwitch));
 }
 
 // Showing members on screen asks by the compress-side flag.
 void TPkZipObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
                                     bool useList) {
     const std::string passwordSwitch = PasswordSwitchIf(CompPassword);
-    Append(ViewFilesLine(archive, listFile, useList, passwordSwitch));
+    AppendLine(ViewFilesLine(archive, listFile, useList, passwordSwitch));
 }
 
 void TPkZipObject::ListCommand(const std::string& archive) {
-    Append(FormatCommand("%s %s %s\n",
-                         {QuoteProgram(CompName), ListingSwitch(), ArchiveWord(archive)}));
+    AppendLine(FormatCommand("%s %s %s\n",
+                             {QuoteProgram(CompName), ListingSwitch(), ArchiveWord(archive)}));
 }
 
 void TPkZipObject::ExtractAllCommand(const std::string& archive) {
     const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
-    Append(ExtractAllLine(archive, passwordSwitch));
+    AppendLine(ExtractAllLine(archive, passwordSwitch));
 }
 
 void TPkZipObject::FixCommand(const std::string& archive) {
-    Append(FormatCommand("%s %s\n", {QuoteProgram(FixName), ArchiveWord(archive)}));
+    AppendLine(FormatCommand("%s %s\n", {QuoteProgram(FixName), ArchiveWord(archive)}));
 }
 
 void TPkZipObject::TestCommand(const std::string& archive) {
-    Append(FormatCommand("%s -t %s\n", {QuoteProgram(UncompName), ArchiveWord(archive)}));
+    AppendLine(FormatCommand("%s -t %s\n", {QuoteProgram(UncompName), ArchiveWord(archive)}));
 }
 
 void TPkZipObject::CommentCommand(const std::string& archive) {
-    Append(FormatCommand("%s -z -c %s\n", {QuoteProgram(CompName), ArchiveWord(archive)}));
+    AppendLine(FormatCommand("%s -z -c %s\n", {QuoteProgram(CompName), ArchiveWord(archive)}));
 }
 
 void TPkZipObject::SelfExtractCommand(const std::string& archive) {
-    Append(FormatCommand("%s %s\n", {QuoteProgram(SelfExtractName), ArchiveWord(archive)}));
+    AppendLine(FormatCommand("%s %s\n", {QuoteProgram(SelfExtractName), ArchiveWord(archive)}));
 }
 
 void TPkZipObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
-    Append(FormatCommand("%s -d %s @%s \n",
-                         {QuoteProgram(CompName), ArchiveWord(archive), QuoteWord(listFile)}));
+    AppendLine(FormatCommand("%s -d %s @%s \n",
+                             {QuoteProgram(CompName), ArchiveWord(archive), QuoteWord(listFile)}));
 }
 
 int TPkZipObject::ReadDirectory(const std::string& archive, TArchiveDirectory& directory) {

@@ -112,9 +112,6 @@ private:
     // The password switch when flag asks for one, else "".
     std::string PasswordSwitchIf(bool flag);
 
-    // Appends line unless a name in it would split it in the command file.
-    void Append(const std::string& line);
-
     // In the order of UpdateMenuChecks and of "CheckItems".
     const std::array<TToggle, 8> ToggleTable{{
         {CM_COMMENT_ARCHIVE_FILE, &CommentArchiveFile},

@@ -9,13 +9,6 @@ namespace kestra {
 
 namespace {
 
-// A line feed inside a word would end the line there and make the rest a
-// command of its own; a Ctrl-Z would end the command file.
-bool CanBeWritten(std::string_view line) {
-    line.remove_suffix(1);
-    return line.find_first_of(std::string_view("\n\x1a", 2)) == std::string_view::npos;
-}
-
 // A size typed as nothing stays nothing: the switch is followed by its blank
 // alone.
 std::string SizeWord(const TTextOption& size) {
@@ -55,17 +48,6 @@ void TUueObject::OptionsDialog(int commandId) {
     RunOptionDialog(group);
 }
 
-void TUueObject::Append(const std::string& line) {
-    if (!CanBeWritten(line)) {
-        Host.Ui.MessageBox("A name in this command holds a line break, so the command cannot be "
-                           "run and is left out:\n" +
-                               DisplayName(line.substr(0, line.size() - 1)),
-                           "Command Line", TIcon::Exclamation, TButtons::Ok);
-        return;
-    }
-    AppendCommand(line);
-}
-
 // Every switch ends with one blank.
 std::string TUueObject::EncodeSwitches() const {
     std::string switches;
@@ -101,11 +83,11 @@ std::string TUueObject::EncodeLine(const std::string& file) const {
 }
 
 void TUueObject::CompressCommand(const std::string& file, const std::string&, bool) {
-    Append(DecodeLine(file));
+    AppendLine(DecodeLine(file));
 }
 
 void TUueObject::UncompressCommand(const std::string& file, const std::string&, bool) {
-    Append(EncodeLine(file));
+    AppendLine(EncodeLine(file));
 }
 
 } // namespace kestra

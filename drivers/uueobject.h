@@ -43,9 +43,6 @@ private:
     std::string EncodeSwitches() const;
     std::string DecodeLine(const std::string& file) const;
     std::string EncodeLine(const std::string& file) const;
-
-    // Appends line unless a word in it would split it in the command file.
-    void Append(const std::string& line);
 };
 
 } // namespace kestra

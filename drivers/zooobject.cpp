@@ -11,18 +11,8 @@ namespace kestra {
 
 namespace {
 
-// What the DOS line sent to the printer port goes to the print spooler; a
-// pipe can only stand at the end of the line, after the names.
-constexpr std::string_view PrinterPipe = "| lpr";
-
 // "Every file", for the archiver rather than the shell to expand.
 constexpr std::string_view EveryFileWord = "'*' ";
-
-// A line feed inside a word would end the line there and make the rest a
-// command of its own; a Ctrl-Z would end the command file.
-bool BreaksLine(std::string_view text) {
-    return text.find_first_of(std::string_view("\n\x1a", 2)) != std::string_view::npos;
-}
 
 // The names of a selection that reach ZOO.
 struct TChosenNames {
@@ -111,20 +101,6 @@ std::optional<TOptionGroup> TZooObject::OptionGroup(int commandId) {
 }
 
 // An open line has no line end yet; a whole line's own is no line break.
-bool TZooObject::Append(const std::string& text) {
-    std::string_view body = text;
-    if (body.ends_with('\n')) {
-        body.remove_suffix(1);
-    }
-    if (BreaksLine(body)) {
-        Host.Ui.MessageBox("A name in this command holds a line break, so the command cannot be "
-                           "run and is left out:\n" +
-                               DisplayName(body),
-                           "Command Line", TIcon::Exclamation, TButtons::Ok);
-        return false;
-    }
-    return AppendCommand(text);
-}
 
 // --- Include list -------------------------------------------------------------
 
@@ -158,8 +134,8 @@ std::optional<std::string> TZooObject::TakeListedNames(const std::string& listFi
 void TZooObject::AppendOpenLine(const std::string& openLine, std::string_view lineEnd,
                                 const std::string& listFile) {
     if (const std::optional<std::string> words = TakeListedNames(listFile)) {
-        Append(openLine + *words + std::string(lineEnd));
-    } else if (Append(openLine)) {
+        AppendLine(openLine + *words + std::string(lineEnd));
+    } else if (AppendLine(openLine)) {
         OpenLineEnd = lineEnd;
     }
 }
@@ -184,7 +160,7 @@ std::string TZooObject::CompressSwitches() const {
 }
 
 // Extraction into files is what remains when neither Screen nor Printer is
-// on; the printer takes the "p" output through PrinterPipe at the line's end.
+// on; the printer takes the "p" output through PrintSpoolerPipe at the line's end.
 std::string TZooObject::ExtractSwitches() const {
     std::string word = "x";
     if (OverwriteExisting) {
@@ -218,7 +194,7 @@ std::string TZooObject::CompressLine(const std::string& archive, const std::stri
 std::string TZooObject::UncompressLine(const std::string& archive) const {
     return FormatCommand("%s %s %s%s\n",
                          {QuoteProgram(UncompName), ExtractSwitches(), QuoteName(archive),
-                          ExtractsToPrinter() ? " " + std::string(PrinterPipe) : ""});
+                          ExtractsToPrinter() ? std::string(PrintSpoolerPipe) : ""});
 }
 
 std::string TZooObject::OpenUncompressLine(const std::string& archive) const {
@@ -255,47 +231,48 @@ std::string TZooObject::DeleteLine(const std::string& archive, const std::string
 void TZooObject::CompressCommand(const std::string& archive, const std::string& listFile,
                                  bool move) {
     Listed.reset();
-    Append(CompressLine(archive, listFile, move));
+    AppendLine(CompressLine(archive, listFile, move));
 }
 
 void TZooObject::UncompressCommand(const std::string& archive, const std::string& listFile,
                                    bool useList) {
     if (!useList) {
-        Append(UncompressLine(archive));
+        AppendLine(UncompressLine(archive));
         return;
     }
-    const std::string lineEnd = ExtractsToPrinter() ? std::string(PrinterPipe) + "\n" : "\n";
+    const std::string lineEnd =
+        ExtractsToPrinter() ? std::string(PrintSpoolerPipe.substr(1)) + "\n" : "\n";
     AppendOpenLine(OpenUncompressLine(archive), lineEnd, listFile);
 }
 
 void TZooObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
                                   bool useList) {
     if (!useList) {
-        Append(ViewFilesLine(archive));
+        AppendLine(ViewFilesLine(archive));
         return;
     }
     AppendOpenLine(OpenViewFilesLine(archive), "\n", listFile);
 }
 
 void TZooObject::ListCommand(const std::string& archive) {
-    Append(ListLine(archive));
+    AppendLine(ListLine(archive));
 }
 
 void TZooObject::ExtractAllCommand(const std::string& archive) {
-    Append(ArchiveLine("%s x %s\n", UncompName, archive));
+    AppendLine(ArchiveLine("%s x %s\n", UncompName, archive));
 }
 
 void TZooObject::TestCommand(const std::string& archive) {
-    Append(ArchiveLine("%s -test %s\n", CompName, archive));
+    AppendLine(ArchiveLine("%s -test %s\n", CompName, archive));
 }
 
 void TZooObject::CommentCommand(const std::string& archive) {
-    Append(ArchiveLine("%s -comment %s\n", CompName, archive));
+    AppendLine(ArchiveLine("%s -comment %s\n", CompName, archive));
 }
 
 void TZooObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
     Listed.reset();
-    Append(DeleteLine(archive, listFile));
+    AppendLine(DeleteLine(archive, listFile));
 }
 
 int TZooObject::ReadDirectory(const std::string& archive, TArchiveDirectory& directory) {

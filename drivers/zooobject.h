@@ -110,8 +110,6 @@ private:
     std::optional<std::string> TakeListedNames(const std::string& listFile);
 
     // Appends text unless a word in it would split its line in the command
-    // file.
-    bool Append(const std::string& text);
 
     std::optional<TListedNames> Listed;
     std::string OpenLineEnd = "\n";

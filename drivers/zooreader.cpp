@@ -117,8 +117,8 @@ bool ReadZooDirectory(const TArchiveFile& file, std::vector<TArchiveMember>& mem
         }
         if (!entry->IsDeleted) {
             TArchiveMember member;
-            member.Name = entry->IsLong ? EntryName(window, position, entry->DosName)
-                                        : entry->DosName;
+            member.Name =
+                entry->IsLong ? EntryName(window, position, entry->DosName) : entry->DosName;
             member.ShownName = ShownArchiveName(member.Name);
             member.Size = entry->Size;
             if (!member.Name.empty()) {

@@ -63,7 +63,9 @@ int RowOf(const TBrowserPane& pane, std::string_view name) {
 
 namespace {
 
-// Where a click on the line of name lands, scrolled into view.
+// Where a click on the line of name lands in the window, scrolled into view.
+// Clicks go to the window, as the windowing system delivers them: a second
+// press soon after the first becomes a double-click there.
 std::optional<QPoint> LineCentre(TBrowserPane& pane, std::string_view name) {
     const int row = RowOf(pane, name);
     if (row < 0) {
@@ -73,20 +75,20 @@ std::optional<QPoint> LineCentre(TBrowserPane& pane, std::string_view name) {
     TFileListBox* list = pane.FileList();
     const QModelIndex index = list->model()->index(row, 0);
     list->scrollTo(index);
-    return list->visualRect(index).center();
+    return list->viewport()->mapTo(pane.window(), list->visualRect(index).center());
 }
 
 } // namespace
 
 void Click(TBrowserPane& pane, std::string_view name) {
     if (const auto at = LineCentre(pane, name)) {
-        QTest::mouseClick(pane.FileList()->viewport(), Qt::LeftButton, {}, *at);
+        QTest::mouseClick(pane.window()->windowHandle(), Qt::LeftButton, {}, *at);
     }
 }
 
 void DoubleClick(TBrowserPane& pane, std::string_view name) {
     if (const auto at = LineCentre(pane, name)) {
-        QTest::mouseDClick(pane.FileList()->viewport(), Qt::LeftButton, {}, *at);
+        QTest::mouseDClick(pane.window()->windowHandle(), Qt::LeftButton, {}, *at);
     }
 }
 

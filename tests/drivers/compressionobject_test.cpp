@@ -278,7 +278,7 @@ TEST_F(CompressionObjectTest, BaseSlotsWriteNothingAndReadNoDirectory) {
     EXPECT_FALSE(ReadFile(list).has_value());
     EXPECT_FALSE(ReadFile(Host.SettingsFile).has_value());
 
-    TArchiveDirectory directory{7, {{"kept", 5}}};
+    TArchiveDirectory directory{7, {{"kept", "kept", 5}}};
     EXPECT_EQ(Object.ReadDirectory(Folder.File("missing.zip"), directory), 0);
     EXPECT_EQ(directory.ArchiveId, 7);
     ASSERT_EQ(directory.Members.size(), 1u);

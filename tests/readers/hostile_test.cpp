@@ -38,25 +38,37 @@ std::string TestName(const ::testing::TestParamInfo<THostileArchive>& info) {
 class HostileArchiveTest : public ::testing::TestWithParam<THostileArchive> {};
 
 TEST_P(HostileArchiveTest, GivesWhatWasReadAndItsResult) {
-    const TListing listing = ListArchive(GetParam().Reader, std::string("hostile/") + GetParam().File);
+    const TListing listing =
+        ListArchive(GetParam().Reader, std::string("hostile/") + GetParam().File);
     EXPECT_EQ(listing.Ok, GetParam().Ok);
     EXPECT_TRUE(SameMembers(listing.Members, GetParam().Members));
 }
 
 const std::string Folder = std::string(240, 'd') + "/";
-const std::string ThousandCharacters = Folder + Folder + Folder + Folder + std::string(32, 'n') + ".txt";
-const TExpectedMember ControlName{"bell\x07" "esc\x1B[2J.txt", 4, "bell?esc?[2J.txt"};
+const std::string ThousandCharacters =
+    Folder + Folder + Folder + Folder + std::string(32, 'n') + ".txt";
+const TExpectedMember ControlName{"bell\x07"
+                                  "esc\x1B[2J.txt",
+                                  4, "bell?esc?[2J.txt"};
 
 INSTANTIATE_TEST_SUITE_P(
     Arj, HostileArchiveTest,
     ::testing::Values(
-        THostileArchive{"arj-truncated-header.arj", ReadArjDirectory, false,
+        THostileArchive{"arj-truncated-header.arj",
+                        ReadArjDirectory,
+                        false,
                         {{"sub/deep/c.dat", 5}, {"sub/b.txt", 19}}},
-        THostileArchive{"arj-truncated-data.arj", ReadArjDirectory, false,
-                        {{"sub/deep/c.dat", 5}, {"sub/b.txt", 19}, {"longername.text", 19},
-                         {"abcdefgh.txt", 7}, {"a.txt", 12}, {"big.bin", 300}}},
-        THostileArchive{"arj-size-beyond-file.arj", ReadArjDirectory, false,
-                        {{"sub/deep/c.dat", 5}}},
+        THostileArchive{"arj-truncated-data.arj",
+                        ReadArjDirectory,
+                        false,
+                        {{"sub/deep/c.dat", 5},
+                         {"sub/b.txt", 19},
+                         {"longername.text", 19},
+                         {"abcdefgh.txt", 7},
+                         {"a.txt", 12},
+                         {"big.bin", 300}}},
+        THostileArchive{
+            "arj-size-beyond-file.arj", ReadArjDirectory, false, {{"sub/deep/c.dat", 5}}},
         THostileArchive{"arj-basic-size-beyond-file.arj", ReadArjDirectory, false, {}},
         THostileArchive{"arj-first-size-beyond-basic.arj", ReadArjDirectory, false, {}},
         THostileArchive{"arj-first-size-below-minimum.arj", ReadArjDirectory, false, {}},
@@ -66,17 +78,28 @@ INSTANTIATE_TEST_SUITE_P(
         THostileArchive{"arj-main-header-only.arj", ReadArjDirectory, true, {}},
         THostileArchive{"arj-end-marker-only.arj", ReadArjDirectory, true, {}},
         THostileArchive{"arj-long-name.arj", ReadArjDirectory, true, {{ThousandCharacters, 5}}},
-        THostileArchive{"arj-control-name.arj", ReadArjDirectory, true, {ControlName}}),
+        THostileArchive{"arj-control-name.arj", ReadArjDirectory, true, {ControlName}},
+        THostileArchive{"arj-dos-host-backslashes.arj",
+                        ReadArjDirectory,
+                        true,
+                        {{"SUB\\FILE.TXT", 5, "SUB/FILE.TXT"}, {"back\\slash.txt", 5}}}),
     TestName);
 
 INSTANTIATE_TEST_SUITE_P(
     Lzh, HostileArchiveTest,
     ::testing::Values(
-        THostileArchive{"lzh-truncated-header.lzh", ReadLzhDirectory, true,
-                        {{"a.txt", 12}, {"big.bin", 300}}},
-        THostileArchive{"lzh-truncated-data.lzh", ReadLzhDirectory, true,
-                        {{"a.txt", 12}, {"big.bin", 300}, {"empty.txt", 0}, {"sub/", 0},
-                         {"sub/b.txt", 19}, {"sub/deep/", 0}, {"sub/deep/c.dat", 5}}},
+        THostileArchive{
+            "lzh-truncated-header.lzh", ReadLzhDirectory, true, {{"a.txt", 12}, {"big.bin", 300}}},
+        THostileArchive{"lzh-truncated-data.lzh",
+                        ReadLzhDirectory,
+                        true,
+                        {{"a.txt", 12},
+                         {"big.bin", 300},
+                         {"empty.txt", 0},
+                         {"sub/", 0},
+                         {"sub/b.txt", 19},
+                         {"sub/deep/", 0},
+                         {"sub/deep/c.dat", 5}}},
         THostileArchive{"lzh-size-beyond-file.lzh", ReadLzhDirectory, true, {{"a.txt", 12}}},
         THostileArchive{"lzh-header-below-minimum.lzh", ReadLzhDirectory, true, {}},
         THostileArchive{"lzh-level2-below-minimum.lzh", ReadLzhDirectory, true, {}},
@@ -93,20 +116,28 @@ INSTANTIATE_TEST_SUITE_P(
     Zoo, HostileArchiveTest,
     ::testing::Values(
         THostileArchive{"zoo-loop-to-itself.zoo", ReadZooDirectory, true, {{"a.txt", 4}}},
-        THostileArchive{"zoo-loop-to-earlier.zoo", ReadZooDirectory, true,
+        THostileArchive{"zoo-loop-to-earlier.zoo",
+                        ReadZooDirectory,
+                        true,
                         {{"a.txt", 4}, {"b.txt", 4}, {"c.txt", 6}}},
         THostileArchive{"zoo-truncated.zoo", ReadZooDirectory, true, {{"a.txt", 4}}},
         THostileArchive{"zoo-position-beyond-file.zoo", ReadZooDirectory, true, {{"a.txt", 4}}},
         THostileArchive{"zoo-negative-first-position.zoo", ReadZooDirectory, true, {}},
         THostileArchive{"zoo-too-short.zoo", ReadZooDirectory, true, {}},
         THostileArchive{"zoo-no-members.zoo", ReadZooDirectory, true, {}},
-        THostileArchive{"zoo-variable-part-beyond-file.zoo", ReadZooDirectory, true,
+        THostileArchive{
+            "zoo-variable-part-beyond-file.zoo", ReadZooDirectory, true, {{"long_fil.tex", 2}}},
+        THostileArchive{"zoo-name-lengths-beyond-variable-part.zoo",
+                        ReadZooDirectory,
+                        true,
                         {{"long_fil.tex", 2}}},
-        THostileArchive{"zoo-name-lengths-beyond-variable-part.zoo", ReadZooDirectory, true,
-                        {{"long_fil.tex", 2}}},
-        THostileArchive{"zoo-dos-name-unterminated.zoo", ReadZooDirectory, true,
+        THostileArchive{"zoo-dos-name-unterminated.zoo",
+                        ReadZooDirectory,
+                        true,
                         {{"ABCDEFGHIJKL", 4}, {"b.txt", 4}, {"c.txt", 6}}},
-        THostileArchive{"zoo-longest-name.zoo", ReadZooDirectory, true,
+        THostileArchive{"zoo-longest-name.zoo",
+                        ReadZooDirectory,
+                        true,
                         {{std::string(254, 'd') + "/" + std::string(250, 'n') + ".txt", 5}}},
         THostileArchive{"zoo-control-name.zoo", ReadZooDirectory, true, {ControlName}}),
     TestName);
@@ -115,20 +146,36 @@ INSTANTIATE_TEST_SUITE_P(
     Pak, HostileArchiveTest,
     ::testing::Values(
         THostileArchive{"pak-truncated-header.pak", ReadPakDirectory, true, {{"a.txt", 12}}},
-        THostileArchive{"pak-truncated-data.pak", ReadPakDirectory, true,
-                        {{"a.txt", 12}, {"abcdefgh.txt", 7}, {"b.txt", 19}, {"big.bin", 300},
-                         {"empty.txt", 0}, {"longername.t", 19}}},
+        THostileArchive{"pak-truncated-data.pak",
+                        ReadPakDirectory,
+                        true,
+                        {{"a.txt", 12},
+                         {"abcdefgh.txt", 7},
+                         {"b.txt", 19},
+                         {"big.bin", 300},
+                         {"empty.txt", 0},
+                         {"longername.t", 19}}},
         THostileArchive{"pak-size-backwards.pak", ReadPakDirectory, true, {{"a.txt", 12}}},
         THostileArchive{"pak-size-beyond-file.pak", ReadPakDirectory, true, {{"a.txt", 12}}},
         THostileArchive{"pak-bad-marker.pak", ReadPakDirectory, true, {{"a.txt", 12}}},
         THostileArchive{"pak-not-an-archive.pak", ReadPakDirectory, true, {}},
         THostileArchive{"pak-end-marker-only.pak", ReadPakDirectory, true, {}},
-        THostileArchive{"pak-name-unterminated.pak", ReadPakDirectory, true,
-                        {{"ABCDEFGHIJKL", 12}, {"abcdefgh.txt", 7}, {"b.txt", 19},
-                         {"big.bin", 300}, {"empty.txt", 0}, {"longername.t", 19}}},
+        THostileArchive{"pak-name-unterminated.pak",
+                        ReadPakDirectory,
+                        true,
+                        {{"ABCDEFGHIJKL", 12},
+                         {"abcdefgh.txt", 7},
+                         {"b.txt", 19},
+                         {"big.bin", 300},
+                         {"empty.txt", 0},
+                         {"longername.t", 19}}},
         // arc cut the name to 12 characters.
-        THostileArchive{"pak-control-name.pak", ReadPakDirectory, true,
-                        {{"bell\x07" "esc\x1B[2J", 4, "bell?esc?[2J"}}}),
+        THostileArchive{"pak-control-name.pak",
+                        ReadPakDirectory,
+                        true,
+                        {{"bell\x07"
+                          "esc\x1B[2J",
+                          4, "bell?esc?[2J"}}}),
     TestName);
 
 INSTANTIATE_TEST_SUITE_P(

@@ -42,11 +42,16 @@ INSTANTIATE_TEST_SUITE_P(
         TShownNameCase{"overlongThreeBytes", "\xE0\x80\x80", "\xCE\xB1\xC3\x87\xC3\x87"},
         TShownNameCase{"surrogate", "\xED\xA0\x80", "\xCF\x86\xC3\xA1\xC3\x87"},
         TShownNameCase{"cutSequence", "\xE2\x82", "\xCE\x93\xC3\xA9"},
-        TShownNameCase{"aboveUnicode", "\xF4\x90\x80\x80",
-                       "\xE2\x8C\xA0\xC3\x89\xC3\x87\xC3\x87"},
-        TShownNameCase{"controls", "bell\x07" "esc\x1B[2J.txt", "bell?esc?[2J.txt"},
+        TShownNameCase{"aboveUnicode", "\xF4\x90\x80\x80", "\xE2\x8C\xA0\xC3\x89\xC3\x87\xC3\x87"},
+        TShownNameCase{"controls",
+                       "bell\x07"
+                       "esc\x1B[2J.txt",
+                       "bell?esc?[2J.txt"},
         TShownNameCase{"lineFeed", std::string("a\nb\0c", 5), "a?b?c"},
-        TShownNameCase{"c1ControlInUtf8", "x\xC2\x9B" "2J", "x?2J"}),
+        TShownNameCase{"c1ControlInUtf8",
+                       "x\xC2\x9B"
+                       "2J",
+                       "x?2J"}),
     [](const auto& info) { return std::string(info.param.Label); });
 
 TEST(Cp437Test, EveryHighByteBecomesOneCharacterOfTheCodePage) {

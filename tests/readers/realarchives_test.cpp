@@ -44,38 +44,36 @@ TEST_P(RealArchiveTest, ListsTheStoredMembers) {
 
 // arj a -r -a1: empty.txt and the folders sub, sub/deep and emptydir are in
 // the archive with no compressed data and are not listed.
-INSTANTIATE_TEST_SUITE_P(
-    Arj, RealArchiveTest,
-    ::testing::Values(TRealArchive{"arj/basic.arj",
-                                   ReadArjDirectory,
-                                   {{"sub/deep/c.dat", 5},
-                                    {"sub/b.txt", 19},
-                                    {"longername.text", 19},
-                                    {"abcdefgh.txt", 7},
-                                    {"a.txt", 12},
-                                    {"big.bin", 300}}},
-                      TRealArchive{"arj/names.arj",
-                                   ReadArjDirectory,
-                                   {{"caf\xC3\xA9.txt", 5},
-                                    {"Read Me.TXT", 8},
-                                    {"\x82t\x82.txt", 4, "\xC3\xA9t\xC3\xA9.txt"}}}),
-    TestName);
+INSTANTIATE_TEST_SUITE_P(Arj, RealArchiveTest,
+                         ::testing::Values(TRealArchive{"arj/basic.arj",
+                                                        ReadArjDirectory,
+                                                        {{"sub/deep/c.dat", 5},
+                                                         {"sub/b.txt", 19},
+                                                         {"longername.text", 19},
+                                                         {"abcdefgh.txt", 7},
+                                                         {"a.txt", 12},
+                                                         {"big.bin", 300}}},
+                                           TRealArchive{
+                                               "arj/names.arj",
+                                               ReadArjDirectory,
+                                               {{"caf\xC3\xA9.txt", 5},
+                                                {"Read Me.TXT", 8},
+                                                {"\x82t\x82.txt", 4, "\xC3\xA9t\xC3\xA9.txt"}}}),
+                         TestName);
 
 // The same files at header levels 0, 1 and 2: level 0 keeps the path in the
 // name with backslashes, levels 1 and 2 in the folder header with 0xFF.
 const std::vector<TExpectedMember> LzhMembers = {
-    {"a.txt", 12},     {"big.bin", 300},   {"empty.txt", 0},      {"sub/", 0},
-    {"sub/b.txt", 19}, {"sub/deep/", 0},   {"sub/deep/c.dat", 5}, {"emptydir/", 0},
+    {"a.txt", 12},     {"big.bin", 300}, {"empty.txt", 0},      {"sub/", 0},
+    {"sub/b.txt", 19}, {"sub/deep/", 0}, {"sub/deep/c.dat", 5}, {"emptydir/", 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Lzh, RealArchiveTest,
-                         ::testing::Values(TRealArchive{"lzh/level0.lzh", ReadLzhDirectory,
-                                                        LzhMembers},
-                                           TRealArchive{"lzh/level1.lzh", ReadLzhDirectory,
-                                                        LzhMembers},
-                                           TRealArchive{"lzh/level2.lzh", ReadLzhDirectory,
-                                                        LzhMembers}),
-                         TestName);
+INSTANTIATE_TEST_SUITE_P(
+    Lzh, RealArchiveTest,
+    ::testing::Values(TRealArchive{"lzh/level0.lzh", ReadLzhDirectory, LzhMembers},
+                      TRealArchive{"lzh/level1.lzh", ReadLzhDirectory, LzhMembers},
+                      TRealArchive{"lzh/level2.lzh", ReadLzhDirectory, LzhMembers}),
+    TestName);
 
 // gone.txt is marked deleted; long_fil.tex is the DOS name of Long File
 // Name.text.

@@ -380,6 +380,8 @@ void TDecoder::DecodeSection(const TSection& section, bool first, bool last) {
     CheckSums(section, at, encoded, last);
 }
 
+// The whole file's sum is looked at only when every section was sound: a
+// damaged section already explains a mismatch there.
 void TDecoder::CheckSums(const TSection& section, std::size_t at, std::string_view encoded,
                          bool last) {
     for (; at < section.Lines.size(); ++at) {
@@ -388,7 +390,8 @@ void TDecoder::CheckSums(const TSection& section, std::size_t at, std::string_vi
                 Damaged(section.Place, "its checksum does not match.");
                 return;
             }
-        } else if (const auto whole = ParseSumLine(section.Lines[at], FileSumTail); whole && last) {
+        } else if (const auto whole = ParseSumLine(section.Lines[at], FileSumTail);
+                   whole && last && Result.Problems.empty()) {
             if (whole->first != BsdSum(File.Data) || whole->second != File.Data.size()) {
                 Damaged(section.Place, "the checksum of the whole file does not match.");
                 return;

@@ -5,6 +5,8 @@
 #include "tools/common/backend.h"
 #include "tools/common/paths.h"
 
+#include <sys/stat.h>
+
 namespace kestra {
 namespace {
 
@@ -36,5 +38,11 @@ int main(int argc, char** argv) {
     Tool.Say("zip -F could not repair " + DisplayName(words[0]) + "; salvaging with zip -FF.");
     TRunOptions options;
     options.Input = SalvageAnswers;
-    return RunBackend(Tool, Zip, {"-FF", archive, "--out", fixed}, options).Status;
+    const TRunResult salvage = RunBackend(Tool, Zip, {"-FF", archive, "--out", fixed}, options);
+    // zip -FF leaves its output readable by its owner only.
+    struct stat info {};
+    if (salvage.Status == ExitDone && ::stat(archive.c_str(), &info) == 0) {
+        ::chmod(fixed.c_str(), info.st_mode & 0777);
+    }
+    return salvage.Status;
 }

@@ -60,8 +60,8 @@ def arj_header(basic, data=b""):
             + struct.pack("<I", zlib.crc32(basic)) + b"\0\0" + data)
 
 
-def arj_member(name, data):
-    fixed = struct.pack("<BBBBBBBBIIIIHHBB", 46, 11, 1, 2, 0, 0, 0, 0, 0x6B2233D9,
+def arj_member(name, data, host=2):
+    fixed = struct.pack("<BBBBBBBBIIIIHHBB", 46, 11, 1, host, 0, 0, 0, 0, 0x6B2233D9,
                         len(data), len(data), zlib.crc32(data), 0, 0o644, 0, 0)
     extra = bytes(46 - len(fixed))
     return arj_header(fixed + extra + name + b"\0\0", data)
@@ -86,6 +86,11 @@ def make_arj():
     assert len(long_name) == 1000
     write("arj-long-name.arj", main + arj_member(long_name, b"long\n") + b"\x60\xea\0\0")
     write("arj-end-marker-only.arj", b"\x60\xea\0\0")
+    # Host 0 is MS-DOS, whose ARJ could separate folders with backslashes;
+    # on a Unix host (2) a backslash is part of the name.
+    write("arj-dos-host-backslashes.arj",
+          main + arj_member(b"SUB\\FILE.TXT", b"dos\r\n", host=0)
+          + arj_member(b"back\\slash.txt", b"unix\n") + b"\x60\xea\0\0")
     write("arj-not-an-archive.arj", b"This is a text file, not an archive.\n")
     write("arj-empty-file.arj", b"")
 
