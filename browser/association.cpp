@@ -171,9 +171,8 @@ std::optional<TDesktopEntry> FindDesktopEntry(const std::string& id, const TXdgF
     return std::nullopt;
 }
 
-std::optional<std::vector<std::string>> LaunchCommand(const std::string& id,
-                                                      const std::string& file,
-                                                      const TXdgFolders& folders) {
+std::optional<std::vector<std::string>>
+LaunchCommand(const std::string& id, const std::string& file, const TXdgFolders& folders) {
     const auto entry = FindDesktopEntry(id, folders);
     if (!entry) {
         return std::nullopt;
@@ -217,8 +216,8 @@ std::optional<std::vector<std::string>> FirstLaunchable(std::string_view ids,
 std::optional<std::vector<std::string>>
 ApplicationFor(const std::string& type, const std::string& file, const TAssociations& a) {
     for (const auto& list : a.Lists) {
-        if (auto argv = FirstLaunchable(Value(list, "Default Applications", type), {}, file,
-                                        a.Folders)) {
+        if (auto argv =
+                FirstLaunchable(Value(list, "Default Applications", type), {}, file, a.Folders)) {
             return argv;
         }
     }
@@ -319,9 +318,9 @@ std::optional<std::vector<std::string>> ExecWords(std::string_view exec) {
             continue;
         }
         for (++i; i < exec.size() && exec[i] != '"'; ++i) {
-            const bool escaped = exec[i] == '\\' && i + 1 < exec.size() &&
-                                 std::string_view("\"`$\\").find(exec[i + 1]) !=
-                                     std::string_view::npos;
+            const bool escaped =
+                exec[i] == '\\' && i + 1 < exec.size() &&
+                std::string_view("\"`$\\").find(exec[i + 1]) != std::string_view::npos;
             word += exec[escaped ? ++i : i];
         }
         if (i == exec.size()) {

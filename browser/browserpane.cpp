@@ -110,8 +110,8 @@ void TBrowserPane::resizeEvent(QResizeEvent* event) {
 void TBrowserPane::LayOut() {
     const QFontMetrics metrics(font());
     const int lineHeight = metrics.height() + std::max(0, metrics.leading()) + 4;
-    const TPaneLayout layout = LayOutPane(width(), height(), lineHeight,
-                                          DriveListWidthInCharacters * metrics.maxWidth());
+    const TPaneLayout layout =
+        LayOutPane(width(), height(), lineHeight, DriveListWidthInCharacters * metrics.maxWidth());
     FrameBox->setGeometry(layout.Frame);
     TitleBox->setGeometry(layout.Title);
     CompIcon->setGeometry(layout.CompIcon);
@@ -124,7 +124,8 @@ void TBrowserPane::LayOut() {
 // Whatever the list reports (focus gained or lost, a selection changed)
 // makes this pane the active one and its folder the current directory.
 bool TBrowserPane::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == List && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    if (watched == List &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         Activate();
     }
     return QWidget::eventFilter(watched, event);
@@ -173,7 +174,8 @@ void TBrowserPane::ListDirectory() {
     }
     if (!IsRoot(Path)) {
         const auto parent = GetFileInfo(ParentOf(Path));
-        lines.push_back(ParentLine(parent ? std::optional(parent->ModificationTime) : std::nullopt));
+        lines.push_back(
+            ParentLine(parent ? std::optional(parent->ModificationTime) : std::nullopt));
     }
     List->SetLines(std::move(lines));
     ShowDriveOf(Path);

@@ -68,9 +68,8 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
 }
 
 void TFileListModel::SetLines(std::vector<TListLine> lines) {
-    std::sort(lines.begin(), lines.end(), [](const TListLine& a, const TListLine& b) {
-        return ListsBefore(a.Text, b.Text);
-    });
+    std::sort(lines.begin(), lines.end(),
+              [](const TListLine& a, const TListLine& b) { return ListsBefore(a.Text, b.Text); });
     beginResetModel();
     Lines = std::move(lines);
     endResetModel();
@@ -91,9 +90,13 @@ void TFileListBox::SetLines(std::vector<TListLine> lines) {
     Model.SetLines(std::move(lines));
 }
 
-int TFileListBox::Count() const { return Model.rowCount(); }
+int TFileListBox::Count() const {
+    return Model.rowCount();
+}
 
-const TListLine& TFileListBox::Line(int index) const { return Model.Line(index); }
+const TListLine& TFileListBox::Line(int index) const {
+    return Model.Line(index);
+}
 
 bool TFileListBox::IsSelected(int index) const {
     return Selected[static_cast<std::size_t>(index)];
@@ -115,8 +118,7 @@ TSelectionTotals TFileListBox::SelectedTotals() const {
     return totals;
 }
 
-void TFileListBox::NoteSelection(const QItemSelection& selected,
-                                 const QItemSelection& deselected) {
+void TFileListBox::NoteSelection(const QItemSelection& selected, const QItemSelection& deselected) {
     // A reset may still report ranges of the lines it replaced.
     const int count = static_cast<int>(Selected.size());
     auto mark = [this, count](const QItemSelection& ranges, bool state) {

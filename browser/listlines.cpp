@@ -66,7 +66,9 @@ TListLine ParentLine(std::optional<std::time_t> modified) {
     return {std::move(text), ParentName, 0, true};
 }
 
-TListLine CloseArchiveLine() { return {"\\.. (CLOSE ZIP FILE)", ParentName, 0, true}; }
+TListLine CloseArchiveLine() {
+    return {"\\.. (CLOSE ZIP FILE)", ParentName, 0, true};
+}
 
 TListLine MemberLine(const TArchiveMember& member) {
     return {member.ShownName, member.Name, member.Size, false};

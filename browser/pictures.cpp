@@ -19,7 +19,9 @@ constexpr std::array IconPictures = {
     TPictureFile{60, "comp.svg"},   TPictureFile{61, "uncomp.svg"},
 };
 
-QString PicturePath(const char* file) { return QStringLiteral(":/pictures/") + file; }
+QString PicturePath(const char* file) {
+    return QStringLiteral(":/pictures/") + file;
+}
 
 } // namespace
 

@@ -7,7 +7,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <cassert>
 
 namespace kestra {
 
@@ -16,7 +15,9 @@ constexpr const char* HelpFile = "kestra.hlp";
 constexpr int HelpButtonId = 998;
 } // namespace
 
-void SetControlId(QWidget* widget, int id) { widget->setObjectName(QString::number(id)); }
+void SetControlId(QWidget* widget, int id) {
+    widget->setObjectName(QString::number(id));
+}
 
 TTransferDialog::TTransferDialog(QWidget* parent, TUserInterface& ui, TOptionGroup& group,
                                  const QString& caption, int helpContext)
@@ -25,13 +26,36 @@ TTransferDialog::TTransferDialog(QWidget* parent, TUserInterface& ui, TOptionGro
 }
 
 bool TTransferDialog::Execute() {
+    if (!Matches()) {
+        return false; // shown on options it cannot hold, the dialog would lose them
+    }
     TransferIn();
     return exec() == QDialog::Accepted;
 }
 
-void TTransferDialog::AddTransfer(QAbstractButton* button) { Controls.emplace_back(button); }
+// The group and the controls pair up in order, a flag for each button and a
+// text for each edit field. A group of another shape is a programming error
+// that must not reach the user's options.
+bool TTransferDialog::Matches() const {
+    if (Controls.size() != Group.Items.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < Controls.size(); ++i) {
+        if (std::holds_alternative<QAbstractButton*>(Controls[i]) !=
+            std::holds_alternative<bool*>(Group.Items[i])) {
+            return false;
+        }
+    }
+    return true;
+}
 
-void TTransferDialog::AddTransfer(QLineEdit* edit) { Controls.emplace_back(edit); }
+void TTransferDialog::AddTransfer(QAbstractButton* button) {
+    Controls.emplace_back(button);
+}
+
+void TTransferDialog::AddTransfer(QLineEdit* edit) {
+    Controls.emplace_back(edit);
+}
 
 void TTransferDialog::AddButtons(QBoxLayout* layout) {
     auto* buttons = new QDialogButtonBox(this);
@@ -55,11 +79,8 @@ void TTransferDialog::accept() {
     QDialog::accept();
 }
 
-// The group and the controls pair up in order; a dialog that declares a
-// different number of controls than its group holds is a programming error.
 void TTransferDialog::TransferIn() {
-    assert(Controls.size() == Group.Items.size());
-    for (std::size_t i = 0; i < Controls.size() && i < Group.Items.size(); ++i) {
+    for (std::size_t i = 0; i < Controls.size(); ++i) {
         if (auto* button = std::get_if<QAbstractButton*>(&Controls[i])) {
             (*button)->setChecked(*std::get<bool*>(Group.Items[i]));
         } else {
@@ -73,7 +94,7 @@ void TTransferDialog::TransferIn() {
 }
 
 void TTransferDialog::TransferOut() {
-    for (std::size_t i = 0; i < Controls.size() && i < Group.Items.size(); ++i) {
+    for (std::size_t i = 0; i < Controls.size(); ++i) {
         if (auto* button = std::get_if<QAbstractButton*>(&Controls[i])) {
             *std::get<bool*>(Group.Items[i]) = (*button)->isChecked();
         } else {

@@ -26,6 +26,7 @@ public:
                     const QString& caption, int helpContext);
 
     // Fills the controls from the group and runs the dialog; true on OK.
+    // False at once when the group does not have the dialog's shape.
     bool Execute();
 
 protected:
@@ -44,6 +45,7 @@ protected:
 
 private:
     void accept() override;
+    bool Matches() const;
     void TransferIn();
     void TransferOut();
 

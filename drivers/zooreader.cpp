@@ -48,32 +48,28 @@ constexpr std::uint32_t LastPosition = 0x7FFFFFFF;
 
 struct TEntry {
     std::uint64_t Next = 0;
+    std::uint64_t End = 0; // where the entry's own bytes end
     bool IsDeleted = false;
-    bool IsLong = false;
+    std::uint16_t VariableLength = 0;
     std::string DosName;
     std::uint32_t Size = 0;
 };
 
 // The name ZOO 2 keeps beside the DOS name: the folder and the long name,
-// joined as unar lists and matches them. dosName stands in for a missing
-// long name.
-std::string EntryName(THeaderWindow& window, std::uint64_t entry, const std::string& dosName) {
-    const auto longFixed = window.Bytes(entry, LongEntryLength);
-    if (!longFixed) {
-        return dosName;
+// joined as unar lists and matches them. The DOS name stands in for a
+// missing long name.
+std::string EntryName(THeaderWindow& window, std::uint64_t position, const TEntry& entry) {
+    if (entry.VariableLength < LongNameOffset) {
+        return entry.DosName;
     }
-    const std::uint16_t variableLength = Le16(*longFixed, VariableLengthOffset);
-    if (variableLength < LongNameOffset) {
-        return dosName;
-    }
-    const auto variable = window.Bytes(entry + LongEntryLength, variableLength);
+    const auto variable = window.Bytes(position + LongEntryLength, entry.VariableLength);
     if (!variable) {
-        return dosName;
+        return entry.DosName;
     }
     const std::size_t nameLength = Le8(*variable, LongNameLengthOffset);
     const std::size_t folderLength = Le8(*variable, FolderLengthOffset);
-    if (LongNameOffset + nameLength + folderLength > variableLength) {
-        return dosName;
+    if (LongNameOffset + nameLength + folderLength > entry.VariableLength) {
+        return entry.DosName;
     }
     const std::string_view longName = UpToNul(variable->subspan(LongNameOffset, nameLength));
     const std::string_view folder =
@@ -82,7 +78,7 @@ std::string EntryName(THeaderWindow& window, std::uint64_t entry, const std::str
     if (!path.empty() && path.back() != '/') {
         path += '/';
     }
-    return path += longName.empty() ? std::string_view(dosName) : longName;
+    return path += longName.empty() ? std::string_view(entry.DosName) : longName;
 }
 
 // The entry at position; none when it is not a directory entry, lies
@@ -94,10 +90,16 @@ std::optional<TEntry> ReadEntry(THeaderWindow& window, std::uint64_t position) {
     }
     TEntry entry;
     entry.Next = Le32(*fixed, NextOffset);
+    entry.End = position + EntryLength;
     entry.IsDeleted = Le8(*fixed, DeletedOffset) != 0;
-    entry.IsLong = Le8(*fixed, TypeOffset) == LongEntryType;
     entry.DosName = std::string(UpToNul(fixed->subspan(DosNameOffset, DosNameLength)));
     entry.Size = Le32(*fixed, OriginalSizeOffset);
+    if (Le8(*fixed, TypeOffset) == LongEntryType) {
+        if (const auto longFixed = window.Bytes(position, LongEntryLength)) {
+            entry.VariableLength = Le16(*longFixed, VariableLengthOffset);
+            entry.End = position + LongEntryLength + entry.VariableLength;
+        }
+    }
     return entry;
 }
 
@@ -117,16 +119,17 @@ bool ReadZooDirectory(const TArchiveFile& file, std::vector<TArchiveMember>& mem
         }
         if (!entry->IsDeleted) {
             TArchiveMember member;
-            member.Name =
-                entry->IsLong ? EntryName(window, position, entry->DosName) : entry->DosName;
+            member.Name = EntryName(window, position, *entry);
             member.ShownName = ShownArchiveName(member.Name);
             member.Size = entry->Size;
             if (!member.Name.empty()) {
                 members.push_back(std::move(member));
             }
         }
-        // ZOO writes its chain forwards; one that turns back would loop.
-        if (entry->Next < position + EntryLength) {
+        // ZOO writes its chain forwards, each entry before its data; a chain
+        // that turns back would loop, and entries that overlap could make
+        // more names than the file holds.
+        if (entry->Next < entry->End) {
             return true;
         }
         position = entry->Next;

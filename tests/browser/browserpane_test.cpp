@@ -2,8 +2,8 @@
 // folders, opening a ZIP and closing it, archives that cannot be read, the
 // selection summary, and the drive list.
 
-#include "platform/files.h"
 #include "panetest.h"
+#include "platform/files.h"
 
 #include <QComboBox>
 #include <QProcess>
@@ -130,8 +130,8 @@ TEST_F(PaneArchive, AnUnreadableArchiveIsReportedAndTheFolderShownAgain) {
     TBrowserPane& pane = *window.LeftPane();
     TMessageBoxes boxes;
     DoubleClick(pane, "broken.zip");
-    EXPECT_EQ(boxes.Seen, (std::vector<std::pair<QString, QString>>{
-                              {"Open error", "Error in archive File"}}));
+    EXPECT_EQ(boxes.Seen,
+              (std::vector<std::pair<QString, QString>>{{"Open error", "Error in archive File"}}));
     ExpectFolderMode(pane);
     EXPECT_GE(RowOf(pane, "broken.zip"), 0);
 }

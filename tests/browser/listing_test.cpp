@@ -20,10 +20,17 @@ using namespace test;
 TEST(ListOrder, BackslashFirstThenPunctuationDigitsAndLettersWithoutCase) {
     // Each text comes before the next one.
     const char* ordered[] = {
-        "\\..            <DIR>", "\\abc          <DIR>", "\\B            <DIR>",
-        " blank",                "-dash",                "1.txt",
-        "A.TXT",                 "a.txt",                "ab",
-        "B.txt",                 "\xc3\xa9t\xc3\xa9",
+        "\\..            <DIR>",
+        "\\abc          <DIR>",
+        "\\B            <DIR>",
+        " blank",
+        "-dash",
+        "1.txt",
+        "A.TXT",
+        "a.txt",
+        "ab",
+        "B.txt",
+        "\xc3\xa9t\xc3\xa9",
     };
     for (std::size_t i = 0; i + 1 < std::size(ordered); ++i) {
         SCOPED_TRACE(testing::Message() << ordered[i] << " | " << ordered[i + 1]);
@@ -84,20 +91,19 @@ TEST_F(Listing, ARealFolderInTheClassicColumns) {
 
     TMainWindow& window = OpenWindow(folder, Folder.Path());
     const TBrowserPane& pane = *window.LeftPane();
-    EXPECT_EQ(LineTexts(pane),
-              (QStringList{
-                  "\\..            <DIR> 02/03/01",
-                  "\\docs          <DIR> 12/31/99",
-                  "\\my dir        <DIR> 01/02/00",
-                  "\\Zeta          <DIR> 01/02/00",
-                  "a-very-long-file-name.txt       3 01/02/00",
-                  "A.TXT              0 01/02/00",
-                  "b.txt              5 01/02/00",
-                  "bad?name           1 01/02/00",
-                  "huge.bin     5368709120 01/02/00",
-                  "link.txt           5 01/02/00",
-                  "my file.txt       11 01/02/00",
-              }));
+    EXPECT_EQ(LineTexts(pane), (QStringList{
+                                   "\\..            <DIR> 02/03/01",
+                                   "\\docs          <DIR> 12/31/99",
+                                   "\\my dir        <DIR> 01/02/00",
+                                   "\\Zeta          <DIR> 01/02/00",
+                                   "a-very-long-file-name.txt       3 01/02/00",
+                                   "A.TXT              0 01/02/00",
+                                   "b.txt              5 01/02/00",
+                                   "bad?name           1 01/02/00",
+                                   "huge.bin     5368709120 01/02/00",
+                                   "link.txt           5 01/02/00",
+                                   "my file.txt       11 01/02/00",
+                               }));
 
     // Every line carries its exact name, size and kind beside the text.
     const TFileListBox& list = *pane.FileList();

@@ -3,8 +3,8 @@
 // stand-in program records the arguments each one is started with.
 
 #include "browser/association.h"
-#include "platform/files.h"
 #include "panetest.h"
+#include "platform/files.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,10 +82,10 @@ protected:
         for (int i = 0; i < 500 && !FileExists(Record); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        const auto content = ReadWholeFile(Record);
+        const std::string content = ReadWholeFile(Record).value_or("");
         ::unlink(Record.c_str());
         TArgv lines;
-        std::string_view rest = content.value_or("");
+        std::string_view rest = content;
         while (!rest.empty()) {
             const std::size_t end = rest.find('\n');
             lines.emplace_back(rest.substr(0, end));

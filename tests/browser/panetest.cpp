@@ -1,6 +1,5 @@
 #include "panetest.h"
 
-#include "platform/files.h"
 #include "platform/profile.h"
 
 #include <QAbstractButton>
@@ -12,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <fstream>
 #include <sys/stat.h>
 
 namespace kestra::test {
@@ -39,7 +39,9 @@ std::string TWindowTest::MakeFolder(const std::string& name) const {
 }
 
 void TWindowTest::MakeFile(const std::string& path, std::string_view content) const {
-    EXPECT_TRUE(WriteFileAtomically(path, content)) << path;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << content;
+    EXPECT_TRUE(file.flush()) << path;
 }
 
 QStringList LineTexts(const TBrowserPane& pane) {

@@ -44,9 +44,8 @@ TEST_F(PaneTitle, ANarrowPaneShowsTheLastFoldersOfItsPath) {
     std::filesystem::create_directories(drivers);
     TMainWindow& window = OpenWindow(drivers, Folder.Path());
     TBrowserPane& pane = *window.LeftPane();
-    const int character = pane.findChild<QLabel*>(QStringLiteral("TitleBox"))
-                              ->fontMetrics()
-                              .averageCharWidth();
+    const int character =
+        pane.findChild<QLabel*>(QStringLiteral("TitleBox"))->fontMetrics().averageCharWidth();
     const struct {
         int Characters;
         const char* Shown;

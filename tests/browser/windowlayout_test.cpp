@@ -40,7 +40,8 @@ TEST_F(WindowLayout, PanesBoxAndIconsFollowTheClientSize) {
         EXPECT_EQ(client->findChild<QFrame*>(QStringLiteral("CentreBox"))->geometry(), c.Box);
         const int iconTops[] = {88, 144, 200, 256};
         for (int i = 0; i < 4; ++i) {
-            const auto* icon = client->findChild<TDropIcon*>(QStringLiteral("DropIcon%1").arg(51 + i));
+            const auto* icon =
+                client->findChild<TDropIcon*>(QStringLiteral("DropIcon%1").arg(51 + i));
             ASSERT_NE(icon, nullptr);
             EXPECT_EQ(icon->geometry(), QRect(c.IconX, iconTops[i], 51, 51));
             EXPECT_EQ(icon->IconId(), 51 + i);

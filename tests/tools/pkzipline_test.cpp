@@ -138,7 +138,7 @@ TEST_P(PkZipBadLineTest, IsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, PkZipBadLineTest,
-                         ::testing::Values(TWords{"-q", "A.ZIP", "@l"}, TWords{"-r", "-P", "@l"},
+                         ::testing::Values(TWords{"-q", "A.ZIP", "@l"}, TWords{"-r", "-P"},
                                            TWords{}, TWords{"-t0101", "A.ZIP", "@l"},
                                            TWords{"-t133199", "A.ZIP", "@l"},
                                            TWords{"-vx", "A.ZIP"},

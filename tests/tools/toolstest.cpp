@@ -32,6 +32,9 @@ TProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& 
     }
     const pid_t child = ::fork();
     if (child == 0) {
+        // Without a controlling terminal a program that wants to ask (unzip
+        // for a password) gives up instead of waiting for an answer.
+        ::setsid();
         const int none = ::open("/dev/null", O_RDONLY);
         ::dup2(none, STDIN_FILENO);
         ::dup2(output[1], STDOUT_FILENO);

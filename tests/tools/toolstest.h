@@ -22,8 +22,8 @@ struct TProgramRun {
     std::string Output; // standard output and standard error together
 };
 
-// Runs argv (argv[0] looked up on PATH) in folder with no input and waits
-// for it.
+// Runs argv (argv[0] looked up on PATH) in folder with no input and no
+// terminal, and waits for it.
 TProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& folder);
 
 } // namespace kestra::test

@@ -218,6 +218,11 @@ TRunResult RunBackend(const TTool& tool, const TBackend& backend,
         ExecBackend(*path, argv, channels);
     }
     Close(channels.Input.Read);
+    // A blocking write of more than the pipe holds would wait for the backend
+    // while the backend waits for its output to be read.
+    if (channels.Input.Write >= 0) {
+        ::fcntl(channels.Input.Write, F_SETFL, O_NONBLOCK);
+    }
     Close(channels.Output.Write);
     Close(channels.Errors.Write);
     const int execError = child > 0 ? ReadExecReport(channels.ExecReport) : forkError;

@@ -1,0 +1,62 @@
+#pragma once
+
+// A Kestra operation end to end: the compression objects write their lines
+// into the real command file and include lists, and the real runner vantor
+// runs them on a pseudo-terminal, as the session's terminal window would,
+// with the front-ends first on PATH and the session's password variables in
+// its environment. Each line's exit status is shown after it by a command
+// interpreter that wraps /bin/sh (the session's COMSPEC).
+
+#include "shell/selection.h"
+#include "toolstest.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kestra::test {
+
+// A prompt of a backend and what the user types when it shows.
+struct TAnswer {
+    std::string Prompt;
+    std::string Keys;
+};
+
+struct TSessionRun {
+    bool Ended = false;          // the runner ended in time
+    std::string CommandFile;     // as the objects wrote it
+    std::string Output;          // everything the terminal showed
+    std::vector<int> Statuses;   // each line's exit status, in order
+};
+
+class TToolSession {
+public:
+    TToolSession();
+
+    // A fresh command file that does not pause between lines.
+    void StartCommandFile();
+
+    // Runs the command file in folder, answering the prompts in order.
+    TSessionRun Run(const std::string& folder, const std::vector<TAnswer>& answers = {},
+                    const std::vector<std::string>& environment = {});
+
+    TTempFolder Folder;
+    TScriptedUser User;
+    TDriverHost Host{User, User, Folder.File("kestra.ini")};
+
+private:
+    std::string StatusShell;
+};
+
+// A selection of a pane's lines; a name ending in '/' is a directory.
+TSelection SelectionOf(const std::vector<std::string>& names);
+
+// The members of a ZIP archive, sorted: as zipinfo lists them, and as
+// Kestra's ZIP reader reads them.
+std::vector<std::string> UnzipMembers(const std::string& archive);
+std::vector<std::string> ReaderMembers(const std::string& archive);
+
+// The regular files under folder, as paths relative to it, sorted.
+std::vector<std::string> FilesUnder(const std::string& folder);
+
+} // namespace kestra::test
