@@ -69,13 +69,16 @@ struct TLzhHeader {
     std::uint64_t Next = 0; // where the next member starts
 };
 
+// The name as lhasa gives it, and matches on extraction: the backslashes of
+// a level 0 or 1 name and the 0xFF of a folder become '/', the name of an
+// extended header stays as stored. A list shows every backslash as '/'.
 struct TPathParts {
     std::string Folder; // with a trailing '/' unless empty
     std::string Name;
 };
 
 std::string FolderPath(TBytes stored) {
-    std::string folder = WithSlashes(UpToNul(stored));
+    std::string folder(UpToNul(stored));
     for (char& c : folder) {
         if (static_cast<unsigned char>(c) == 0xFF) {
             c = '/';
@@ -116,7 +119,7 @@ bool ReadExtendedHeaders(THeaderWindow& window, std::uint64_t sizeOffset, std::u
         const TBytes data = extension->subspan(1);
         switch (Le8(*extension, 0)) {
         case NameExtension:
-            parts.Name = WithSlashes(UpToNul(data));
+            parts.Name = UpToNul(data);
             break;
         case FolderExtension:
             parts.Folder = FolderPath(data);
@@ -131,7 +134,7 @@ bool ReadExtendedHeaders(THeaderWindow& window, std::uint64_t sizeOffset, std::u
 TLzhHeader HeaderOf(const TPathParts& parts, std::uint32_t originalSize, std::uint64_t next) {
     TLzhHeader header;
     header.Member.Name = parts.Folder + parts.Name;
-    header.Member.ShownName = ShownArchiveName(header.Member.Name);
+    header.Member.ShownName = ShownArchiveName(WithSlashes(header.Member.Name));
     header.Member.Size = originalSize;
     header.Next = next;
     return header;

@@ -1,0 +1,76 @@
+// SCAN end to end: the scan line run by vantor in the scan folder, done by
+// ClamAV's clamscan with a signature database made from the EICAR test file.
+
+#include "drivers/commandline.h"
+#include "shell/commandfile.h"
+#include "toolsession.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace kestra {
+namespace {
+
+using namespace test;
+
+// The anti-virus test file, put together only when the test runs so that no
+// file of the source tree is one.
+std::string EicarTestFile() {
+    return std::string("X5O!P%@AP[4\\PZX54(P^)7CC)7}$") + "EICAR-STANDARD-ANTIVIRUS-TEST-FILE!$H+H*";
+}
+
+class ScanTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const std::string& folder : {Infected, Clean, Signatures, Empty}) {
+            ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+        }
+        WriteTestFile(Signatures + "/eicar.com", EicarTestFile());
+        const TProgramRun signature = RunProgram({"sigtool", "--md5", "eicar.com"}, Signatures);
+        ASSERT_EQ(signature.Status, 0) << signature.Output;
+        WriteTestFile(Database, signature.Output);
+        // Hidden, so that "every file" is seen to take hidden files too.
+        WriteTestFile(Infected + "/.hidden eicar", EicarTestFile());
+        for (const std::string& folder : {Infected, Clean}) {
+            WriteTestFile(folder + "/plain $x.txt", "harmless\n");
+        }
+    }
+
+    // The scan line as Kestra writes it with the default scanner name.
+    TSessionRun Scan(const std::string& folder, const std::string& database) {
+        Session.StartCommandFile();
+        AppendCommand(FormatCommand("%s %s\n", {QuoteProgram("scan"), QuoteWord("*")}));
+        return Session.Run(folder, {}, {"KESTRA_SCAN_DATABASE=" + database});
+    }
+
+    TToolSession Session;
+    const std::string Infected = Session.Folder.File("qorscan.dir");
+    const std::string Clean = Session.Folder.File("clean");
+    const std::string Signatures = Session.Folder.File("signatures");
+    const std::string Database = Signatures + "/test.hdb";
+    const std::string Empty = Session.Folder.File("no signatures");
+};
+
+TEST_F(ScanTest, FindsTheTestFile) {
+    const TSessionRun run = Scan(Infected, Database);
+    EXPECT_EQ(run.Statuses, std::vector<int>{1}) << run.Output;
+    EXPECT_NE(run.Output.find(".hidden eicar: "), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("FOUND"), std::string::npos);
+}
+
+TEST_F(ScanTest, CleanFolderIsClean) {
+    const TSessionRun run = Scan(Clean, Database);
+    EXPECT_EQ(run.Statuses, std::vector<int>{0}) << run.Output;
+    EXPECT_EQ(run.Output.find("FOUND"), std::string::npos);
+}
+
+TEST_F(ScanTest, MissingDatabaseIsExplained) {
+    const TSessionRun run = Scan(Clean, Empty);
+    EXPECT_EQ(run.Statuses, std::vector<int>{2}) << run.Output;
+    EXPECT_NE(run.Output.find("no signature database"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("clamav-freshclam"), std::string::npos);
+}
+
+} // namespace
+} // namespace kestra
