@@ -5,8 +5,12 @@
 #include "app/menutables.h"
 #include "browser/browserpane.h"
 #include "browser/dropicon.h"
+#include "dialogs/aboutdialog.h"
+#include "dialogs/pathsetupdialog.h"
+#include "dialogs/shellconfigdialog.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "shell/session.h"
 #include "shell/shellpaths.h"
 
 #include <QApplication>
@@ -196,6 +200,15 @@ void TMainWindow::OwnCommand(int commandId) {
     case CM_SAVE_OPTIONS:
         SaveOptions();
         break;
+    case CM_PATH_SETUP:
+        PathSetup();
+        break;
+    case CM_SHELL_CONFIGURATION:
+        RunShellConfigDialog(this, Ui, Settings.HideShell, Settings.PauseBetweenCommands);
+        break;
+    case CM_ABOUT:
+        TAboutDialog(this).exec();
+        break;
     case CM_HELP_INDEX:
         Ui.ShowHelp("kestra.hlp", 0);
         break;
@@ -248,6 +261,31 @@ void TMainWindow::SaveOptions() {
                       "Save Options",
                       TIcon::Exclamation, TButtons::Ok);
     }
+}
+
+// Path Setup writes its keys as it takes the fields over; the session file
+// follows the program folder only once the whole dialog is through.
+void TMainWindow::PathSetup() {
+    TPathSetupTarget target{Settings.ProgramDirectory, Settings.WorkDirectory, Settings.EditorName,
+                            Settings.ScanProgramName,  ArchiverTable,          IniFileName};
+    if (TPathSetupDialog(this, Ui, target).Execute()) {
+        PatchSessionFile(Settings.ProgramDirectory);
+    }
+}
+
+std::optional<std::string> TMainWindow::AskNewArchiveName() {
+    NewArchiveName.Text.clear();
+    if (!RunNewArchiveDialog(this, Ui, NewArchiveName, NewArchiveExt)) {
+        return std::nullopt;
+    }
+    return NewArchiveName.Text + "." + NewArchiveExt.Selection.Text;
+}
+
+std::optional<int> TMainWindow::AskConvertTarget() {
+    if (!RunConvertDialog(this, Ui, ConvertTo)) {
+        return std::nullopt;
+    }
+    return ConvertTarget(ConvertTo);
 }
 
 QList<QAction*> TMainWindow::ActionsOf(int commandId) const {

@@ -6,11 +6,14 @@
 #include "app/kestrasettings.h"
 #include "app/qtuserinterface.h"
 #include "browser/panehost.h"
+#include "dialogs/convertdialog.h"
+#include "dialogs/newarchivedialog.h"
 #include "drivers/archivertable.h"
 
 #include <QMainWindow>
 
 #include <array>
+#include <optional>
 #include <string>
 
 class QFrame;
@@ -57,8 +60,19 @@ public:
     TSessionOptions SessionOptions() const override;
     std::string EditorName() const override { return Settings.EditorName; }
 
+    // Empties NewArchiveName and runs New Archive; on OK the new archive's
+    // file name: the name, a dot and the extension chosen or typed.
+    std::optional<std::string> AskNewArchiveName();
+    // Runs Convert on ConvertTo; on OK the id of the archiver chosen.
+    std::optional<int> AskConvertTarget();
+
     const std::string IniFileName;
+    // The choices of New Archive and Convert: kept from one use to the next,
+    // never saved.
+    TTextOption NewArchiveName{"", NewArchiveNameLength};
+    TComboBoxData NewArchiveExt = NewArchiveExtensions();
     TKestraSettings Settings;
+    TConvertFlags ConvertTo = ConvertToZip;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,6 +86,7 @@ private:
     void SwitchArchiver(int archiverId);
     void UpdateArchiverChecks(int archiverId);
     void SaveOptions();
+    void PathSetup();
     void StartReadme();
     QList<QAction*> ActionsOf(int commandId) const;
 

@@ -93,7 +93,8 @@ int Measure(const std::string& folder) {
     }
     const double kestraMedian = Median(kestraTimes), unzipMedian = Median(unzipTimes);
     const double ratio = kestraMedian / unzipMedian;
-    std::printf("%d members, median of %d runs\n", Members, Runs);
+    std::printf("%d members, median of %d runs, %s build\n", Members, Runs,
+                *KESTRA_BENCH_BUILD_TYPE ? KESTRA_BENCH_BUILD_TYPE : "unoptimized");
     std::printf("kestra --list  %8.1f ms\n", kestraMedian);
     std::printf("unzip -Z1      %8.1f ms\n", unzipMedian);
     std::printf("ratio          %8.2f (target <= %.2f): %s\n", ratio, TargetRatio,

@@ -1,7 +1,9 @@
 #include "drivers/directoryreader.h"
 
+#include <bit>
+#include <cstdint>
+#include <functional>
 #include <string_view>
-#include <unordered_map>
 
 namespace kestra {
 
@@ -12,13 +14,29 @@ namespace {
 // 0. Among members of one name the first line therefore ends with the size
 // of the last of them, and the later lines show 0. Names are compared
 // exactly, as Linux names are.
+//
+// The first member of each name is found in an open-addressing table of
+// hashes and indexes: a node-based map would cost an allocation and a cache
+// miss per member, as much as reading a large archive's directory.
 void GiveSizesToFirstOfEachName(std::vector<TArchiveMember>& members) {
-    std::unordered_map<std::string_view, std::size_t> firstOf;
-    firstOf.reserve(members.size());
+    struct TSlot {
+        std::size_t Hash = 0;
+        std::size_t Index = SIZE_MAX; // SIZE_MAX: empty
+    };
+    const std::size_t mask = std::bit_ceil(members.size() * 2 + 1) - 1;
+    std::vector<TSlot> slots(mask + 1);
+    const std::hash<std::string_view> hashOf;
     for (std::size_t i = 0; i < members.size(); ++i) {
-        const auto [first, isFirst] = firstOf.try_emplace(members[i].Name, i);
-        if (!isFirst) {
-            members[first->second].Size = members[i].Size;
+        const std::size_t hash = hashOf(members[i].Name);
+        std::size_t at = hash & mask;
+        while (slots[at].Index != SIZE_MAX &&
+               (slots[at].Hash != hash || members[slots[at].Index].Name != members[i].Name)) {
+            at = (at + 1) & mask;
+        }
+        if (slots[at].Index == SIZE_MAX) {
+            slots[at] = {hash, i};
+        } else {
+            members[slots[at].Index].Size = members[i].Size;
             members[i].Size = 0;
         }
     }

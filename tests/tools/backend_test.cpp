@@ -13,6 +13,10 @@ struct TStatusCase {
     int Status;
 };
 
+std::ostream& operator<<(std::ostream& out, const TStatusCase& c) {
+    return out << c.Script;
+}
+
 class BackendStatusTest : public ::testing::TestWithParam<TStatusCase> {};
 
 // The front-end ends with what its backend ended with; a signal counts as a
@@ -31,8 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, BackendStatusTest,
 
 TEST(BackendTest, MissingProgramIsNamedWithItsPackage) {
     ::testing::internal::CaptureStderr();
-    const TRunResult run =
-        RunBackend(Tool, {"kestra-no-such-program", "kestra-package"}, {"-x"});
+    const TRunResult run = RunBackend(Tool, {"kestra-no-such-program", "kestra-package"}, {"-x"});
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(run.Started);
     EXPECT_EQ(run.Status, ExitNotStarted);

@@ -17,6 +17,10 @@ struct TEntryCase {
     TListEntry Entry;
 };
 
+std::ostream& operator<<(std::ostream& out, const TEntryCase& c) {
+    return out << c.Line;
+}
+
 class ClassifyEntryTest : public ::testing::TestWithParam<TEntryCase> {};
 
 TEST_P(ClassifyEntryTest, ReadsKestrasMeaning) {
@@ -25,16 +29,15 @@ TEST_P(ClassifyEntryTest, ReadsKestrasMeaning) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ClassifyEntryTest,
-    ::testing::Values(
-        TEntryCase{"*", {TEntryKind::Everything, ""}},
-        TEntryCase{"SUB/*", {TEntryKind::FolderContents, "SUB"}},
-        TEntryCase{"a b/c [1]/*", {TEntryKind::FolderContents, "a b/c [1]"}},
-        // Wild characters inside a name are characters of the name.
-        TEntryCase{"*.txt", {TEntryKind::Name, "*.txt"}},
-        TEntryCase{"a*", {TEntryKind::Name, "a*"}},
-        TEntryCase{"/*", {TEntryKind::Name, "/*"}},
-        TEntryCase{"-x", {TEntryKind::Name, "-x"}},
-        TEntryCase{" lead and trail ", {TEntryKind::Name, " lead and trail "}}));
+    ::testing::Values(TEntryCase{"*", {TEntryKind::Everything, ""}},
+                      TEntryCase{"SUB/*", {TEntryKind::FolderContents, "SUB"}},
+                      TEntryCase{"a b/c [1]/*", {TEntryKind::FolderContents, "a b/c [1]"}},
+                      // Wild characters inside a name are characters of the name.
+                      TEntryCase{"*.txt", {TEntryKind::Name, "*.txt"}},
+                      TEntryCase{"a*", {TEntryKind::Name, "a*"}},
+                      TEntryCase{"/*", {TEntryKind::Name, "/*"}},
+                      TEntryCase{"-x", {TEntryKind::Name, "-x"}},
+                      TEntryCase{" lead and trail ", {TEntryKind::Name, " lead and trail "}}));
 
 TEST(ListFileTest, ReadsOneNamePerLine) {
     TTempFolder folder;

@@ -31,9 +31,8 @@ TEST_P(PkUnzipLineTest, BecomesUnzipArguments) {
     EXPECT_EQ(line->Notices.size(), GetParam().Notices);
 }
 
-const std::vector<TListEntry> Listed{{TEntryKind::Name, "a b.txt"},
-                                     {TEntryKind::FolderContents, "S[1]"},
-                                     {TEntryKind::Name, "-x"}};
+const std::vector<TListEntry> Listed{
+    {TEntryKind::Name, "a b.txt"}, {TEntryKind::FolderContents, "S[1]"}, {TEntryKind::Name, "-x"}};
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, PkUnzipLineTest,
@@ -53,9 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
                        {"-sa b'c", "-d", "A.ZIP", "@l"},
                        {{TEntryKind::Everything, ""}},
                        {"-P", "a b'c", "A.ZIP", "*"}},
-        TUnzipLineCase{"extract all with a password", {"-spw", "A.ZIP"}, {}, {"-j", "-P", "pw", "A.ZIP"}},
+        TUnzipLineCase{
+            "extract all with a password", {"-spw", "A.ZIP"}, {}, {"-j", "-P", "pw", "A.ZIP"}},
         TUnzipLineCase{"empty password: unzip asks", {"-s", "-d", "A.ZIP"}, {}, {"A.ZIP"}},
-        TUnzipLineCase{"to the screen", {"-cm", "A.ZIP", "@l"}, Listed,
+        TUnzipLineCase{"to the screen",
+                       {"-cm", "A.ZIP", "@l"},
+                       Listed,
                        {"-c", "A.ZIP", "a b.txt", "S\\[1]/*", "\\-x"}},
         TUnzipLineCase{"to the printer", {"-p1", "-d", "A.ZIP"}, {}, {"-p", "A.ZIP"}},
         TUnzipLineCase{"test", {"-t", "./-A.ZIP"}, {}, {"-t", "./-A.ZIP"}}));

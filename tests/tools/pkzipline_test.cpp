@@ -40,38 +40,37 @@ TEST_P(PkZipAddLineTest, BecomesZipArguments) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, PkZipAddLineTest,
-    ::testing::Values(
-        TZipLineCase{"defaults: recursion and paths",
-                     {"-r", "-P", "/data/A.ZIP", "@/run/k/~qorinc1.tmp"},
-                     {"-nw", "-r", "-@", "/data/A.ZIP"}},
-        TZipLineCase{"recursion and paths off: zip drops the paths",
-                     {"/data/A.ZIP", "@l"},
-                     {"-nw", "-j", "-@", "/data/A.ZIP"}},
-        TZipLineCase{"every switch, move twice, after the archive too",
-                     {"-es", "-u", "-k", "-t010192", "-r", "-P", "-$A", "-bC:/TMP", "-z", "-c",
-                      "-m", "A.ZIP", "-m", "@l"},
-                     {"-nw", "-1", "-u", "-t", "01011992", "-r", "-b", "C:/TMP", "-z", "-c", "-m",
-                      "-@", "A.ZIP"},
-                     2},
-        TZipLineCase{"implode is deflated, with a notice",
-                     {"-ei", "-P", "A.ZIP", "@l"},
-                     {"-nw", "-6", "-@", "A.ZIP"},
-                     1},
-        TZipLineCase{"freshen, archive dated by its latest file",
-                     {"-f", "-o", "-P", "A.ZIP", "@l"},
-                     {"-nw", "-f", "-o", "-@", "A.ZIP"}},
-        TZipLineCase{"password as the shell expanded it",
-                     {"-spass 'word' $1", "-P", "A.ZIP", "@l"},
-                     {"-nw", "-P", "pass 'word' $1", "-@", "A.ZIP"}},
-        TZipLineCase{"empty password: asked on the terminal",
-                     {"-s", "-P", "A.ZIP", "@l"},
-                     {"-nw", "-e", "-@", "A.ZIP"}},
-        TZipLineCase{"work folder with a blank",
-                     {"-b/tmp/work dir", "-P", "A.ZIP", "@l"},
-                     {"-nw", "-b", "/tmp/work dir", "-@", "A.ZIP"}},
-        TZipLineCase{"archive written ./-name",
-                     {"-P", "./-x.zip", "@l"},
-                     {"-nw", "-@", "./-x.zip"}}));
+    ::testing::Values(TZipLineCase{"defaults: recursion and paths",
+                                   {"-r", "-P", "/data/A.ZIP", "@/run/k/~qorinc1.tmp"},
+                                   {"-nw", "-r", "-@", "/data/A.ZIP"}},
+                      TZipLineCase{"recursion and paths off: zip drops the paths",
+                                   {"/data/A.ZIP", "@l"},
+                                   {"-nw", "-j", "-@", "/data/A.ZIP"}},
+                      TZipLineCase{"every switch, move twice, after the archive too",
+                                   {"-es", "-u", "-k", "-t010192", "-r", "-P", "-$A", "-bC:/TMP",
+                                    "-z", "-c", "-m", "A.ZIP", "-m", "@l"},
+                                   {"-nw", "-1", "-u", "-t", "01011992", "-r", "-b", "C:/TMP", "-z",
+                                    "-c", "-m", "-@", "A.ZIP"},
+                                   2},
+                      TZipLineCase{"implode is deflated, with a notice",
+                                   {"-ei", "-P", "A.ZIP", "@l"},
+                                   {"-nw", "-6", "-@", "A.ZIP"},
+                                   1},
+                      TZipLineCase{"freshen, archive dated by its latest file",
+                                   {"-f", "-o", "-P", "A.ZIP", "@l"},
+                                   {"-nw", "-f", "-o", "-@", "A.ZIP"}},
+                      TZipLineCase{"password as the shell expanded it",
+                                   {"-spass 'word' $1", "-P", "A.ZIP", "@l"},
+                                   {"-nw", "-P", "pass 'word' $1", "-@", "A.ZIP"}},
+                      TZipLineCase{"empty password: asked on the terminal",
+                                   {"-s", "-P", "A.ZIP", "@l"},
+                                   {"-nw", "-e", "-@", "A.ZIP"}},
+                      TZipLineCase{"work folder with a blank",
+                                   {"-b/tmp/work dir", "-P", "A.ZIP", "@l"},
+                                   {"-nw", "-b", "/tmp/work dir", "-@", "A.ZIP"}},
+                      TZipLineCase{"archive written ./-name",
+                                   {"-P", "./-x.zip", "@l"},
+                                   {"-nw", "-@", "./-x.zip"}}));
 
 TEST(PkZipLineTest, KeepsListFilesAndNames) {
     std::string error;
@@ -107,6 +106,10 @@ struct TListingCase {
     bool Comments;
 };
 
+std::ostream& operator<<(std::ostream& out, const TListingCase& c) {
+    return out << c.Switch;
+}
+
 class PkZipListingLineTest : public ::testing::TestWithParam<TListingCase> {};
 
 TEST_P(PkZipListingLineTest, ReadsTheLetters) {
@@ -122,7 +125,8 @@ TEST_P(PkZipListingLineTest, ReadsTheLetters) {
 INSTANTIATE_TEST_SUITE_P(Switches, PkZipListingLineTest,
                          ::testing::Values(TListingCase{"-v", TListingSort::Original, false, false},
                                            TListingCase{"-vcrd", TListingSort::Date, true, true},
-                                           TListingCase{"-ve", TListingSort::Extension, false, false},
+                                           TListingCase{"-ve", TListingSort::Extension, false,
+                                                        false},
                                            TListingCase{"-vrn", TListingSort::Name, true, false},
                                            TListingCase{"-vp", TListingSort::Percent, false, false},
                                            TListingCase{"-vs", TListingSort::Size, false, false}));
@@ -141,13 +145,16 @@ INSTANTIATE_TEST_SUITE_P(Lines, PkZipBadLineTest,
                          ::testing::Values(TWords{"-q", "A.ZIP", "@l"}, TWords{"-r", "-P"},
                                            TWords{}, TWords{"-t0101", "A.ZIP", "@l"},
                                            TWords{"-t133199", "A.ZIP", "@l"},
-                                           TWords{"-vx", "A.ZIP"},
-                                           TWords{"-d", "-v", "A.ZIP"}));
+                                           TWords{"-vx", "A.ZIP"}, TWords{"-d", "-v", "A.ZIP"}));
 
 struct TDateCase {
     const char* Filter;
     std::optional<std::string> ZipDate;
 };
+
+std::ostream& operator<<(std::ostream& out, const TDateCase& c) {
+    return out << c.Filter;
+}
 
 class ZipDateTest : public ::testing::TestWithParam<TDateCase> {};
 
@@ -199,8 +206,7 @@ TEST_F(ZipInputTest, EveryFileWithRecursionTakesTheFolders) {
 }
 
 TEST_F(ZipInputTest, FolderContents) {
-    EXPECT_EQ(ZipInputNames({{TEntryKind::FolderContents, "sub"}}, false).Names,
-              (TWords{"sub/x"}));
+    EXPECT_EQ(ZipInputNames({{TEntryKind::FolderContents, "sub"}}, false).Names, (TWords{"sub/x"}));
     EXPECT_EQ(ZipInputNames({{TEntryKind::FolderContents, "dir [1]"}}, true).Names,
               (TWords{"dir [1]"}));
 }

@@ -17,7 +17,8 @@ using namespace test;
 // The anti-virus test file, put together only when the test runs so that no
 // file of the source tree is one.
 std::string EicarTestFile() {
-    return std::string("X5O!P%@AP[4\\PZX54(P^)7CC)7}$") + "EICAR-STANDARD-ANTIVIRUS-TEST-FILE!$H+H*";
+    return std::string("X5O!P%@AP[4\\PZX54(P^)7CC)7}$") +
+           "EICAR-STANDARD-ANTIVIRUS-TEST-FILE!$H+H*";
 }
 
 class ScanTest : public ::testing::Test {

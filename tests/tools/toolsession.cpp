@@ -65,7 +65,9 @@ TSessionRun TToolSession::Run(const std::string& folder, const std::vector<TAnsw
     setup.Directory = folder;
     setup.Environment = {"KESTRA_COMMAND_FILE=" + CommandFileName(),
                          "PATH=" + std::string(KESTRA_TOOLS_DIR) + ":" + std::getenv("PATH"),
-                         "HOME=" + Folder.Path, "LANG=C.UTF-8", "TERM=xterm",
+                         "HOME=" + Folder.Path,
+                         "LANG=C.UTF-8",
+                         "TERM=xterm",
                          "COMSPEC=" + StatusShell};
     for (const auto& [name, value] : SessionPasswords()) {
         setup.Environment.push_back(name + "=" + value);

@@ -23,10 +23,10 @@ struct TAnswer {
 };
 
 struct TSessionRun {
-    bool Ended = false;          // the runner ended in time
-    std::string CommandFile;     // as the objects wrote it
-    std::string Output;          // everything the terminal showed
-    std::vector<int> Statuses;   // each line's exit status, in order
+    bool Ended = false;        // the runner ended in time
+    std::string CommandFile;   // as the objects wrote it
+    std::string Output;        // everything the terminal showed
+    std::vector<int> Statuses; // each line's exit status, in order
 };
 
 class TToolSession {

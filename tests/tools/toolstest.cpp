@@ -10,6 +10,12 @@
 
 namespace kestra::test {
 
+namespace {
+
+constexpr unsigned RunTimeLimitSeconds = 30;
+
+} // namespace
+
 void WriteTestFile(const std::string& path, const std::string& content, std::time_t modified) {
     std::ofstream(path, std::ios::binary) << content;
     if (modified != 0) {
@@ -35,6 +41,8 @@ TProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& 
         // Without a controlling terminal a program that wants to ask (unzip
         // for a password) gives up instead of waiting for an answer.
         ::setsid();
+        // A program that hangs is ended, so that the test fails instead.
+        ::alarm(RunTimeLimitSeconds);
         const int none = ::open("/dev/null", O_RDONLY);
         ::dup2(none, STDIN_FILENO);
         ::dup2(output[1], STDOUT_FILENO);

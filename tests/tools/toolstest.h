@@ -23,7 +23,7 @@ struct TProgramRun {
 };
 
 // Runs argv (argv[0] looked up on PATH) in folder with no input and no
-// terminal, and waits for it.
+// terminal, and waits for it; one that runs for half a minute is killed.
 TProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& folder);
 
 } // namespace kestra::test

@@ -9,6 +9,13 @@
 #include <tuple>
 
 namespace kestra {
+
+// Found by the test names' printer next to the type.
+void PrintTo(TUuAlphabet alphabet, std::ostream* out) {
+    constexpr const char* names[] = {"UU", "XX", "UU with table"};
+    *out << names[static_cast<int>(alphabet)];
+}
+
 namespace {
 
 using TNames = std::vector<std::string>;
@@ -43,15 +50,18 @@ protected:
 TEST_P(UuRoundTripTest, DecodesWhatItEncoded) {
     for (std::size_t size : DataSizes) {
         const std::string data = BinaryData(size);
-        const std::vector<std::string> sections = UuEncode(data, "d a.t", 0640, Options());
+        const std::vector<std::string> sections = UuEncode(data, " d a.t ", 0640, Options());
         const std::size_t lines = (size + 44) / 45;
         const std::size_t perSection = Options().SectionLines;
-        EXPECT_EQ(sections.size(), perSection == 0 ? 1 : std::max<std::size_t>(1, (lines + perSection - 1) / perSection));
+        EXPECT_EQ(
+            sections.size(),
+            perSection == 0 ? 1 : std::max<std::size_t>(1, (lines + perSection - 1) / perSection));
 
         const TUuDecodeResult result = UuDecode(Joined(sections));
-        ASSERT_TRUE(result.File) << size << ": " << (result.Problems.empty() ? "" : result.Problems[0].Text);
+        ASSERT_TRUE(result.File) << size << ": "
+                                 << (result.Problems.empty() ? "" : result.Problems[0].Text);
         EXPECT_EQ(result.File->Data, data) << size;
-        EXPECT_EQ(result.File->Name, "d a.t");
+        EXPECT_EQ(result.File->Name, " d a.t ");
         EXPECT_EQ(result.File->Mode, 0640u);
     }
 }
@@ -66,12 +76,11 @@ TEST_P(UuRoundTripTest, JoinsSectionsGivenOutOfOrder) {
     EXPECT_EQ(result.File->Data, data);
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, UuRoundTripTest,
-                         ::testing::Combine(::testing::Values(TUuAlphabet::Uu, TUuAlphabet::Xx,
-                                                              TUuAlphabet::UuTable),
-                                            ::testing::Bool(), ::testing::Bool(),
-                                            ::testing::Values(0u, 1u, 7u),
-                                            ::testing::Values(0u, 3u)));
+INSTANTIATE_TEST_SUITE_P(
+    Options, UuRoundTripTest,
+    ::testing::Combine(::testing::Values(TUuAlphabet::Uu, TUuAlphabet::Xx, TUuAlphabet::UuTable),
+                       ::testing::Bool(), ::testing::Bool(), ::testing::Values(0u, 1u, 7u),
+                       ::testing::Values(0u, 3u)));
 
 TEST(UuEncodeTest, WritesTheAnnouncedLayout) {
     TUuEncodeOptions options;
@@ -104,7 +113,8 @@ TEST(UuEncodeTest, XxAndLineChecksums) {
 
 // sharutils' uuencode, old encoders with a blank for 0, and CR LF lines.
 TEST(UuDecodeTest, ReadsOtherEncoders) {
-    for (const char* text : {"begin 644 x\n#86)C\n`\nend\n", "hello\r\nbegin 644 x\r\n#86)C\r\n \r\nend\r\n"}) {
+    for (const char* text :
+         {"begin 644 x\n#86)C\n`\nend\n", "hello\r\nbegin 644 x\r\n#86)C\r\n \r\nend\r\n"}) {
         const TUuDecodeResult result = UuDecode(text);
         ASSERT_TRUE(result.File) << text;
         EXPECT_EQ(result.File->Data, "abc");
@@ -139,7 +149,8 @@ TEST_P(UuDamageTest, NamesTheDamagedSectionAndGivesNoFile) {
     EXPECT_FALSE(result.File);
     ASSERT_EQ(result.Problems.size(), 1u);
     EXPECT_EQ(result.Problems[0].Section, 2);
-    EXPECT_TRUE(result.Problems[0].Text.starts_with("section 2 of 5 is damaged")) << result.Problems[0].Text;
+    EXPECT_TRUE(result.Problems[0].Text.starts_with("section 2 of 5 is damaged"))
+        << result.Problems[0].Text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Checksums, UuDamageTest,
@@ -150,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Checksums, UuDamageTest,
                                            TDamageCase{TUuAlphabet::UuTable, true, true}));
 
 TEST(UuDecodeTest, MissingAndCutSections) {
-    const std::vector<std::string> sections = UuEncode(BinaryData(1000), "x", 0644, {TUuAlphabet::Uu, false, true, 5, 0});
+    const std::vector<std::string> sections =
+        UuEncode(BinaryData(1000), "x", 0644, {TUuAlphabet::Uu, false, true, 5, 0});
     std::vector<std::string> without = sections;
     without.erase(without.begin() + 2);
     const TUuDecodeResult missing = UuDecode(Joined(without));
@@ -173,7 +185,8 @@ TEST(UuDecodeTest, TextWithoutBeginIsNoEncodedFile) {
 }
 
 TEST(UuSectionsTest, CountsAnnouncedAndPresentSections) {
-    const std::vector<std::string> sections = UuEncode(BinaryData(1000), "x", 0644, {TUuAlphabet::Uu, false, true, 5, 0});
+    const std::vector<std::string> sections =
+        UuEncode(BinaryData(1000), "x", 0644, {TUuAlphabet::Uu, false, true, 5, 0});
     const TUuSectionCount count = CountUuSections(sections[3] + sections[1]);
     EXPECT_EQ(count.Total, 5);
     EXPECT_EQ(count.Present, (std::vector<int>{4, 2}));

@@ -15,7 +15,7 @@ namespace {
 using namespace test;
 using TNames = std::vector<std::string>;
 
-const std::string FileName = "bin \xC3\xA4 $x [1] 'q'.dat";
+const std::string FileName = "-bin \xC3\xA4 $x [1] 'q'.dat";
 
 // Every byte value, then a run of text: 5000 bytes, 112 encoded lines.
 std::string BinaryData() {
@@ -71,6 +71,10 @@ struct TEncodingCase {
     TNames Suffixes; // of the files written
 };
 
+std::ostream& operator<<(std::ostream& out, const TEncodingCase& c) {
+    return out << c.Title;
+}
+
 class UueRoundTripTest : public UueTest, public ::testing::WithParamInterface<TEncodingCase> {};
 
 TEST_P(UueRoundTripTest, DecodesWhatWasEncoded) {
@@ -99,10 +103,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TEncodingCase{"UuDefaults", 1, false, true, "950", "0", {".uue"}},
         TEncodingCase{"XxSectionsAllChecksums", 0, true, true, "40", "", {".x01", ".x02", ".x03"}},
-        TEncodingCase{"TableSectionsLineChecksumsPadding", 2, true, false, "50", "5",
+        TEncodingCase{"TableSectionsLineChecksumsPadding",
+                      2,
+                      true,
+                      false,
+                      "50",
+                      "5",
                       {".u01", ".u02", ".u03"}},
-        TEncodingCase{"UuSectionsNoChecksums", 1, false, false, "30", "0",
-                      {".u01", ".u02", ".u03", ".u04"}},
+        TEncodingCase{
+            "UuSectionsNoChecksums", 1, false, false, "30", "0", {".u01", ".u02", ".u03", ".u04"}},
         TEncodingCase{"XxOneSectionNoChecksums", 0, false, false, "0", "", {".xxe"}}),
     [](const auto& info) { return std::string(info.param.Title); });
 
@@ -127,16 +136,15 @@ TEST_F(UueTest, DamagedSectionIsNamedAndNothingWritten) {
 
 TEST_F(UueTest, SharutilsDecodesSingleSectionOutput) {
     EXPECT_EQ(Encode().Statuses, std::vector<int>{0});
-    const TProgramRun run =
-        RunProgram({"/usr/bin/uudecode", "-o", Decoded + "/out", Work + "/" + FileName + ".uue"},
-                   Decoded);
+    const TProgramRun run = RunProgram(
+        {"/usr/bin/uudecode", "-o", Decoded + "/out", Work + "/" + FileName + ".uue"}, Decoded);
     EXPECT_EQ(run.Status, 0) << run.Output;
     EXPECT_EQ(ReadTestFile(Decoded + "/out"), Data);
 }
 
 TEST_F(UueTest, DecodesSharutilsOutput) {
-    const TProgramRun encoded =
-        RunProgram({"sh", "-c", "/usr/bin/uuencode \"$0\" \"$0\" > sharutils.uue", FileName}, Work);
+    const TProgramRun encoded = RunProgram(
+        {"sh", "-c", "/usr/bin/uuencode -- \"$0\" \"$0\" > sharutils.uue", FileName}, Work);
     ASSERT_EQ(encoded.Status, 0) << encoded.Output;
     const TSessionRun run = Decode(Work + "/sharutils.uue");
     EXPECT_EQ(run.Statuses, std::vector<int>{0}) << run.Output;

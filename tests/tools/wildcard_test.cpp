@@ -21,6 +21,10 @@ struct TEscapeCase {
     const char* Pattern;
 };
 
+std::ostream& operator<<(std::ostream& out, const TEscapeCase& c) {
+    return out << c.Name;
+}
+
 class EscapeInfoZipTest : public ::testing::TestWithParam<TEscapeCase> {};
 
 TEST_P(EscapeInfoZipTest, EscapesWildCharactersAndLeadingDash) {
@@ -30,8 +34,7 @@ TEST_P(EscapeInfoZipTest, EscapesWildCharactersAndLeadingDash) {
 INSTANTIATE_TEST_SUITE_P(Names, EscapeInfoZipTest,
                          ::testing::Values(TEscapeCase{"plain.txt", "plain.txt"},
                                            TEscapeCase{"[x]*?.txt", "\\[x]\\*\\?.txt"},
-                                           TEscapeCase{"b\\c", "b\\\\c"},
-                                           TEscapeCase{"-d", "\\-d"},
+                                           TEscapeCase{"b\\c", "b\\\\c"}, TEscapeCase{"-d", "\\-d"},
                                            TEscapeCase{"a-b", "a-b"},
                                            TEscapeCase{"a b $x 'q'", "a b $x 'q'"}));
 
@@ -61,9 +64,8 @@ protected:
     }
 
     TTempFolder Folder;
-    const std::vector<std::string> FileNames{"[x].txt", "x.txt",  "star*.txt", "starA.txt",
-                                             "q?.txt",  "qa.txt", "b\\c",      "bc",
-                                             "-dash",   "dash"};
+    const std::vector<std::string> FileNames{"[x].txt", "x.txt", "star*.txt", "starA.txt", "q?.txt",
+                                             "qa.txt",  "b\\c",  "bc",        "-dash",     "dash"};
 };
 
 // unzip, given the escaped names as arguments, extracts exactly those.
@@ -84,12 +86,10 @@ TEST_F(InfoZipPatternTest, UnzipExtractsExactlyTheNamedMember) {
 
 // zip -d, given the escaped names on its input, deletes exactly those.
 TEST_F(InfoZipPatternTest, ZipDeletesExactlyTheNamedMembers) {
-    const std::vector<TListEntry> entries{{TEntryKind::Name, "[x].txt"},
-                                          {TEntryKind::Name, "star*.txt"},
-                                          {TEntryKind::Name, "q?.txt"},
-                                          {TEntryKind::Name, "b\\c"},
-                                          {TEntryKind::Name, "-dash"},
-                                          {TEntryKind::FolderContents, "S[1]"}};
+    const std::vector<TListEntry> entries{
+        {TEntryKind::Name, "[x].txt"}, {TEntryKind::Name, "star*.txt"},
+        {TEntryKind::Name, "q?.txt"},  {TEntryKind::Name, "b\\c"},
+        {TEntryKind::Name, "-dash"},   {TEntryKind::FolderContents, "S[1]"}};
     std::string input;
     for (const TListEntry& entry : entries) {
         input += InfoZipPattern(entry) + "\n";
@@ -97,8 +97,8 @@ TEST_F(InfoZipPatternTest, ZipDeletesExactlyTheNamedMembers) {
     WriteTestFile(Folder.File("patterns"), input);
     const auto run = RunProgram({"sh", "-c", "zip -q -d all.zip -@ < patterns"}, Folder.Path);
     ASSERT_EQ(run.Status, 0) << run.Output;
-    const std::vector<std::string> expected{"S1/",     "S1/in.txt", "bc",     "dash",
-                                            "qa.txt",  "starA.txt", "x.txt"};
+    const std::vector<std::string> expected{"S1/",    "S1/in.txt", "bc",   "dash",
+                                            "qa.txt", "starA.txt", "x.txt"};
     EXPECT_EQ(MembersOf("all.zip", Folder.Path), expected);
 }
 

@@ -21,7 +21,7 @@ using TNames = std::vector<std::string>;
 
 // Names that a shell, a pattern or a switch reader would take for something
 // else, and letters beyond ASCII.
-const TNames TopFiles{"plain.txt", "with blank.txt", "quo'te\"s.txt", "$HOME.txt",
+const TNames TopFiles{"plain.txt", "with blank.txt", "quo'te\"s.txt",        "$HOME.txt",
                       "[x].txt",   "-lead.txt",      "\xC3\xBCn\xC3\xAF.txt"};
 const TNames FolderFiles{"dir [1]/in $x.txt", "dir [1]/deep/d.txt"};
 constexpr const char* Folder = "dir [1]";
@@ -46,8 +46,8 @@ std::time_t StartOf(int year) {
 class ZipFamilyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const std::string& folder : {Source, Source + "/dir [1]", Source + "/dir [1]/deep",
-                                          Archives, Out}) {
+        for (const std::string& folder :
+             {Source, Source + "/dir [1]", Source + "/dir [1]/deep", Archives, Out}) {
             ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0) << folder;
         }
         for (const std::string& name : AllFiles()) {
@@ -167,6 +167,10 @@ struct TUpdateCase {
     TNames Members;
 };
 
+std::ostream& operator<<(std::ostream& out, const TUpdateCase& c) {
+    return out << c.Title;
+}
+
 class ZipUpdateTest : public ZipFamilyTest, public ::testing::WithParamInterface<TUpdateCase> {};
 
 // The archive holds an old plain.txt; the folder a newer one and a file the
@@ -188,8 +192,8 @@ TEST_P(ZipUpdateTest, ReplacesNewerFilesAndAddsOnlyWhenUpdating) {
 
 INSTANTIATE_TEST_SUITE_P(Types, ZipUpdateTest,
                          ::testing::Values(TUpdateCase{"Freshen", 1, {"plain.txt"}},
-                                           TUpdateCase{"Update", 2,
-                                                       {"plain.txt", "with blank.txt"}}),
+                                           TUpdateCase{
+                                               "Update", 2, {"plain.txt", "with blank.txt"}}),
                          [](const auto& info) { return std::string(info.param.Title); });
 
 TEST_F(ZipFamilyTest, DateFilterLeavesOlderFilesOut) {
@@ -200,6 +204,29 @@ TEST_F(ZipFamilyTest, DateFilterLeavesOlderFilesOut) {
     const TSessionRun run = Compress(SelectionOf({"plain.txt", "[x].txt", "-lead.txt"}));
     EXPECT_EQ(run.Statuses, std::vector<int>{0}) << run.Output;
     ExpectMembers(Archive, {"-lead.txt", "[x].txt"});
+}
+
+std::time_t ModificationTime(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mtime : 0;
+}
+
+// Same Date keeps the archive's date; Date Of Latest File gives it its
+// newest member's.
+TEST_F(ZipFamilyTest, ArchiveDateFollowsTheDateOption) {
+    WriteTestFile(Source + "/plain.txt", "2003\n", StartOf(2003));
+    WriteTestFile(Source + "/[x].txt", "2002\n", StartOf(2002));
+    Zip.Date[1] = false;
+    Zip.Date[2] = true;
+    EXPECT_EQ(Compress(SelectionOf({"plain.txt", "[x].txt"})).Statuses, std::vector<int>{0});
+    EXPECT_EQ(ModificationTime(Archive), StartOf(2003));
+
+    WriteTestFile(Archive, ReadTestFile(Archive), StartOf(2001));
+    Zip.Date[2] = false;
+    Zip.Date[0] = true;
+    EXPECT_EQ(Compress(SelectionOf({"with blank.txt"})).Statuses, std::vector<int>{0});
+    EXPECT_EQ(ModificationTime(Archive), StartOf(2001));
+    ExpectMembers(Archive, {"[x].txt", "plain.txt", "with blank.txt"});
 }
 
 // The password goes from the prompt to the session's environment, never into
@@ -297,7 +324,8 @@ TEST_F(ZipFamilyTest, ShowsMembersOnTheScreen) {
     Zip.UncompressCommand(Archive, IncludeListName(1), true);
     const TSessionRun run = Session.Run(Out);
     EXPECT_EQ(run.Statuses, (std::vector<int>{0, 0})) << run.Output;
-    for (const std::string& name : {std::string("plain.txt"), std::string("\xC3\xBCn\xC3\xAF.txt")}) {
+    for (const std::string& name :
+         {std::string("plain.txt"), std::string("\xC3\xBCn\xC3\xAF.txt")}) {
         const std::string line = "content of " + name + "\r\n";
         std::size_t count = 0;
         for (std::size_t at = run.Output.find(line); at != std::string::npos;
@@ -405,7 +433,8 @@ TEST_F(ZipListingTest, ListsInEachSortOrder) {
 }
 
 TEST_F(ZipFamilyTest, TestTellsAGoodFromADamagedArchive) {
-    MakeArchive();
+    // Stored, so that a member's bytes can be found and changed.
+    MakeArchive("-0");
     const std::string damaged = Archives + "/damaged.zip";
     std::string bytes = ReadTestFile(Archive);
     const std::size_t data = bytes.find("content of plain.txt");
@@ -421,10 +450,34 @@ TEST_F(ZipFamilyTest, TestTellsAGoodFromADamagedArchive) {
     EXPECT_NE(run.Statuses[1], 0);
 }
 
+// The members' comments are asked for in the terminal, Enter keeping a
+// comment there is; then zip asks for the archive's.
+TEST_F(ZipFamilyTest, CommentsTheArchiveAndItsMembers) {
+    const TProgramRun made =
+        RunProgram({"sh", "-c",
+                    "zip -q -nw '" + Archive +
+                        "' plain.txt '[x].txt' && printf '@ [x].txt\\nkept\\n@ "
+                        "(comment above this line)\\n' | zipnote -w '" +
+                        Archive + "'"},
+                   Source);
+    ASSERT_EQ(made.Status, 0) << made.Output;
+    Session.StartCommandFile();
+    Zip.CommentCommand(Archive);
+    const TSessionRun run = Session.Run(Out, {{"Comment for plain.txt", "a plain $comment\n"},
+                                              {"Comment for [x].txt [kept]", "\n"},
+                                              {"end with .", "archive note\n.\n"}});
+    ASSERT_TRUE(run.Ended) << run.Output;
+    EXPECT_EQ(run.Statuses, std::vector<int>{0}) << run.Output;
+    EXPECT_EQ(RunProgram({"zipnote", Archive}, Out).Output,
+              "@ plain.txt\na plain $comment\n@ (comment above this line)\n"
+              "@ [x].txt\nkept\n@ (comment above this line)\n"
+              "@ (zip file comment below this line)\narchive note\n");
+}
+
 TEST_F(ZipFamilyTest, DeletesMembers) {
     MakeArchive();
-    const TSelection selection = SelectionOf(
-        {"[x].txt", "-lead.txt", "quo'te\"s.txt", "\xC3\xBCn\xC3\xAF.txt", "dir [1]/"});
+    const TSelection selection =
+        SelectionOf({"[x].txt", "-lead.txt", "quo'te\"s.txt", "\xC3\xBCn\xC3\xAF.txt", "dir [1]/"});
     Session.StartCommandFile();
     Zip.WriteIncludeList(IncludeListName(1), &selection);
     Zip.DeleteCommand(Archive, IncludeListName(1));

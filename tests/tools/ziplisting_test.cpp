@@ -55,6 +55,10 @@ struct TSortCase {
     TNames Names;
 };
 
+std::ostream& operator<<(std::ostream& out, const TSortCase& c) {
+    return out << "sort " << static_cast<int>(c.Order.Sort) << (c.Order.Reverse ? " reversed" : "");
+}
+
 class SortListingTest : public ::testing::TestWithParam<TSortCase> {};
 
 TEST_P(SortListingTest, MembersComeInTheAskedOrder) {
@@ -67,21 +71,21 @@ TEST_P(SortListingTest, MembersComeInTheAskedOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, SortListingTest,
-    ::testing::Values(
-        TSortCase{{TListingSort::Original, false}, {"d d.c", "A.b", "C.a", "B.d"}},
-        TSortCase{{TListingSort::Original, true}, {"B.d", "C.a", "A.b", "d d.c"}},
-        TSortCase{{TListingSort::Name, false}, {"A.b", "B.d", "C.a", "d d.c"}},
-        TSortCase{{TListingSort::Name, true}, {"d d.c", "C.a", "B.d", "A.b"}},
-        TSortCase{{TListingSort::Extension, false}, {"C.a", "A.b", "d d.c", "B.d"}},
-        TSortCase{{TListingSort::Date, false}, {"d d.c", "B.d", "A.b", "C.a"}},
-        TSortCase{{TListingSort::Percent, false}, {"A.b", "d d.c", "B.d", "C.a"}},
-        TSortCase{{TListingSort::Size, false}, {"B.d", "C.a", "d d.c", "A.b"}}));
+    ::testing::Values(TSortCase{{TListingSort::Original, false}, {"d d.c", "A.b", "C.a", "B.d"}},
+                      TSortCase{{TListingSort::Original, true}, {"B.d", "C.a", "A.b", "d d.c"}},
+                      TSortCase{{TListingSort::Name, false}, {"A.b", "B.d", "C.a", "d d.c"}},
+                      TSortCase{{TListingSort::Name, true}, {"d d.c", "C.a", "B.d", "A.b"}},
+                      TSortCase{{TListingSort::Extension, false}, {"C.a", "A.b", "d d.c", "B.d"}},
+                      TSortCase{{TListingSort::Date, false}, {"d d.c", "B.d", "A.b", "C.a"}},
+                      TSortCase{{TListingSort::Percent, false}, {"A.b", "d d.c", "B.d", "C.a"}},
+                      TSortCase{{TListingSort::Size, false}, {"B.d", "C.a", "d d.c", "A.b"}}));
 
 TEST(SortListingTest, CommentsFollowTheirMembers) {
     const std::optional<TZipNote> note = ParseZipNote(Notes);
     ASSERT_TRUE(note);
     const std::string sorted = SortListing(Listing, {TListingSort::Name, false}, &*note);
-    EXPECT_NE(sorted.find("c438c2f7  A.b\n" + std::string(NameColumn, ' ') + "the a file\n"
+    EXPECT_NE(sorted.find("c438c2f7  A.b\n" + std::string(NameColumn, ' ') +
+                          "the a file\n"
                           "     100"),
               std::string::npos)
         << sorted;

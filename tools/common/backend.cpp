@@ -54,7 +54,8 @@ struct TChannels {
     TPipe ExecReport; // carries errno when exec fails; closed by a successful exec
 
     bool Open(const TRunOptions& options) {
-        return (!options.Input || OpenPipe(Input)) && (!options.CaptureOutput || OpenPipe(Output)) &&
+        return (!options.Input || OpenPipe(Input)) &&
+               (!options.CaptureOutput || OpenPipe(Output)) &&
                (!options.KeepErrors || OpenPipe(Errors)) && OpenPipe(ExecReport);
     }
     void CloseAll() {
@@ -107,6 +108,37 @@ void WriteToTerminalErrors(const char* data, std::size_t size) {
     }
 }
 
+// Writes as much of the rest of input as the pipe takes now; closes the pipe
+// once all is in, or when the backend stopped reading (EPIPE).
+void Feed(int& fd, std::string_view input, std::size_t& fed) {
+    const ssize_t written = ::write(fd, input.data() + fed, input.size() - fed);
+    if (written > 0) {
+        fed += static_cast<std::size_t>(written);
+    }
+    if ((written < 0 && errno != EINTR && errno != EAGAIN) || fed == input.size()) {
+        Close(fd);
+    }
+}
+
+// Reads what the pipe holds into kept, shown on the front-end's standard
+// error as well when show is set; closes the pipe at its end.
+void Drain(int& fd, std::string& kept, bool show) {
+    char buffer[65536];
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) {
+        return;
+    }
+    if (got <= 0) {
+        Close(fd);
+        return;
+    }
+    const std::size_t size = static_cast<std::size_t>(got);
+    if (show) {
+        WriteToTerminalErrors(buffer, size);
+    }
+    kept.append(buffer, size);
+}
+
 // Feeds the input and drains the output and errors at the same time, so that
 // a backend blocked on one full pipe can never hold up the other.
 void Pump(TChannels& channels, std::string_view input, TRunResult& result) {
@@ -128,37 +160,13 @@ void Pump(TChannels& channels, std::string_view input, TRunResult& result) {
             return;
         }
         if (watched[0].revents != 0) {
-            const ssize_t written =
-                ::write(channels.Input.Write, input.data() + fed, input.size() - fed);
-            if (written > 0) {
-                fed += static_cast<std::size_t>(written);
-            }
-            // A backend that stopped reading (EPIPE) simply gets no more.
-            if ((written < 0 && errno != EINTR && errno != EAGAIN) || fed == input.size()) {
-                Close(channels.Input.Write);
-            }
+            Feed(channels.Input.Write, input, fed);
         }
-        char buffer[65536];
-        for (int i : {1, 2}) {
-            if (watched[i].revents == 0) {
-                continue;
-            }
-            int& fd = i == 1 ? channels.Output.Read : channels.Errors.Read;
-            const ssize_t got = ::read(fd, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got <= 0) {
-                Close(fd);
-                continue;
-            }
-            const std::size_t size = static_cast<std::size_t>(got);
-            if (i == 1) {
-                result.Output.append(buffer, size);
-            } else {
-                WriteToTerminalErrors(buffer, size);
-                result.Errors.append(buffer, size);
-            }
+        if (watched[1].revents != 0) {
+            Drain(channels.Output.Read, result.Output, false);
+        }
+        if (watched[2].revents != 0) {
+            Drain(channels.Errors.Read, result.Errors, true);
         }
     }
 }
@@ -181,6 +189,66 @@ std::optional<std::string> LocateBackend(const TTool& tool, const TBackend& back
     return path;
 }
 
+namespace {
+
+// A backend that closes its input early must not kill the front-end: while
+// one runs, SIGPIPE is ignored (and a write fails with EPIPE instead).
+class TSigPipeIgnored {
+public:
+    TSigPipeIgnored() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGPIPE, &ignore, &Previous);
+    }
+    ~TSigPipeIgnored() { ::sigaction(SIGPIPE, &Previous, nullptr); }
+    TSigPipeIgnored(const TSigPipeIgnored&) = delete;
+    TSigPipeIgnored& operator=(const TSigPipeIgnored&) = delete;
+
+private:
+    struct sigaction Previous {};
+};
+
+struct TChild {
+    pid_t Pid = -1;
+    int Error = 0; // errno of a failed fork or exec
+};
+
+// Starts the backend on its ends of the channels and keeps the front-end's.
+TChild Start(const std::string& path, std::vector<std::string>& words, TChannels& channels) {
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    // What the front-end has written so far comes before the backend's words.
+    std::fflush(nullptr);
+    TChild child{::fork(), errno};
+    if (child.Pid == 0) {
+        ExecBackend(path, argv, channels);
+    }
+    Close(channels.Input.Read);
+    Close(channels.Output.Write);
+    Close(channels.Errors.Write);
+    // A blocking write of more than the pipe holds would wait for the backend
+    // while the backend waits for its output to be read.
+    if (channels.Input.Write >= 0) {
+        ::fcntl(channels.Input.Write, F_SETFL, O_NONBLOCK);
+    }
+    if (child.Pid > 0) {
+        child.Error = ReadExecReport(channels.ExecReport);
+    }
+    return child;
+}
+
+int WaitFor(pid_t pid) {
+    int waitStatus = 0;
+    while (::waitpid(pid, &waitStatus, 0) < 0 && errno == EINTR) {
+    }
+    return StatusOf(waitStatus);
+}
+
+} // namespace
+
 TRunResult RunBackend(const TTool& tool, const TBackend& backend,
                       const std::vector<std::string>& arguments, const TRunOptions& options) {
     TRunResult result;
@@ -190,58 +258,22 @@ TRunResult RunBackend(const TTool& tool, const TBackend& backend,
     }
     std::vector<std::string> words{std::string(backend.Program)};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
 
     TChannels channels;
-    if (!channels.Open(options)) {
-        tool.Say(std::string("cannot start ") + std::string(backend.Program) + ": " +
-                 std::strerror(errno));
-        channels.CloseAll();
-        result.Status = CannotExecute;
-        return result;
-    }
-    // A backend that closes its input early must not kill the front-end.
-    struct sigaction ignore {};
-    struct sigaction previous {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGPIPE, &ignore, &previous);
-
-    // What the front-end has written so far comes before the backend's words.
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    const int forkError = errno;
-    if (child == 0) {
-        ExecBackend(*path, argv, channels);
-    }
-    Close(channels.Input.Read);
-    // A blocking write of more than the pipe holds would wait for the backend
-    // while the backend waits for its output to be read.
-    if (channels.Input.Write >= 0) {
-        ::fcntl(channels.Input.Write, F_SETFL, O_NONBLOCK);
-    }
-    Close(channels.Output.Write);
-    Close(channels.Errors.Write);
-    const int execError = child > 0 ? ReadExecReport(channels.ExecReport) : forkError;
-    if (child > 0 && execError == 0) {
+    const TSigPipeIgnored sigPipeIgnored;
+    const TChild child = channels.Open(options) ? Start(*path, words, channels) : TChild{-1, errno};
+    if (child.Error == 0) {
         result.Started = true;
         Pump(channels, options.Input.value_or(std::string()), result);
     }
     channels.CloseAll();
-    int waitStatus = 0;
-    while (child > 0 && ::waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {
+    if (child.Pid > 0) {
+        result.Status = WaitFor(child.Pid);
     }
-    ::sigaction(SIGPIPE, &previous, nullptr);
-
     if (!result.Started) {
-        tool.Say(std::string("cannot start ") + *path + ": " + std::strerror(execError));
+        tool.Say("cannot start " + *path + ": " + std::strerror(child.Error));
         result.Status = CannotExecute;
-        return result;
     }
-    result.Status = StatusOf(waitStatus);
     return result;
 }
 

@@ -69,7 +69,8 @@ std::optional<std::vector<TFolderEntry>> FolderContents(const std::string& folde
     std::vector<TFolderEntry> entries;
     entries.reserve(infos.size());
     for (const TFileInfo& info : infos) {
-        entries.push_back({folder.empty() ? info.Name : folder + "/" + info.Name, info.IsDirectory});
+        entries.push_back(
+            {folder.empty() ? info.Name : folder + "/" + info.Name, info.IsDirectory});
     }
     return entries;
 }

@@ -39,7 +39,8 @@ std::string EncodeLine(std::string_view bytes, std::string_view characters, bool
     for (std::size_t i = 0; i < bytes.size(); i += 3) {
         unsigned group = 0;
         for (std::size_t j = 0; j < 3; ++j) {
-            const unsigned byte = i + j < bytes.size() ? static_cast<unsigned char>(bytes[i + j]) : 0;
+            const unsigned byte =
+                i + j < bytes.size() ? static_cast<unsigned char>(bytes[i + j]) : 0;
             sum += i + j < bytes.size() ? byte : 0;
             group = group << 8 | byte;
         }
@@ -86,8 +87,8 @@ std::size_t EncodedLength(std::size_t bytes) {
 // Whether line reads as an encoded line in map: known characters only, and
 // as many as its length character announces (one more with a checksum).
 bool Fits(std::string_view line, const TValueMap& map) {
-    if (line.empty() || !std::all_of(line.begin(), line.end(),
-                                     [&map](char c) { return ValueOf(map, c) >= 0; })) {
+    if (line.empty() ||
+        !std::all_of(line.begin(), line.end(), [&map](char c) { return ValueOf(map, c) >= 0; })) {
         return false;
     }
     const std::size_t expected = EncodedLength(static_cast<std::size_t>(ValueOf(map, line[0])));
@@ -208,7 +209,9 @@ private:
     std::optional<std::string> DecodeLine(std::string_view line);
     void CheckSums(const TSection& section, std::size_t at, std::string_view encoded, bool last);
     void Damaged(const TSectionLine& place, const std::string& what);
-    void Problem(int section, std::string text) { Result.Problems.push_back({section, std::move(text)}); }
+    void Problem(int section, std::string text) {
+        Result.Problems.push_back({section, std::move(text)});
+    }
 
     TUuDecodeResult Result;
     TUuDecodedFile File;
@@ -222,9 +225,9 @@ std::vector<const TSection*> TDecoder::Ordered(const TSections& sections) {
     std::map<int, const TSection*> byNumber;
     for (const TSection& section : sections.List) {
         if (section.Place.Total != total) {
-            Problem(section.Place.Number, SectionName(section.Place) + " belongs to another file: " +
-                                              "the first section counts " +
-                                              std::to_string(total) + " sections.");
+            Problem(section.Place.Number,
+                    SectionName(section.Place) + " belongs to another file: " +
+                        "the first section counts " + std::to_string(total) + " sections.");
         } else {
             byNumber.emplace(section.Place.Number, &section);
         }
@@ -275,7 +278,8 @@ std::size_t TDecoder::ReadHead(const TSection& section) {
             Map = MapOf(*table);
             --at;
         } else if (line.starts_with(BeginWord)) {
-            if (!ReadBegin(line)) {
+            // Untrimmed: a name may end in blanks.
+            if (!ReadBegin(section.Lines[at])) {
                 Damaged(section.Place, "its begin line gives no mode and name.");
                 return section.Lines.size();
             }
@@ -293,7 +297,8 @@ std::optional<std::string> TDecoder::ReadTable(const TSection& section, std::siz
     }
     std::string sorted = table;
     std::sort(sorted.begin(), sorted.end());
-    if (table.size() != Values || std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
+    if (table.size() != Values ||
+        std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
         return std::nullopt;
     }
     return table;
@@ -373,8 +378,8 @@ void TDecoder::DecodeSection(const TSection& section, bool first, bool last) {
         }
     }
     if (last != Ended) {
-        Damaged(section.Place, Ended ? "the end line comes before the last section."
-                                     : "the end line is missing.");
+        Damaged(section.Place,
+                Ended ? "the end line comes before the last section." : "the end line is missing.");
         return;
     }
     CheckSums(section, at, encoded, last);
@@ -417,11 +422,12 @@ std::vector<std::string> UuEncode(std::string_view data, std::string_view name, 
         options.Alphabet == TUuAlphabet::Xx ? XxCharacters : UuCharacters;
     std::vector<std::string> lines;
     for (std::size_t at = 0; at < data.size(); at += BytesPerLine) {
-        lines.push_back(EncodeLine(data.substr(at, BytesPerLine), characters, options.LineChecksums));
+        lines.push_back(
+            EncodeLine(data.substr(at, BytesPerLine), characters, options.LineChecksums));
     }
     const std::size_t perSection = options.SectionLines == 0 ? lines.size() : options.SectionLines;
-    const std::size_t total =
-        std::max<std::size_t>(1, perSection == 0 ? 1 : (lines.size() + perSection - 1) / perSection);
+    const std::size_t total = std::max<std::size_t>(
+        1, perSection == 0 ? 1 : (lines.size() + perSection - 1) / perSection);
 
     std::vector<std::string> sections;
     for (std::size_t number = 1; number <= total; ++number) {

@@ -34,8 +34,7 @@ std::optional<std::string> GatherSections(const std::string& path) {
             continue;
         }
         const std::optional<std::string> sibling = SiblingSectionFile(path, number);
-        const std::optional<std::string> more =
-            sibling ? ReadWholeFile(*sibling) : std::nullopt;
+        const std::optional<std::string> more = sibling ? ReadWholeFile(*sibling) : std::nullopt;
         if (more) {
             *text += "\n";
             *text += *more;
@@ -64,8 +63,9 @@ int Decode(const std::string& path) {
         return ExitNotDone;
     }
     if (!WriteOutputFile(*name, result.File->Data, result.File->Mode)) {
-        Tool.Say(errno == ELOOP ? DisplayName(*name) + " is a symbolic link; it is not written through."
-                                : "cannot write " + DisplayName(*name) + ": " + std::strerror(errno));
+        Tool.Say(errno == ELOOP
+                     ? DisplayName(*name) + " is a symbolic link; it is not written through."
+                     : "cannot write " + DisplayName(*name) + ": " + std::strerror(errno));
         return ExitNotDone;
     }
     std::printf("%s (%zu bytes)\n", DisplayName(*name).c_str(), result.File->Data.size());

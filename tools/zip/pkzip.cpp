@@ -60,9 +60,8 @@ int Add(const TPkZipLine& line) {
     TRunOptions options;
     options.Input = NamesOnInput(input.Names, input.Problems);
     Tool.Say(input.Problems);
-    const std::optional<timespec> kept = line.Date == TPkZipArchiveDate::Keep
-                                             ? ModificationTime(line.Archive)
-                                             : std::nullopt;
+    const std::optional<timespec> kept =
+        line.Date == TPkZipArchiveDate::Keep ? ModificationTime(line.Archive) : std::nullopt;
     const TRunResult run = RunBackend(Tool, Zip, ZipAddArguments(line), options);
     if (run.Status == ExitDone && kept) {
         RestoreModificationTime(line.Archive, *kept);

@@ -10,8 +10,7 @@ namespace kestra {
 namespace {
 
 bool IsDigits(std::string_view text) {
-    return !text.empty() &&
-           text.find_first_not_of("0123456789") == std::string_view::npos;
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 int TwoDigits(std::string_view text, std::size_t at) {

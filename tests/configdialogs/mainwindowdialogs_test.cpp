@@ -1,0 +1,252 @@
+// The configuration dialogs as the main window runs them: Path Setup with
+// the session file behind it and at the first run, Shell Configuration with
+// Save Options, and the choices of New Archive and Convert that last for the
+// run. The window's own user interface shows real message boxes.
+
+#include "dialogrun.h"
+#include "programfolder.h"
+#include "scripteddialog.h"
+#include "testfolder.h"
+
+#include "app/commandids.h"
+#include "app/mainwindow.h"
+#include "platform/files.h"
+#include "platform/profile.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace kestra::test {
+namespace {
+
+const std::string SessionFile = "[Desktop Entry]\n"
+                                "Type=Application\n"
+                                "Name=Kestra Shell\n"
+                                "Exec=vantor\n"
+                                "Terminal=true\n";
+
+void Write(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// A program folder past its first run, with an editor that is sure to exist.
+class MainWindowDialogs : public testing::Test {
+protected:
+    MainWindowDialogs() {
+        MakeProgramFolder(Kestra);
+        Write(Kestra + "/vantor.desktop", SessionFile);
+        WritePrivateProfileString("Kestra", "EditorName", "true", Ini);
+        WritePrivateProfileString("Kestra", "Version", "2.0", Ini);
+    }
+
+    std::unique_ptr<TMainWindow> MakeWindow() {
+        auto window = std::make_unique<TMainWindow>(TStartup{Ini, Kestra, Folder.Path()},
+                                                    QStringLiteral("Kestra 2.0"));
+        window->SetupWindow();
+        return window;
+    }
+
+    TTestFolder Folder;
+    std::string Kestra = Folder.File("kestra");
+    std::string Ini = Folder.File("kestra.ini");
+};
+
+void Enter(QDialog& dialog, int id, const std::string& text) {
+    if (auto* edit = FindControl<QLineEdit>(dialog, id)) {
+        edit->setText(QString::fromStdString(text));
+    }
+}
+
+TEST_F(MainWindowDialogs, PathSetupPointsTheSessionFileOfTheNewFolderAtItsRunner) {
+    const std::string moved = Folder.File("moved");
+    MakeProgramFolder(moved);
+    Write(moved + "/vantor.desktop", SessionFile);
+    auto window = MakeWindow();
+
+    const TScriptedRun run = WhileDialogRuns([&] { window->Command(CM_PATH_SETUP); },
+                                             [&](QDialog& dialog) {
+                                                 Enter(dialog, 201, moved);
+                                                 Click(dialog, 1);
+                                             });
+    EXPECT_FALSE(run.StayedOpen);
+    EXPECT_TRUE(run.OtherDialogs.empty());
+    EXPECT_EQ(window->Settings.ProgramDirectory, moved);
+    std::string patched = SessionFile;
+    patched.replace(patched.find("Exec=vantor"), 11, "Exec=" + moved + "/vantor");
+    EXPECT_EQ(ReadWholeFile(moved + "/vantor.desktop"), patched);
+    EXPECT_EQ(ReadWholeFile(Kestra + "/vantor.desktop"), SessionFile);
+}
+
+TEST_F(MainWindowDialogs, PathSetupWithoutOkLeavesTheSessionFileAlone) {
+    auto window = MakeWindow();
+    const struct {
+        const char* Name;
+        std::string MissingProgram; // none: plain Cancel
+        std::vector<std::string> Messages;
+    } cases[] = {
+        {"Cancel", "", {}},
+        {"RefusedThenCancelled", "nozip", {"File Path Error"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TScriptedRun run = WhileDialogRuns([&] { window->Command(CM_PATH_SETUP); },
+                                                 [&](QDialog& dialog) {
+                                                     Enter(dialog, 201, Kestra + "/");
+                                                     if (!c.MissingProgram.empty()) {
+                                                         Enter(dialog, 203, c.MissingProgram);
+                                                         Click(dialog, 1);
+                                                     }
+                                                 });
+        EXPECT_TRUE(run.StayedOpen);
+        EXPECT_EQ(run.OtherDialogs, c.Messages);
+        EXPECT_EQ(ReadWholeFile(Kestra + "/vantor.desktop"), SessionFile);
+    }
+}
+
+TEST_F(MainWindowDialogs, PathSetupLeavesAMissingSessionFileMissing) {
+    const std::string bare = Folder.File("bare");
+    MakeProgramFolder(bare);
+    auto window = MakeWindow();
+    const TScriptedRun run = WhileDialogRuns([&] { window->Command(CM_PATH_SETUP); },
+                                             [&](QDialog& dialog) {
+                                                 Enter(dialog, 201, bare);
+                                                 Click(dialog, 1);
+                                             });
+    EXPECT_FALSE(run.StayedOpen);
+    EXPECT_TRUE(run.OtherDialogs.empty());
+    EXPECT_EQ(window->Settings.ProgramDirectory, bare);
+    EXPECT_FALSE(FileExists(bare + "/vantor.desktop"));
+}
+
+TEST_F(MainWindowDialogs, OnlyTheFirstRunOpensPathSetupByItself) {
+    for (const bool firstRun : {true, false}) {
+        SCOPED_TRACE(firstRun ? "first run" : "later run");
+        if (firstRun) {
+            WritePrivateProfileString("Kestra", "Version", "", Ini);
+        }
+        auto window = MakeWindow();
+        std::string caption;
+        const TScriptedRun run = WhileDialogRuns([] { QApplication::processEvents(); },
+                                                 [&](QDialog& dialog) {
+                                                     caption = dialog.windowTitle().toStdString();
+                                                     Click(dialog, 2);
+                                                 });
+        EXPECT_EQ(run.Opened, firstRun);
+        if (firstRun) {
+            EXPECT_EQ(caption, "Path Setup Configuration");
+        }
+    }
+}
+
+TEST_F(MainWindowDialogs, ShellConfigurationTakesEffectAtOnceAndIsSavedBySaveOptions) {
+    {
+        auto window = MakeWindow();
+        WhileDialogRuns([&] { window->Command(CM_SHELL_CONFIGURATION); },
+                        [](QDialog& dialog) {
+                            EXPECT_EQ(dialog.windowTitle(), "Shell Configuration");
+                            EXPECT_FALSE(IsChecked(dialog, 101));
+                            EXPECT_FALSE(IsChecked(dialog, 102));
+                            Click(dialog, 101);
+                            Click(dialog, 1);
+                        });
+        EXPECT_TRUE(window->ShellOptions().HideShell);
+        EXPECT_FALSE(window->ShellOptions().PauseBetweenCommands);
+        EXPECT_TRUE(window->SessionOptions().HideShell);
+        EXPECT_EQ(GetPrivateProfileString("Kestra", "ShellConfig", "unset", 3, Ini), "unset");
+        window->Command(CM_SAVE_OPTIONS);
+        EXPECT_EQ(GetPrivateProfileString("Kestra", "ShellConfig", "", 3, Ini), "10");
+    }
+    auto window = MakeWindow();
+    WhileDialogRuns([&] { window->Command(CM_SHELL_CONFIGURATION); },
+                    [](QDialog& dialog) {
+                        EXPECT_TRUE(IsChecked(dialog, 101));
+                        EXPECT_FALSE(IsChecked(dialog, 102));
+                        Click(dialog, 102);
+                        Click(dialog, 2);
+                    });
+    EXPECT_TRUE(window->Settings.HideShell);
+    EXPECT_FALSE(window->Settings.PauseBetweenCommands);
+}
+
+// What the New Archive dialog showed, and what was done in it.
+struct TNewArchiveUse {
+    const char* ShownExtension;
+    QString Name;              // typed key by key
+    std::optional<int> Choose; // a list entry
+    QString Extension;         // typed key by key instead, when not empty
+    int Button;
+    std::optional<std::string> Result;
+};
+
+TEST_F(MainWindowDialogs, NewArchiveStartsEmptyAndKeepsItsExtension) {
+    const TNewArchiveUse uses[] = {
+        {"ZIP", "backup", 4, "", 1, "backup.ARJ"},
+        // At most 8 characters of name and 3 of extension.
+        {"ARJ", "archive01", std::nullopt, "tgzx", 1, "archive0.tgz"},
+        {"tgz", "ignored", 2, "", 2, std::nullopt},
+        {"tgz", "", 3, "", 1, ".PAK"},
+        {"PAK", "", std::nullopt, "", 1, ".PAK"},
+    };
+    auto window = MakeWindow();
+    for (const TNewArchiveUse& use : uses) {
+        SCOPED_TRACE(use.Name.toStdString());
+        std::optional<std::string> result;
+        WhileDialogRuns([&] { result = window->AskNewArchiveName(); },
+                        [&](QDialog& dialog) {
+                            EXPECT_EQ(dialog.windowTitle(), "New Compression File");
+                            EXPECT_EQ(TextOf(dialog, 1001), "");
+                            auto* kind = dialog.findChild<QComboBox*>("2001");
+                            ASSERT_NE(kind, nullptr);
+                            EXPECT_EQ(kind->currentText(), use.ShownExtension);
+                            EXPECT_EQ(kind->count(), 5);
+                            Type(dialog, 1001, use.Name);
+                            if (use.Choose) {
+                                kind->setCurrentIndex(*use.Choose);
+                            } else if (!use.Extension.isEmpty()) {
+                                kind->lineEdit()->clear();
+                                QTest::keyClicks(kind->lineEdit(), use.Extension);
+                            }
+                            Click(dialog, use.Button);
+                        });
+        EXPECT_EQ(result, use.Result);
+    }
+}
+
+TEST_F(MainWindowDialogs, ConvertKeepsItsChoiceAndNamesTheArchiver) {
+    const struct {
+        int Click;
+        int Button;
+        std::optional<int> ArchiverId;
+    } uses[] = {
+        {101, 1, 5},           {102, 1, 2}, {103, 1, 4}, {105, 1, 3},
+        {101, 2, std::nullopt}, {104, 1, 1},
+    };
+    auto window = MakeWindow();
+    int shown = 104; // ZIP the first time
+    for (const auto& use : uses) {
+        SCOPED_TRACE(use.Click);
+        std::optional<int> result;
+        WhileDialogRuns([&] { result = window->AskConvertTarget(); },
+                        [&](QDialog& dialog) {
+                            EXPECT_EQ(dialog.windowTitle(), "Convert Archive Files");
+                            for (int id = 101; id <= 105; ++id) {
+                                EXPECT_EQ(IsChecked(dialog, id), id == shown) << id;
+                            }
+                            Click(dialog, use.Click);
+                            Click(dialog, use.Button);
+                        });
+        EXPECT_EQ(result, use.ArchiverId);
+        if (use.Button == 1) {
+            shown = use.Click;
+        }
+    }
+}
+
+} // namespace
+} // namespace kestra::test
