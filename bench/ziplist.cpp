@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,9 +34,18 @@ with zipfile.ZipFile(sys.argv[1], "w") as archive:
         archive.writestr(zipfile.ZipInfo(name, (2024, 1, 1, 12, 0, 0)), f"{i}\n")
 )";
 
-// Runs arguments with standard output into output; the wall time taken, or
-// none when the program could not run or did not exit with 0.
-std::optional<double> TimedRun(std::vector<std::string> arguments, const std::string& output) {
+struct TTimes {
+    double Wall = 0; // ms
+    double Cpu = 0;  // ms of user and system time: less swayed by a busy machine
+};
+
+double Milliseconds(const timeval& time) {
+    return time.tv_sec * 1e3 + time.tv_usec / 1e3;
+}
+
+// Runs arguments with standard output into output; the times taken, or none
+// when the program could not run or did not exit with 0.
+std::optional<TTimes> TimedRun(std::vector<std::string> arguments, const std::string& output) {
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());
@@ -50,17 +60,24 @@ std::optional<double> TimedRun(std::vector<std::string> arguments, const std::st
     const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    if (spawned != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+    rusage usage{};
+    if (spawned != 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
         WEXITSTATUS(status) != 0) {
         return std::nullopt;
     }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
+    return TTimes{
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+        Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime)};
 }
 
-double Median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+TTimes Median(std::vector<TTimes> times) {
+    const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+    std::nth_element(times.begin(), middle, times.end(),
+                     [](const TTimes& a, const TTimes& b) { return a.Wall < b.Wall; });
+    const double wall = middle->Wall;
+    std::nth_element(times.begin(), middle, times.end(),
+                     [](const TTimes& a, const TTimes& b) { return a.Cpu < b.Cpu; });
+    return {wall, middle->Cpu};
 }
 
 long LinesIn(const std::string& path) {
@@ -80,7 +97,7 @@ int Measure(const std::string& folder) {
         std::fputs("kestra --list did not list every member\n", stderr);
         return 2;
     }
-    std::vector<double> kestraTimes, unzipTimes;
+    std::vector<TTimes> kestraTimes, unzipTimes;
     for (int run = 0; run < Runs; ++run) {
         const auto kestraTime = TimedRun(kestra, "/dev/null");
         const auto unzipTime = TimedRun(unzip, "/dev/null");
@@ -91,13 +108,15 @@ int Measure(const std::string& folder) {
         kestraTimes.push_back(*kestraTime);
         unzipTimes.push_back(*unzipTime);
     }
-    const double kestraMedian = Median(kestraTimes), unzipMedian = Median(unzipTimes);
-    const double ratio = kestraMedian / unzipMedian;
+    const TTimes kestraMedian = Median(kestraTimes), unzipMedian = Median(unzipTimes);
+    const double ratio = kestraMedian.Wall / unzipMedian.Wall;
     std::printf("%d members, median of %d runs, %s build\n", Members, Runs,
                 *KESTRA_BENCH_BUILD_TYPE ? KESTRA_BENCH_BUILD_TYPE : "unoptimized");
-    std::printf("kestra --list  %8.1f ms\n", kestraMedian);
-    std::printf("unzip -Z1      %8.1f ms\n", unzipMedian);
-    std::printf("ratio          %8.2f (target <= %.2f): %s\n", ratio, TargetRatio,
+    std::printf("               %8s  %8s\n", "wall", "cpu");
+    std::printf("kestra --list  %8.1f  %8.1f ms\n", kestraMedian.Wall, kestraMedian.Cpu);
+    std::printf("unzip -Z1      %8.1f  %8.1f ms\n", unzipMedian.Wall, unzipMedian.Cpu);
+    std::printf("ratio          %8.2f  %8.2f (target <= %.2f of the wall time): %s\n", ratio,
+                kestraMedian.Cpu / unzipMedian.Cpu, TargetRatio,
                 ratio <= TargetRatio ? "met" : "MISSED");
     return ratio <= TargetRatio ? 0 : 1;
 }

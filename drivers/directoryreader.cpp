@@ -9,11 +9,11 @@ namespace kestra {
 
 namespace {
 
-// The pane's list box of old gave each member's size to the first line whose
-// text was exactly the member's name, and a line it added started with size
-// 0. Among members of one name the first line therefore ends with the size
-// of the last of them, and the later lines show 0. Names are compared
-// exactly, as Linux names are.
+// Each member's size goes to the first member of exactly its name, and a
+// later member of that name keeps the size 0 that every line starts with:
+// among members of one name the first ends with the size of the last, the
+// others show 0, as the panes have always listed archives. Names are
+// compared exactly, as Linux names are.
 //
 // The first member of each name is found in an open-addressing table of
 // hashes and indexes: a node-based map would cost an allocation and a cache

@@ -4,6 +4,9 @@
 
 #include "panetest.h"
 #include "platform/files.h"
+#include "platform/profile.h"
+#include "shell/commandfile.h"
+#include "shell/session.h"
 
 #include <QComboBox>
 #include <QProcess>
@@ -146,6 +149,35 @@ TEST_F(PaneArchive, AnArchiveSpoiledWhileOpenIsReportedOnRefresh) {
     pane.Refresh();
     EXPECT_EQ(boxes.Seen.size(), 1u);
     ExpectFolderMode(pane);
+}
+
+// The view runs in a real session of the runner, without a terminal window
+// as there is no display; the recorder stands in for PKUNZIP.
+TEST_F(PaneArchive, DoubleClickingAMemberViewsTheSelectedMembersInTheSession) {
+    ASSERT_EQ(::symlink(KESTRA_TEST_VANTOR, Folder.File("vantor").c_str()), 0);
+    MakeFile(Folder.File("vantor.desktop"), ReadWholeFile(KESTRA_TEST_SESSION_FILE).value_or(""));
+    PatchSessionFile(Folder.Path());
+    const std::string recorder = MakeRecorder();
+    ASSERT_TRUE(
+        WritePrivateProfileString("PKZIP", "UncompName", recorder, Folder.File("kestra.ini")));
+    TEnvironmentVariable noDisplay("DISPLAY", "");
+    TEnvironmentVariable noWayland("WAYLAND_DISPLAY", "");
+    TMainWindow& window = OpenWindow(Home, Folder.Path());
+    TBrowserPane& pane = *window.LeftPane();
+    DoubleClick(pane, "three.zip");
+    ASSERT_EQ(pane.ArchiveId, 1);
+
+    TFileListBox& list = *pane.FileList();
+    list.selectionModel()->select(list.model()->index(RowOf(pane, "b c.txt"), 0),
+                                  QItemSelectionModel::Select);
+    DoubleClick(pane, "README.TXT");
+    const std::string listFile = IncludeListName(1);
+    EXPECT_EQ(WaitForRecord(), (std::vector<std::string>{Home, "-cm", Archive, "@" + listFile,
+                                                         "b c.txt", "README.TXT"}));
+    EXPECT_FALSE(FileExists(listFile));
+    EXPECT_FALSE(IsShellRunning());
+    EXPECT_EQ(pane.ArchiveId, 1);
+    EXPECT_EQ(TitleOf(pane), QString::fromStdString(Archive));
 }
 
 TEST_F(PaneArchive, ChoosingAPlaceClosesTheArchive) {

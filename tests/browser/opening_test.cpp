@@ -4,14 +4,11 @@
 
 #include "browser/association.h"
 #include "panetest.h"
-#include "platform/files.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <list>
-#include <thread>
 
 namespace kestra {
 namespace {
@@ -50,14 +47,7 @@ TEST(ExecArguments, FieldCodesQuotingAndTheFileAtTheEnd) {
 class Opening : public TWindowTest {
 protected:
     void SetUp() override {
-        Record = Folder.File("record");
-        Recorder = Folder.File("recorder");
-        MakeFile(Recorder, "#!/bin/sh\n"
-                           "{ pwd; for argument in \"$@\"; do printf '%s\\n' \"$argument\"; done; }"
-                           " > \"$KESTRA_TEST_RECORD.part\"\n"
-                           "mv \"$KESTRA_TEST_RECORD.part\" \"$KESTRA_TEST_RECORD\"\n");
-        ASSERT_EQ(::chmod(Recorder.c_str(), 0755), 0);
-
+        Recorder = MakeRecorder();
         MakeFolder("config");
         MakeFile(Folder.File("config/mimeapps.list"),
                  "[Default Applications]\napplication/pdf=kestra-recorder.desktop\n");
@@ -69,7 +59,6 @@ protected:
         MakeFolder("system");
         ASSERT_EQ(::symlink("/usr/share/mime", Folder.File("system/mime").c_str()), 0);
         MakeFolder("systemconfig");
-        Variables.emplace_back("KESTRA_TEST_RECORD", Record);
         Variables.emplace_back("XDG_CONFIG_HOME", Folder.File("config"));
         Variables.emplace_back("XDG_CONFIG_DIRS", Folder.File("systemconfig"));
         Variables.emplace_back("XDG_DATA_HOME", Folder.File("data"));
@@ -77,24 +66,6 @@ protected:
         Variables.emplace_back("XDG_CURRENT_DESKTOP", "");
     }
 
-    // What the recorder wrote: its working folder, then its arguments.
-    TArgv WaitForRecord() {
-        for (int i = 0; i < 500 && !FileExists(Record); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        const std::string content = ReadWholeFile(Record).value_or("");
-        ::unlink(Record.c_str());
-        TArgv lines;
-        std::string_view rest = content;
-        while (!rest.empty()) {
-            const std::size_t end = rest.find('\n');
-            lines.emplace_back(rest.substr(0, end));
-            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        }
-        return lines;
-    }
-
-    std::string Record;
     std::string Recorder;
     std::list<TEnvironmentVariable> Variables;
 };

@@ -8,11 +8,14 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace kestra::test {
 
@@ -42,6 +45,33 @@ void TWindowTest::MakeFile(const std::string& path, std::string_view content) co
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << content;
     EXPECT_TRUE(file.flush()) << path;
+}
+
+std::string TWindowTest::MakeRecorder() {
+    const std::string recorder = Folder.File("recorder");
+    MakeFile(recorder, "#!/bin/sh\n"
+                       "{ pwd; for argument in \"$@\"; do\n"
+                       "    printf '%s\\n' \"$argument\"\n"
+                       "    case \"$argument\" in @*) cat \"${argument#@}\" ;; esac\n"
+                       "done; } > \"$KESTRA_TEST_RECORD.part\"\n"
+                       "mv \"$KESTRA_TEST_RECORD.part\" \"$KESTRA_TEST_RECORD\"\n");
+    EXPECT_EQ(::chmod(recorder.c_str(), 0755), 0);
+    RecordVariable.emplace("KESTRA_TEST_RECORD", Folder.File("record"));
+    return recorder;
+}
+
+std::vector<std::string> TWindowTest::WaitForRecord() {
+    const std::string record = Folder.File("record");
+    for (int i = 0; i < 500 && ::access(record.c_str(), F_OK) != 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::ifstream file(record);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(line);
+    }
+    ::unlink(record.c_str());
+    return lines;
 }
 
 QStringList LineTexts(const TBrowserPane& pane) {

@@ -28,6 +28,19 @@ namespace kestra::test {
 
 using TSettingsKeys = std::vector<std::pair<std::string, std::string>>;
 
+// An environment variable set for one test, restored afterwards.
+class TEnvironmentVariable {
+public:
+    TEnvironmentVariable(const char* name, const std::string& value);
+    ~TEnvironmentVariable();
+    TEnvironmentVariable(const TEnvironmentVariable&) = delete;
+    TEnvironmentVariable& operator=(const TEnvironmentVariable&) = delete;
+
+private:
+    const char* Name;
+    std::optional<std::string> Old;
+};
+
 class TWindowTest : public testing::Test {
 protected:
     // A shown window whose panes start on left and right; settings adds
@@ -37,8 +50,18 @@ protected:
     std::string MakeFolder(const std::string& name) const; // under Folder
     void MakeFile(const std::string& path, std::string_view content) const;
 
+    // A stand-in program that writes its working folder and then its
+    // arguments, one a line, to a record file; an argument @file brings
+    // that file's lines after it. Its path.
+    std::string MakeRecorder();
+    // The record's lines once the recorder has run; the record is removed.
+    std::vector<std::string> WaitForRecord();
+
     TTestFolder Folder;
     std::unique_ptr<TMainWindow> Window;
+
+private:
+    std::optional<TEnvironmentVariable> RecordVariable;
 };
 
 QStringList LineTexts(const TBrowserPane& pane);
@@ -57,19 +80,6 @@ public:
 
 private:
     QTimer Watch;
-};
-
-// An environment variable set for one test, restored afterwards.
-class TEnvironmentVariable {
-public:
-    TEnvironmentVariable(const char* name, const std::string& value);
-    ~TEnvironmentVariable();
-    TEnvironmentVariable(const TEnvironmentVariable&) = delete;
-    TEnvironmentVariable& operator=(const TEnvironmentVariable&) = delete;
-
-private:
-    const char* Name;
-    std::optional<std::string> Old;
 };
 
 // Sets the modification time of path to the given local date at noon.

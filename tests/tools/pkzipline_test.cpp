@@ -145,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, PkZipBadLineTest,
                          ::testing::Values(TWords{"-q", "A.ZIP", "@l"}, TWords{"-r", "-P"},
                                            TWords{}, TWords{"-t0101", "A.ZIP", "@l"},
                                            TWords{"-t133199", "A.ZIP", "@l"},
-                                           TWords{"-vx", "A.ZIP"}, TWords{"-d", "-v", "A.ZIP"}));
+                                           TWords{"-vx", "A.ZIP"}, TWords{"-b", "A.ZIP", "@l"},
+                                           TWords{"-d", "-v", "A.ZIP"}));
 
 struct TDateCase {
     const char* Filter;

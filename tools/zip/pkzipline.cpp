@@ -104,7 +104,11 @@ bool ParseSwitch(const std::string& word, TPkZipLine& line, std::string& error) 
     } else if (word.starts_with("-$")) {
         line.Notices.push_back(DisplayName(word) +
                                ": a volume label has no meaning on Linux; none is saved.");
-    } else if (word.starts_with("-b") && !value.empty()) {
+    } else if (word.starts_with("-b")) {
+        if (value.empty()) {
+            error = "-b: no work folder given.";
+            return false;
+        }
         line.WorkFolder = std::string(value);
     } else if (word == "-z") {
         line.CommentArchive = true;
