@@ -81,6 +81,7 @@ TBrowserPane::TBrowserPane(QWidget* parent, TPaneHost& host, char paneNumber, st
     FrameBox->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     FrameBox->lower();
     DriveList->setObjectName(QStringLiteral("DriveList"));
+    // With its box, the opened list is six lines high.
     DriveList->setMaxVisibleItems(5);
 
     List->installEventFilter(this);
@@ -101,6 +102,9 @@ void TBrowserPane::SetupWindow() {
     ShowTitle(Path);
 }
 
+// A resize only lays the pane out and fits the title again: a window dragged
+// to a new size sends many resizes, and reading a large folder at each would
+// stall it. Operations and Refresh read the pane again.
 void TBrowserPane::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     LayOut();

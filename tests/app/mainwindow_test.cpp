@@ -106,7 +106,7 @@ TEST_F(MainWindowTest, MenuBarIsCompleteAtStart) {
                            "&Work Directory...|309|", "Comment &Archive File|312|unchecked",
                            "C&omment Added Files|313|unchecked", "&Move|314|unchecked", "-",
                            "&Extract To...|401|", "&Password|402|unchecked",
-                           "&Uncompress Type...|403|", "&Create Subdirectories|404|unchecked",
+                           "&Uncompress Type...|403|", "&Create Subdirectories|404|checked",
                            "&Extract Volume Label|405|unchecked",
                            "&Overwrite Existing Files|406|unchecked", "-", "&View|500|"}));
 
