@@ -60,28 +60,31 @@ TEST(AboutDialog, HiddenButtonGrowsThePictureAboveTheDialogStepByStep) {
 
     TResizeLog log;
     bool doneRightAfterTheClick = true;
-    const TScriptedRun run = WhileDialogRuns([&] { window.Command(CM_ABOUT); }, [&](QDialog& dialog) {
-        EXPECT_EQ(dialog.windowTitle(), "About Kestra");
-        QAbstractButton* upper = Picture(dialog, 1100);
-        QAbstractButton* lower = Picture(dialog, 1101);
-        QAbstractButton* hidden = Picture(dialog, 1102);
-        QAbstractButton* trigger = Picture(dialog, 105);
-        ASSERT_TRUE(upper && lower && hidden && trigger);
-        EXPECT_TRUE(ShowsAPicture(*upper));
-        EXPECT_TRUE(ShowsAPicture(*lower));
-        EXPECT_LT(hidden->geometry().bottom(), 0) << "out of sight until the trigger";
-        EXPECT_TRUE(upper->geometry().contains(trigger->geometry()));
-        EXPECT_EQ(dialog.childAt(trigger->geometry().center()), trigger);
+    const TScriptedRun run = WhileDialogRuns(
+        [&] { window.Command(CM_ABOUT); },
+        [&](QDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "About Kestra");
+            QAbstractButton* upper = Picture(dialog, 1100);
+            QAbstractButton* lower = Picture(dialog, 1101);
+            QAbstractButton* hidden = Picture(dialog, 1102);
+            QAbstractButton* trigger = Picture(dialog, 105);
+            ASSERT_TRUE(upper && lower && hidden && trigger);
+            EXPECT_TRUE(ShowsAPicture(*upper));
+            EXPECT_TRUE(ShowsAPicture(*lower));
+            EXPECT_LT(hidden->geometry().bottom(), 0) << "out of sight until the trigger";
+            EXPECT_TRUE(upper->geometry().contains(trigger->geometry()));
+            EXPECT_EQ(dialog.childAt(trigger->geometry().center()), trigger);
 
-        hidden->installEventFilter(&log);
-        trigger->click();
-        doneRightAfterTheClick = hidden->size() == QSize(300, 100);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return hidden->size() == QSize(300, 100); }, 10000));
-        EXPECT_EQ(hidden->geometry(), QRect(30, 10, 300, 100));
-        EXPECT_EQ(dialog.childAt(upper->geometry().center()), hidden) << "drawn over the others";
-        EXPECT_TRUE(ShowsAPicture(*hidden));
-        Click(dialog, 1);
-    });
+            hidden->installEventFilter(&log);
+            trigger->click();
+            doneRightAfterTheClick = hidden->size() == QSize(300, 100);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return hidden->size() == QSize(300, 100); }, 10000));
+            EXPECT_EQ(hidden->geometry(), QRect(30, 10, 300, 100));
+            EXPECT_EQ(dialog.childAt(upper->geometry().center()), hidden)
+                << "drawn over the others";
+            EXPECT_TRUE(ShowsAPicture(*hidden));
+            Click(dialog, 1);
+        });
     EXPECT_TRUE(run.Opened);
     EXPECT_FALSE(run.StayedOpen);
     EXPECT_FALSE(doneRightAfterTheClick) << "the growth blocked the event loop";

@@ -49,7 +49,9 @@ std::vector<TDialogHelp> EveryDialogWithHelp() {
     return dialogs;
 }
 
-std::string PageOf(int context) { return std::to_string(context) + ".html"; }
+std::string PageOf(int context) {
+    return std::to_string(context) + ".html";
+}
 
 // The page the help window shows, or none when it is not open.
 std::optional<std::string> ShownPage() {

@@ -158,7 +158,7 @@ TEST_F(MainWindowDialogs, ShellConfigurationTakesEffectAtOnceAndIsSavedBySaveOpt
         EXPECT_TRUE(window->ShellOptions().HideShell);
         EXPECT_FALSE(window->ShellOptions().PauseBetweenCommands);
         EXPECT_TRUE(window->SessionOptions().HideShell);
-        EXPECT_EQ(GetPrivateProfileString("Kestra", "ShellConfig", "unset", 3, Ini), "unset");
+        EXPECT_EQ(GetPrivateProfileString("Kestra", "ShellConfig", "unset", 10, Ini), "unset");
         window->Command(CM_SAVE_OPTIONS);
         EXPECT_EQ(GetPrivateProfileString("Kestra", "ShellConfig", "", 3, Ini), "10");
     }
@@ -224,8 +224,7 @@ TEST_F(MainWindowDialogs, ConvertKeepsItsChoiceAndNamesTheArchiver) {
         int Button;
         std::optional<int> ArchiverId;
     } uses[] = {
-        {101, 1, 5},           {102, 1, 2}, {103, 1, 4}, {105, 1, 3},
-        {101, 2, std::nullopt}, {104, 1, 1},
+        {101, 1, 5}, {102, 1, 2}, {103, 1, 4}, {105, 1, 3}, {101, 2, std::nullopt}, {104, 1, 1},
     };
     auto window = MakeWindow();
     int shown = 104; // ZIP the first time

@@ -39,10 +39,11 @@ public:
 class PathSetupTest : public testing::Test {
 protected:
     PathSetupTest()
-        : Kestra(Folder.File("kestra-dir")), Bin(Folder.File("bin")), Ini(Folder.File("kestra.ini")),
-          Host{User, Menu, Ini}, Archivers(Host), ProgramDirectory(Kestra),
-          WorkDirectory(Folder.Path()), EditorName("sh"), ScanProgramName("scan"),
-          Target{ProgramDirectory, WorkDirectory, EditorName, ScanProgramName, Archivers, Ini},
+        : Kestra(Folder.File("kestra-dir")), Bin(Folder.File("bin")),
+          Ini(Folder.File("kestra.ini")), Host{User, Menu, Ini}, Archivers(Host),
+          ProgramDirectory(Kestra), WorkDirectory(Folder.Path()), EditorName("sh"),
+          ScanProgramName("scan"), Target{ProgramDirectory, WorkDirectory, EditorName,
+                                          ScanProgramName,  Archivers,     Ini},
           OldPath(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "") {
         MakeProgramFolder(Kestra);
         MakeFile(Bin + "/myzip", true);
@@ -77,8 +78,8 @@ protected:
     }
     std::string Shown(int id) { return ReadPathFields(Target).at(id); }
     std::vector<TShownMessage> FileError(const std::string& path) const {
-        return {{"File: '" + path + "' does not exist", "File Path Error", TIcon::None,
-                 TButtons::Ok}};
+        return {
+            {"File: '" + path + "' does not exist", "File Path Error", TIcon::None, TButtons::Ok}};
     }
 
     TTestFolder Folder;
@@ -101,14 +102,20 @@ private:
 };
 
 TEST_F(PathSetupTest, OpensOnTheCurrentValuesUnderTheirLabels) {
-    const std::vector<std::pair<int, std::string>> expected = {
-        {201, "Kestra Directory"},     {240, "Kestra Temp Directory"},
-        {239, "Editor Program"},       {203, "PKZip Program"},
-        {204, "PKUnZip Program"},      {235, "PKZip Fix Program"},
-        {236, "Self Extracting Program"}, {205, "LHArc Program"},
-        {206, "ARJ Program"},          {209, "PAK Program"},
-        {207, "ZOO Program"},          {237, "UUEncode Program"},
-        {238, "UUDecode Program"},     {202, "Scan Program"}};
+    const std::vector<std::pair<int, std::string>> expected = {{201, "Kestra Directory"},
+                                                               {240, "Kestra Temp Directory"},
+                                                               {239, "Editor Program"},
+                                                               {203, "PKZip Program"},
+                                                               {204, "PKUnZip Program"},
+                                                               {235, "PKZip Fix Program"},
+                                                               {236, "Self Extracting Program"},
+                                                               {205, "LHArc Program"},
+                                                               {206, "ARJ Program"},
+                                                               {209, "PAK Program"},
+                                                               {207, "ZOO Program"},
+                                                               {237, "UUEncode Program"},
+                                                               {238, "UUDecode Program"},
+                                                               {202, "Scan Program"}};
     const TScriptedRun run = Run([&](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Path Setup Configuration");
         std::vector<std::pair<int, std::string>> labels;
@@ -175,7 +182,9 @@ struct TFolderCase {
     const char* Typed; // after the folder
 };
 
-void PrintTo(const TFolderCase& c, std::ostream* out) { *out << c.Name; }
+void PrintTo(const TFolderCase& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 class KestraDirectory : public PathSetupTest, public testing::WithParamInterface<TFolderCase> {};
 
@@ -215,7 +224,9 @@ struct TLookupCase {
     std::string Named = {}; // the name in the message, when not Typed
 };
 
-void PrintTo(const TLookupCase& c, std::ostream* out) { *out << c.Name; }
+void PrintTo(const TLookupCase& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 class ProgramLookup : public PathSetupTest, public testing::WithParamInterface<TLookupCase> {
 protected:

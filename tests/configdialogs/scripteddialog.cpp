@@ -42,12 +42,19 @@ TScriptedRun WhileDialogRuns(const std::function<void()>& run,
         }
         result.Opened = true;
         scripted = dialog;
-        script(*dialog);
-        scripted = nullptr;
-        result.StayedOpen = dialog->isVisible();
-        if (result.StayedOpen) {
-            dialog->reject();
-        }
+        // Out of this timer's slot: Qt does not fire a timer again while its
+        // slot runs, and the watcher must see the dialogs the script opens.
+        QMetaObject::invokeMethod(
+            dialog,
+            [&, dialog] {
+                script(*dialog);
+                scripted = nullptr;
+                result.StayedOpen = dialog->isVisible();
+                if (result.StayedOpen) {
+                    dialog->reject();
+                }
+            },
+            Qt::QueuedConnection);
     });
     watcher.start();
     run();
