@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -65,17 +66,46 @@ struct TChannels {
     }
 };
 
+// What the child is started with, all made before the fork.
+struct TLaunch {
+    std::string Path;
+    std::vector<char*> Argv;
+    std::vector<std::string> Environment;
+    std::vector<char*> Envp;
+    std::string Folder;
+};
+
+// The front-end's environment with the entries of overrides put in place of
+// those of the same names.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& overrides) {
+    std::vector<std::string> entries;
+    const auto overridden = [&overrides](std::string_view entry) {
+        const std::string_view name = entry.substr(0, entry.find('='));
+        return std::any_of(overrides.begin(), overrides.end(), [name](const std::string& o) {
+            return o.size() > name.size() && o.compare(0, name.size(), name) == 0 &&
+                   o[name.size()] == '=';
+        });
+    };
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (!overridden(*entry)) {
+            entries.emplace_back(*entry);
+        }
+    }
+    entries.insert(entries.end(), overrides.begin(), overrides.end());
+    return entries;
+}
+
 // Between fork and exec: only async-signal-safe calls.
-[[noreturn]] void ExecBackend(const std::string& path, const std::vector<char*>& argv,
-                              const TChannels& channels) {
+[[noreturn]] void ExecBackend(const TLaunch& launch, const TChannels& channels) {
     // An ignored SIGPIPE would be inherited across exec.
     ::signal(SIGPIPE, SIG_DFL);
     const bool redirected =
         (channels.Input.Read < 0 || ::dup2(channels.Input.Read, STDIN_FILENO) >= 0) &&
         (channels.Output.Write < 0 || ::dup2(channels.Output.Write, STDOUT_FILENO) >= 0) &&
-        (channels.Errors.Write < 0 || ::dup2(channels.Errors.Write, STDERR_FILENO) >= 0);
+        (channels.Errors.Write < 0 || ::dup2(channels.Errors.Write, STDERR_FILENO) >= 0) &&
+        (launch.Folder.empty() || ::chdir(launch.Folder.c_str()) == 0);
     if (redirected) {
-        ::execv(path.c_str(), argv.data());
+        ::execve(launch.Path.c_str(), launch.Argv.data(), launch.Envp.data());
     }
     const int error = errno;
     const ssize_t ignored = ::write(channels.ExecReport.Write, &error, sizeof error);
@@ -213,18 +243,26 @@ struct TChild {
     int Error = 0; // errno of a failed fork or exec
 };
 
-// Starts the backend on its ends of the channels and keeps the front-end's.
-TChild Start(const std::string& path, std::vector<std::string>& words, TChannels& channels) {
-    std::vector<char*> argv;
+std::vector<char*> Pointers(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
     for (std::string& word : words) {
-        argv.push_back(word.data());
+        pointers.push_back(word.data());
     }
-    argv.push_back(nullptr);
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Starts the backend on its ends of the channels and keeps the front-end's.
+TChild Start(const std::string& path, std::vector<std::string>& words,
+             const TRunOptions& options, TChannels& channels) {
+    TLaunch launch{path, Pointers(words), EnvironmentWith(options.Environment), {},
+                   options.Folder};
+    launch.Envp = Pointers(launch.Environment);
     // What the front-end has written so far comes before the backend's words.
     std::fflush(nullptr);
     TChild child{::fork(), errno};
     if (child.Pid == 0) {
-        ExecBackend(path, argv, channels);
+        ExecBackend(launch, channels);
     }
     Close(channels.Input.Read);
     Close(channels.Output.Write);
@@ -261,7 +299,8 @@ TRunResult RunBackend(const TTool& tool, const TBackend& backend,
 
     TChannels channels;
     const TSigPipeIgnored sigPipeIgnored;
-    const TChild child = channels.Open(options) ? Start(*path, words, channels) : TChild{-1, errno};
+    const TChild child =
+        channels.Open(options) ? Start(*path, words, options, channels) : TChild{-1, errno};
     if (child.Error == 0) {
         result.Started = true;
         Pump(channels, options.Input.value_or(std::string()), result);

@@ -25,6 +25,11 @@ inline constexpr TBackend Unzip{"unzip", "unzip"};
 inline constexpr TBackend UnzipSfx{"unzipsfx", "unzip"};
 inline constexpr TBackend Lpr{"lpr", "cups-bsd"};
 inline constexpr TBackend ClamScan{"clamscan", "clamav"};
+inline constexpr TBackend Jlha{"jlha", "jlha-utils"};
+inline constexpr TBackend Lhasa{"lhasa", "lhasa"};
+inline constexpr TBackend Unar{"unar", "unar"};
+inline constexpr TBackend Lsar{"lsar", "unar"};
+inline constexpr TBackend Arc{"arc", "arc"};
 
 struct TRunOptions {
     // Fed to the program's standard input through a pipe, which is then
@@ -35,6 +40,11 @@ struct TRunOptions {
     bool CaptureOutput = false;
     // Standard error is shown as it comes and also kept in TRunResult::Errors.
     bool KeepErrors = false;
+    // The folder the program runs in; empty: the front-end's own.
+    std::string Folder;
+    // "NAME=value" entries set in the program's environment on top of the
+    // front-end's own.
+    std::vector<std::string> Environment;
 };
 
 struct TRunResult {

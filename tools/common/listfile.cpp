@@ -3,6 +3,8 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <unistd.h>
 
 namespace kestra {
 
@@ -24,21 +26,43 @@ TListEntry ClassifyEntry(std::string_view line) {
     return {TEntryKind::Name, std::string(line)};
 }
 
+std::vector<TListEntry> ReadListText(std::string_view text) {
+    std::vector<TListEntry> entries;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        if (end > 0) {
+            entries.push_back(ClassifyEntry(text.substr(0, end)));
+        }
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return entries;
+}
+
 std::optional<std::vector<TListEntry>> ReadListFile(const std::string& path) {
     const std::optional<std::string> text = ReadWholeFile(path);
     if (!text) {
         return std::nullopt;
     }
-    std::vector<TListEntry> entries;
-    std::string_view rest = *text;
-    while (!rest.empty()) {
-        const std::size_t end = std::min(rest.find('\n'), rest.size());
-        if (end > 0) {
-            entries.push_back(ClassifyEntry(rest.substr(0, end)));
-        }
-        rest.remove_prefix(std::min(end + 1, rest.size()));
+    return ReadListText(*text);
+}
+
+std::optional<std::vector<TListEntry>> ReadListFromInput() {
+    if (::isatty(STDIN_FILENO)) {
+        return std::nullopt;
     }
-    return entries;
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return ReadListText(text);
 }
 
 std::optional<std::vector<TListEntry>> GatherEntries(const TTool& tool,

@@ -25,9 +25,17 @@ struct TListEntry {
 
 TListEntry ClassifyEntry(std::string_view line);
 
-// The entries of a list file in their order; empty lines name nothing. The
-// last line may lack its line feed. None when the file cannot be read.
+// The entries of a list's text in their order; empty lines name nothing. The
+// last line may lack its line feed.
+std::vector<TListEntry> ReadListText(std::string_view text);
+
+// The entries of a list file; none when the file cannot be read.
 std::optional<std::vector<TListEntry>> ReadListFile(const std::string& path);
+
+// The entries of the list that the line feeds to standard input ("<list");
+// none when standard input is a terminal, as it is when the line names no
+// list.
+std::optional<std::vector<TListEntry>> ReadListFromInput();
 
 // The entries of every list file in order, then the names given on the
 // command line (read the same way). None, after saying which, when a list
