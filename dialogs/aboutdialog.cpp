@@ -47,13 +47,23 @@ const QColor Sky(0x9c, 0xc9, 0xec);
 
 // A kestrel seen from below, wings spread, in a 100 × 100 box.
 QPainterPath Kestrel() {
-    QPainterPath bird;
-    bird.addPolygon(QPolygonF({{50, 42}, {6, 36}, {20, 48}, {40, 54}, {50, 54}}));
-    bird.addPolygon(QPolygonF({{50, 42}, {94, 36}, {80, 48}, {60, 54}, {50, 54}}));
-    bird.addEllipse(QPointF(50, 50), 7, 18);
-    bird.addEllipse(QPointF(50, 30), 6, 6);
-    bird.addPolygon(QPolygonF({{45, 64}, {55, 64}, {59, 84}, {41, 84}}));
-    return bird.simplified();
+    auto polygon = [](std::initializer_list<QPointF> points) {
+        QPainterPath part;
+        part.addPolygon(QPolygonF(points));
+        part.closeSubpath();
+        return part;
+    };
+    auto ellipse = [](QPointF centre, qreal rx, qreal ry) {
+        QPainterPath part;
+        part.addEllipse(centre, rx, ry);
+        return part;
+    };
+    // United, not added: overlapping parts of one path would cancel out.
+    return polygon({{50, 42}, {6, 36}, {20, 48}, {40, 54}, {50, 54}})
+        .united(polygon({{50, 42}, {94, 36}, {80, 48}, {60, 54}, {50, 54}}))
+        .united(ellipse({50, 50}, 7, 18))
+        .united(ellipse({50, 30}, 6, 6))
+        .united(polygon({{45, 64}, {55, 64}, {59, 84}, {41, 84}}));
 }
 
 // Draws in a box of width × height units that fills target.
@@ -155,7 +165,8 @@ TAboutDialog::TAboutDialog(QWidget* parent)
     trigger->raise();
     connect(trigger, &QAbstractButton::clicked, this, &TAboutDialog::StartGrowing);
 
-    Hidden->setGeometry(GrowthCorner.x(), -3 * GrowthSteps, 3 * GrowthSteps, GrowthSteps);
+    // Grown, just above the visible area.
+    Hidden->setGeometry(GrowthCorner.x(), -GrowthSteps, 3 * GrowthSteps, GrowthSteps);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     SetControlId(ok, 1);

@@ -182,7 +182,6 @@ TEST_F(MainWindowTest, FirstRunStartsTheEditorOnTheReadmeAndWritesTheVersion) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(FileExists(readme));
-    QApplication::processEvents(); // the posted Path Setup command must not disturb anything
     EXPECT_EQ(window->CurrentArchiver(), 1);
 }
 

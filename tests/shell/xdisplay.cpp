@@ -96,7 +96,8 @@ bool TXDisplay::Start(std::string& error) {
             return RunProgram({"xprop", "-root", "_NET_CLIENT_LIST"})
                 .Output.starts_with("_NET_CLIENT_LIST(");
         },
-        20s);
+        60s); // a machine busy with builds can take this long
+
     if (!managing) {
         error = "openbox did not start on " + DisplayName;
         return false;
