@@ -1,4 +1,4 @@
-// The option groups of the descriptions' examples through their dialogs: OK
+// Worked examples of the option groups through their dialogs: OK
 // stores the edited controls in the group's order, Cancel stores nothing.
 
 #include "dialogrun.h"

@@ -84,5 +84,18 @@ TEST(BackendTest, KeptErrorsAreAlsoShown) {
     EXPECT_EQ(run.Status, 1);
 }
 
+// The program runs in the folder it is given, with the variables it is
+// given on top of the front-end's own.
+TEST(BackendTest, RunsInItsFolderWithItsVariables) {
+    TRunOptions options;
+    options.CaptureOutput = true;
+    options.Folder = "/";
+    options.Environment = {"KESTRA_TEST_A=a b", "HOME=/nowhere"};
+    const TRunResult run =
+        RunBackend(Tool, Shell, {"-c", "pwd; echo \"$KESTRA_TEST_A|$HOME|${PATH:+path}\""}, options);
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Output, "/\na b|/nowhere|path\n");
+}
+
 } // namespace
 } // namespace kestra

@@ -2,6 +2,8 @@
 
 #include "platform/files.h"
 
+#include <algorithm>
+
 namespace kestra {
 
 namespace {
@@ -11,7 +13,8 @@ bool Names(const TListEntry& entry, const std::string& member) {
     case TEntryKind::Everything:
         return true;
     case TEntryKind::FolderContents:
-        return member.size() > entry.Name.size() + 1 && member.starts_with(entry.Name) &&
+        // The folder's own entry, where an archive has one, goes with it.
+        return member.size() > entry.Name.size() && member.starts_with(entry.Name) &&
                member[entry.Name.size()] == '/';
     case TEntryKind::Name:
         break;
@@ -48,6 +51,21 @@ TMemberChoice ChooseMembers(const std::vector<TListEntry>& entries,
         }
     }
     return choice;
+}
+
+bool IsSafeMemberPath(std::string_view name) {
+    if (name.empty() || name.starts_with('/')) {
+        return false;
+    }
+    while (!name.empty()) {
+        const std::size_t end = std::min(name.find('/'), name.size());
+        const std::string_view part = name.substr(0, end);
+        if (part.empty() || part == "." || part == "..") {
+            return false;
+        }
+        name.remove_prefix(std::min(end + 1, name.size()));
+    }
+    return true;
 }
 
 std::vector<std::string> UnmatchedProblems(const TMemberChoice& choice) {

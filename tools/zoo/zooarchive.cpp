@@ -1,6 +1,7 @@
 #include "tools/zoo/zooarchive.h"
 
 #include "tools/common/dostime.h"
+#include "tools/common/littleendian.h"
 
 #include <algorithm>
 #include <array>
@@ -66,40 +67,6 @@ constexpr std::uint32_t UnixAttributes = 1u << 22;
 constexpr std::string_view DataLeader("@)#(\0", 5);
 constexpr std::uint32_t PositionLimit = std::numeric_limits<std::int32_t>::max();
 
-std::uint32_t Le(std::string_view bytes, std::size_t offset, std::size_t width) {
-    std::uint32_t value = 0;
-    for (std::size_t i = width; i-- > 0;) {
-        value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
-    }
-    return value;
-}
-
-std::uint32_t Le32(std::string_view bytes, std::size_t offset) {
-    return Le(bytes, offset, 4);
-}
-
-std::uint16_t Le16(std::string_view bytes, std::size_t offset) {
-    return static_cast<std::uint16_t>(Le(bytes, offset, 2));
-}
-
-void Put(std::string& bytes, std::size_t offset, std::uint32_t value, std::size_t width) {
-    for (std::size_t i = 0; i < width; ++i) {
-        bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    }
-}
-
-void Put32(std::string& bytes, std::size_t offset, std::uint32_t value) {
-    Put(bytes, offset, value, 4);
-}
-
-void Put16(std::string& bytes, std::size_t offset, std::uint16_t value) {
-    Put(bytes, offset, value, 2);
-}
-
-std::string_view UpToNul(std::string_view bytes) {
-    return bytes.substr(0, std::min(bytes.find('\0'), bytes.size()));
-}
-
 bool Within(std::string_view bytes, std::uint64_t position, std::uint64_t length) {
     return position <= bytes.size() && length <= bytes.size() - position;
 }
@@ -112,8 +79,8 @@ std::string NameOf(std::string_view entry) {
         return std::string(dosName);
     }
     const std::string_view variable = entry.substr(LongEntryLength);
-    const std::size_t nameLength = static_cast<unsigned char>(variable[LongNameLengthOffset]);
-    const std::size_t folderLength = static_cast<unsigned char>(variable[FolderLengthOffset]);
+    const std::size_t nameLength = Le8(variable, LongNameLengthOffset);
+    const std::size_t folderLength = Le8(variable, FolderLengthOffset);
     if (LongNameOffset + nameLength + folderLength > variable.size()) {
         return std::string(dosName);
     }
@@ -176,6 +143,10 @@ std::optional<TChainLink> ReadEntry(std::string_view bytes, std::uint32_t positi
     entry.ModificationTime = TimeOfDos({Le16(fixed, DateOffset), Le16(fixed, TimeOffset)});
     entry.IsDeleted = fixed[DeletedOffset] != 0;
     return link;
+}
+
+std::string_view WithoutNul(std::string_view comment) {
+    return comment.ends_with('\0') ? comment.substr(0, comment.size() - 1) : comment;
 }
 
 // The comment bytes as stored.
@@ -301,8 +272,11 @@ std::optional<TZooArchive> ParseZooArchive(std::string_view bytes, std::string& 
 }
 
 std::string_view CommentOf(std::string_view bytes, const TZooEntry& entry) {
-    const std::string_view comment = RawComment(bytes, entry.CommentPosition, entry.CommentLength);
-    return comment.ends_with('\0') ? comment.substr(0, comment.size() - 1) : comment;
+    return WithoutNul(RawComment(bytes, entry.CommentPosition, entry.CommentLength));
+}
+
+std::string_view ArchiveCommentOf(std::string_view bytes, const TZooArchive& archive) {
+    return WithoutNul(RawComment(bytes, archive.CommentPosition, archive.CommentLength));
 }
 
 std::optional<std::string> ZooNameProblem(std::string_view name) {

@@ -100,6 +100,9 @@ inline constexpr std::size_t ZooCommentLimit = 65535;
 // An entry's comment as stored, without a trailing NUL.
 std::string_view CommentOf(std::string_view bytes, const TZooEntry& entry);
 
+// The archive's comment as stored, without a trailing NUL.
+std::string_view ArchiveCommentOf(std::string_view bytes, const TZooArchive& archive);
+
 // The CRC-16 ZOO keeps of members and entries, continued from crc.
 std::uint16_t ZooCrc(std::string_view bytes, std::uint16_t crc = 0);
 

@@ -11,7 +11,7 @@
 //   zoo xOS A.ZOO a b          extract (O: overwrite without asking; S:
 //                               also over newer files; p: to the screen)
 //   zoo p  A.ZOO a b           show on the screen
-//   zoo V A.ZOO, zoo VC A.ZOO  list, with comments
+//   zoo V A.ZOO, zoo VC A.ZOO  list; comments are listed in any case
 //   zoo -test A.ZOO            test
 //   zoo -comment A.ZOO         comment the members
 //   zoo DPI A.ZOO <list        delete and pack
@@ -40,10 +40,10 @@ struct TZooLine {
     bool Overwrite = false; // O
     bool Supersede = false; // S
 
-    bool ListComments = false; // C after V
-
     // One line each for what is done otherwise than ZOO did it.
     std::vector<std::string> Notices;
+
+    bool operator==(const TZooLine&) const = default;
 };
 
 // The line's words after the program name; none, with error set, when a

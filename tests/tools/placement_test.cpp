@@ -1,0 +1,138 @@
+// Putting extracted files in their places, and changing an archive through
+// a checked copy.
+
+#include "tools/common/archivecopy.h"
+#include "tools/common/placement.h"
+
+#include "platform/files.h"
+#include "toolstest.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kestra {
+namespace {
+
+using test::ReadTestFile;
+using test::TTempFolder;
+using test::WriteTestFile;
+
+constexpr TTool Tool("testtool");
+constexpr std::time_t Extracted = 1'000'000'000;
+
+struct TRuleCase {
+    const char* Title;
+    TOverwriteRule Rule;
+    bool ReplacesOlder;
+    bool ReplacesNewer;
+};
+
+std::ostream& operator<<(std::ostream& out, const TRuleCase& c) {
+    return out << c.Title;
+}
+
+class PlacementTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(::mkdir(Folder.File("scratch").c_str(), 0700), 0);
+        ASSERT_TRUE(SetCurrentDirectory(Folder.Path));
+    }
+    void TearDown() override { SetCurrentDirectory(Previous); }
+
+    TPlacement Extract(const std::string& name) {
+        const std::string path = Folder.File("scratch/" + name);
+        WriteTestFile(path, "member " + name, Extracted);
+        return {path, name, "member/" + name};
+    }
+
+    const std::string Previous = CurrentDirectory();
+    TTempFolder Folder;
+};
+
+class PlacementRuleTest : public PlacementTest, public ::testing::WithParamInterface<TRuleCase> {};
+
+// A file not there is always made, in its folder; one that is there is
+// replaced as the rule says.
+TEST_P(PlacementRuleTest, FollowsTheRule) {
+    WriteTestFile(Folder.File("older"), "mine", Extracted - 10);
+    WriteTestFile(Folder.File("newer"), "mine", Extracted + 10);
+    const std::vector<TPlacement> placements{Extract("older"), Extract("newer"),
+                                             {Folder.File("scratch/new"), "a b/new", "new"}};
+    WriteTestFile(placements[2].Extracted, "member new");
+    const TPlacementResult result = PlaceExtracted(Tool, placements, GetParam().Rule);
+    EXPECT_TRUE(result.Problems.empty());
+    EXPECT_EQ(ReadTestFile("older"), GetParam().ReplacesOlder ? "member older" : "mine");
+    EXPECT_EQ(ReadTestFile("newer"), GetParam().ReplacesNewer ? "member newer" : "mine");
+    EXPECT_EQ(ReadTestFile("a b/new"), "member new");
+    EXPECT_EQ(result.Placed.size(),
+              1u + GetParam().ReplacesOlder + static_cast<std::size_t>(GetParam().ReplacesNewer));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, PlacementRuleTest,
+                         ::testing::Values(TRuleCase{"Always", {}, true, true},
+                                           TRuleCase{"OnlyNewer", {false, true, false}, true, false},
+                                           TRuleCase{"Never", {true, false, false}, false, false}),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+TEST_F(PlacementTest, SaysWhatCouldNotBePlaced) {
+    ASSERT_EQ(::mkdir(Folder.File("folder").c_str(), 0755), 0);
+    const std::vector<TPlacement> placements{Extract("folder"),
+                                             {Folder.File("scratch/none"), "none", "none"}};
+    const TPlacementResult result = PlaceExtracted(Tool, placements, {});
+    EXPECT_TRUE(result.Placed.empty());
+    EXPECT_EQ(result.Problems,
+              (std::vector<std::string>{"folder: a folder stands there; the member is not "
+                                        "extracted.",
+                                        "none: was not extracted."}));
+}
+
+class ArchiveCopyTest : public ::testing::Test {
+protected:
+    TTempFolder Folder;
+    const std::string Archive = Folder.File("a b.lzh");
+};
+
+// The archive changes only when the copy is committed, and keeps its
+// permissions; what else the work leaves goes with the scratch folder.
+TEST_F(ArchiveCopyTest, ArchiveChangesOnlyOnCommit) {
+    WriteTestFile(Archive, "old");
+    ASSERT_EQ(::chmod(Archive.c_str(), 0640), 0);
+    {
+        TArchiveCopy copy(Archive, "");
+        ASSERT_TRUE(copy.Ready());
+        EXPECT_EQ(ReadTestFile(copy.Path()), "old");
+        WriteTestFile(copy.Path(), "dropped");
+        WriteTestFile(copy.Folder() + "/a b.bak", "backup");
+    }
+    EXPECT_EQ(ReadTestFile(Archive), "old");
+    std::vector<TFileInfo> left;
+    ASSERT_TRUE(ReadFolder(Folder.Path, left));
+    EXPECT_EQ(left.size(), 1u);
+
+    TArchiveCopy copy(Archive, Folder.File(""));
+    WriteTestFile(copy.Path(), "new");
+    ASSERT_TRUE(copy.Commit());
+    EXPECT_EQ(ReadTestFile(Archive), "new");
+    struct stat info {};
+    ASSERT_EQ(::stat(Archive.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(ArchiveCopyTest, NewArchiveAndRefusedLink) {
+    TArchiveCopy fresh(Archive, "");
+    ASSERT_TRUE(fresh.Ready());
+    EXPECT_FALSE(FileExists(fresh.Path()));
+    WriteTestFile(fresh.Path(), "made");
+    ASSERT_TRUE(fresh.Commit());
+    EXPECT_EQ(ReadTestFile(Archive), "made");
+
+    const std::string link = Folder.File("link.lzh");
+    ASSERT_EQ(::symlink(Archive.c_str(), link.c_str()), 0);
+    EXPECT_FALSE(TArchiveCopy(link, "").Ready());
+    EXPECT_FALSE(TArchiveCopy(Archive, Folder.File("no such folder")).Ready());
+}
+
+} // namespace
+} // namespace kestra

@@ -1,0 +1,127 @@
+#include "tools/common/archivecopy.h"
+
+#include "platform/files.h"
+#include "tools/common/paths.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kestra {
+
+namespace {
+
+constexpr mode_t NewFileMode = 0666;
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool CopyBytes(int from, int to) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return got == 0;
+        }
+        if (!WriteAll(to, buffer, static_cast<std::size_t>(got))) {
+            return false;
+        }
+    }
+}
+
+// Copies from into the new file to; false, errno set, on failure.
+bool CopyInto(const std::string& from, int to) {
+    const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0) {
+        return false;
+    }
+    const bool copied = CopyBytes(source, to);
+    const int error = errno;
+    ::close(source);
+    errno = error;
+    return copied;
+}
+
+bool CopyFile(const std::string& from, const std::string& to) {
+    const int target = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (target < 0) {
+        return false;
+    }
+    const bool copied = CopyInto(from, target);
+    return ::close(target) == 0 && copied;
+}
+
+// Moves from over to on another file system: a copy beside to, renamed
+// over it.
+bool MoveAcross(const std::string& from, const std::string& to) {
+    std::string temporary = BesideFile(to, "." + BaseNameOf(to) + ".XXXXXX");
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool copied = CopyInto(from, fd);
+    if (::close(fd) != 0 || !copied || ::rename(temporary.c_str(), to.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
+mode_t NewFilePermissions() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return NewFileMode & ~mask;
+}
+
+} // namespace
+
+TArchiveCopy::TArchiveCopy(const std::string& archive, const std::string& workFolder)
+    : Archive(AbsolutePath(archive)),
+      Scratch(workFolder.empty() ? ParentOf(Archive) : AbsolutePath(workFolder)) {
+    if (Scratch.Path.empty()) {
+        return;
+    }
+    CopyPath = Scratch.Path + "/" + BaseNameOf(Archive);
+    struct stat info {};
+    if (::lstat(Archive.c_str(), &info) != 0) {
+        IsReady = errno == ENOENT;
+    } else if (S_ISLNK(info.st_mode)) {
+        // The name may come from the data: a link is not written through.
+        errno = ELOOP;
+    } else {
+        IsReady = CopyFile(Archive, CopyPath);
+    }
+}
+
+bool TArchiveCopy::Commit() {
+    struct stat info {};
+    const mode_t mode =
+        ::stat(Archive.c_str(), &info) == 0 ? info.st_mode & 07777 : NewFilePermissions();
+    if (::chmod(CopyPath.c_str(), mode) != 0) {
+        return false;
+    }
+    if (::rename(CopyPath.c_str(), Archive.c_str()) == 0) {
+        return true;
+    }
+    return errno == EXDEV && MoveAcross(CopyPath, Archive);
+}
+
+} // namespace kestra
