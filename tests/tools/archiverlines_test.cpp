@@ -14,15 +14,13 @@ namespace {
 
 using TWords = std::vector<std::string>;
 
-template <class TLine>
-struct TLineCase {
+template <class TLine> struct TLineCase {
     const char* Title;
     TWords Words;
     TLine Expected;
 };
 
-template <class TLine>
-std::ostream& operator<<(std::ostream& out, const TLineCase<TLine>& c) {
+template <class TLine> std::ostream& operator<<(std::ostream& out, const TLineCase<TLine>& c) {
     return out << c.Title;
 }
 
@@ -61,7 +59,8 @@ TEST_P(LhaLineTest, ReadsTheLine) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, LhaLineTest,
     ::testing::Values(
-        TLhaCase{"add", {"a", "/data/A.LZH"}, {.Action = TLhaAction::Add, .Archive = "/data/A.LZH"}},
+        TLhaCase{
+            "add", {"a", "/data/A.LZH"}, {.Action = TLhaAction::Add, .Archive = "/data/A.LZH"}},
         TLhaCase{"update",
                  {"u", "A.LZH"},
                  {.Action = TLhaAction::Add,
@@ -106,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         TLhaCase{"extract newer files, overwriting",
                  {"e", "/m1", "/data/A.LZH"},
                  {.Action = TLhaAction::Extract, .Archive = "/data/A.LZH", .Overwrite = true}},
-        TLhaCase{"show", {"p", "/m1", "/c1", "A.LZH"},
+        TLhaCase{"show",
+                 {"p", "/m1", "/c1", "A.LZH"},
                  {.Action = TLhaAction::Show,
                   .Archive = "A.LZH",
                   .IgnoreTimes = true,
@@ -129,14 +129,14 @@ TEST_P(LhaRefusedLineTest, SaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, LhaRefusedLineTest,
-    ::testing::Values(
-        TRefusedCase{"no destination chosen",
-                     {"/c1", "/data/A.LZH"},
-                     "/c1: the line begins with a switch; no command is given."},
-        TRefusedCase{"unknown switch", {"a", "/q1", "A.LZH"}, "/q1: unknown switch."},
-        TRefusedCase{"empty work folder", {"a", "/w", "A.LZH"}, "/w: unknown switch."},
-        TRefusedCase{"unknown command", {"k", "A.LZH"}, "k: unknown command."},
-        TRefusedCase{"no archive", {"a"}, "give a command and an archive."}),
+    ::testing::Values(TRefusedCase{"no destination chosen",
+                                   {"/c1", "/data/A.LZH"},
+                                   "/c1: the line begins with a switch; no command is given."},
+                      TRefusedCase{"unknown switch", {"a", "/q1", "A.LZH"}, "/q1: unknown switch."},
+                      TRefusedCase{
+                          "empty work folder", {"a", "/w", "A.LZH"}, "/w: unknown switch."},
+                      TRefusedCase{"unknown command", {"k", "A.LZH"}, "k: unknown command."},
+                      TRefusedCase{"no archive", {"a"}, "give a command and an archive."}),
     CaseName);
 
 // --- ZOO --------------------------------------------------------------------
@@ -199,23 +199,22 @@ INSTANTIATE_TEST_SUITE_P(
                   .Archive = "A.ZOO",
                   .Names = {"a.txt", "-rf", "it's", "$HOME"},
                   .Supersede = true}},
-        TZooCase{"extract every member, overwriting",
-                 {"xO", "A.ZOO", "*"},
-                 {.Action = TZooAction::Extract,
-                  .Archive = "A.ZOO",
-                  .Names = {"*"},
-                  .Overwrite = true}},
+        TZooCase{
+            "extract every member, overwriting",
+            {"xO", "A.ZOO", "*"},
+            {.Action = TZooAction::Extract, .Archive = "A.ZOO", .Names = {"*"}, .Overwrite = true}},
         TZooCase{"extract to the screen",
                  {"xSp", "A.ZOO"},
                  {.Action = TZooAction::Show, .Archive = "A.ZOO", .Supersede = true}},
-        TZooCase{"show", {"p", "A.ZOO", "b"},
+        TZooCase{"show",
+                 {"p", "A.ZOO", "b"},
                  {.Action = TZooAction::Show, .Archive = "A.ZOO", .Names = {"b"}}},
-        TZooCase{"list with comments", {"VC", "A.ZOO"},
+        TZooCase{"list with comments",
+                 {"VC", "A.ZOO"},
                  {.Action = TZooAction::List, .Archive = "A.ZOO"}},
         TZooCase{"test", {"-test", "A.ZOO"}, {.Action = TZooAction::Test, .Archive = "A.ZOO"}},
-        TZooCase{"comment",
-                 {"-comment", "A.ZOO"},
-                 {.Action = TZooAction::Comment, .Archive = "A.ZOO"}},
+        TZooCase{
+            "comment", {"-comment", "A.ZOO"}, {.Action = TZooAction::Comment, .Archive = "A.ZOO"}},
         TZooCase{"delete",
                  {"DPI", "A.ZOO"},
                  {.Action = TZooAction::Delete, .Archive = "A.ZOO", .NamesOnInput = true}},
@@ -324,9 +323,8 @@ INSTANTIATE_TEST_SUITE_P(
         TPakCase{"delete",
                  {"D", "A.PAK", "@l"},
                  {.Action = TPakAction::Delete, .Archive = "A.PAK", .ListFile = "l"}},
-        TPakCase{"comment",
-                 {"r", "-c", "A.PAK"},
-                 {.Action = TPakAction::Comment, .Archive = "A.PAK"}},
+        TPakCase{
+            "comment", {"r", "-c", "A.PAK"}, {.Action = TPakAction::Comment, .Archive = "A.PAK"}},
         TPakCase{"self-extractor",
                  {"c", "A.PAK", "/EXE"},
                  {.Action = TPakAction::SelfExtract, .Archive = "A.PAK"}}),
@@ -346,10 +344,11 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusedCase{"no destination chosen",
                      {"/WP", "/data/A.PAK", "*"},
                      "/WP: the line begins with a switch; no command is given."},
-        TRefusedCase{"conversion", {"c", "A.PAK"},
+        TRefusedCase{"conversion",
+                     {"c", "A.PAK"},
                      "c: only a self-extracting program (c ARCHIVE /EXE) is known."},
-        TRefusedCase{"remark without -c", {"r", "A.PAK"},
-                     "r: only comments (r -c ARCHIVE) are known."},
+        TRefusedCase{
+            "remark without -c", {"r", "A.PAK"}, "r: only comments (r -c ARCHIVE) are known."},
         TRefusedCase{"unknown switch", {"A", "/Q", "A.PAK", "@l"}, "/Q: unknown switch."},
         TRefusedCase{"archive without an extension",
                      {"V", "/data/ARCHIVE"},

@@ -91,8 +91,8 @@ TEST(BackendTest, RunsInItsFolderWithItsVariables) {
     options.CaptureOutput = true;
     options.Folder = "/";
     options.Environment = {"KESTRA_TEST_A=a b", "HOME=/nowhere"};
-    const TRunResult run =
-        RunBackend(Tool, Shell, {"-c", "pwd; echo \"$KESTRA_TEST_A|$HOME|${PATH:+path}\""}, options);
+    const TRunResult run = RunBackend(
+        Tool, Shell, {"-c", "pwd; echo \"$KESTRA_TEST_A|$HOME|${PATH:+path}\""}, options);
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Output, "/\na b|/nowhere|path\n");
 }

@@ -14,7 +14,7 @@ namespace {
 
 using namespace test;
 
-const TNames TopFiles{"plain.txt", "with blank.txt", "quo'te\"s.txt", "$HOME.txt",
+const TNames TopFiles{"plain.txt", "with blank.txt",        "quo'te\"s.txt", "$HOME.txt",
                       "-lead.txt", "\xC3\xBCn\xC3\xAF.txt", "UPPER.TXT"};
 const TNames FolderFiles{"dir [1]/in $x.txt", "dir [1]/deep/D.TXT"};
 
@@ -145,6 +145,10 @@ struct TUpdateCase {
     TNames Members;
 };
 
+std::ostream& operator<<(std::ostream& out, const TUpdateCase& c) {
+    return out << c.Title;
+}
+
 class LhaUpdateTest : public LhaTest, public ::testing::WithParamInterface<TUpdateCase> {};
 
 // The archive holds an old plain.txt and an UPPER.TXT whose file on disk is
@@ -166,23 +170,21 @@ TEST_P(LhaUpdateTest, ReplacesNewerFilesAndAddsOnlyWhenUpdating) {
     EXPECT_EQ(RunProgram({"lhasa", "pq", Archive, "upper.txt"}, Out).Output, "archived\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, LhaUpdateTest,
-                         ::testing::Values(TUpdateCase{"Freshen", 1, {"plain.txt", "UPPER.TXT"}},
-                                           TUpdateCase{"Update",
-                                                       2,
-                                                       {"plain.txt", "UPPER.TXT",
-                                                        "with blank.txt"}}),
-                         [](const auto& info) { return std::string(info.param.Title); });
+INSTANTIATE_TEST_SUITE_P(
+    Types, LhaUpdateTest,
+    ::testing::Values(TUpdateCase{"Freshen", 1, {"plain.txt", "UPPER.TXT"}},
+                      TUpdateCase{"Update", 2, {"plain.txt", "UPPER.TXT", "with blank.txt"}}),
+    [](const auto& info) { return std::string(info.param.Title); });
 
 // Each member comes out under its own name, UPPER.TXT too, with its folders.
 TEST_F(LhaTest, ExtractsListedMembersWithSubfolders) {
     MakeArchive();
-    const TSelection selection =
-        SelectionOf({"UPPER.TXT", "-lead.txt", "\xC3\xBCn\xC3\xAF.txt", "quo'te\"s.txt", "dir [1]/"});
+    const TSelection selection = SelectionOf(
+        {"UPPER.TXT", "-lead.txt", "\xC3\xBCn\xC3\xAF.txt", "quo'te\"s.txt", "dir [1]/"});
     const TSessionRun run = Extract(&selection);
     EXPECT_EQ(run.Statuses, std::vector<int>{0}) << run.Output;
-    const TNames expected{"-lead.txt", "UPPER.TXT", "dir [1]/deep/D.TXT", "dir [1]/in $x.txt",
-                          "quo'te\"s.txt", "\xC3\xBCn\xC3\xAF.txt"};
+    const TNames expected{"-lead.txt",         "UPPER.TXT",     "dir [1]/deep/D.TXT",
+                          "dir [1]/in $x.txt", "quo'te\"s.txt", "\xC3\xBCn\xC3\xAF.txt"};
     EXPECT_EQ(FilesUnder(Out), Sorted(expected));
     ExpectContents(Out, expected);
 }
@@ -247,7 +249,7 @@ TEST_F(LhaTest, ShowsMembersOnTheScreen) {
     Lha.UncompressCommand(Archive, IncludeListName(1), true);
     const TSessionRun run = Session.Run(Out);
     EXPECT_EQ(run.Statuses, (std::vector<int>{0, 0})) << run.Output;
-    for (const std::string& name : {"UPPER.TXT", "\xC3\xBCn\xC3\xAF.txt"}) {
+    for (const std::string name : {"UPPER.TXT", "\xC3\xBCn\xC3\xAF.txt"}) {
         EXPECT_EQ(Occurrences(run.Output, "content of " + name + "\r\n"), 40u) << name;
     }
     EXPECT_TRUE(FilesUnder(Out).empty());
@@ -276,8 +278,8 @@ TEST_F(LhaTest, ListsAndTellsAGoodFromADamagedArchive) {
 
 TEST_F(LhaTest, DeletesMembers) {
     MakeArchive();
-    const TSelection selection =
-        SelectionOf({"quo'te\"s.txt", "-lead.txt", "\xC3\xBCn\xC3\xAF.txt", "UPPER.TXT", "dir [1]/"});
+    const TSelection selection = SelectionOf(
+        {"quo'te\"s.txt", "-lead.txt", "\xC3\xBCn\xC3\xAF.txt", "UPPER.TXT", "dir [1]/"});
     Session.StartCommandFile();
     Lha.WriteIncludeList(IncludeListName(1), &selection);
     Lha.DeleteCommand(Archive, IncludeListName(1));
@@ -299,6 +301,23 @@ TEST_F(LhaTest, SelfExtractingProgramIsRefused) {
               std::string::npos)
         << run.Output;
     EXPECT_EQ(ReadTestFile(Archive), before);
+}
+
+// An archive named as no shell, switch reader or pattern should see it,
+// named relative to the folder the session runs in.
+TEST_F(LhaTest, ArchiveWithAnOddName) {
+    const std::string odd = "-odd 'a' $b.LZH";
+    const TSelection selection = SelectionOf({"plain.txt", "-lead.txt"});
+    Session.StartCommandFile();
+    Lha.WriteIncludeList(IncludeListName(1), &selection);
+    Lha.CompressCommand(odd, IncludeListName(1), false);
+    Lha.ListCommand(odd);
+    Lha.TestCommand(odd);
+    const TSessionRun run = Session.Run(Source);
+    EXPECT_EQ(run.Statuses, (std::vector<int>{0, 0, 0})) << run.Output;
+    EXPECT_NE(run.CommandFile.find("'./-odd '\\''a'\\'' $b.LZH'"), std::string::npos)
+        << run.CommandFile;
+    EXPECT_EQ(PaneMembers(Lha, Source + "/" + odd), Sorted({"plain.txt", "-lead.txt"}));
 }
 
 } // namespace

@@ -66,8 +66,7 @@ std::string LongMember(const std::string& method, const std::string& name,
     }
     extensions += Le(0, 2);
     const std::string fixed = method + Le(data.size(), 4) + Le(data.size(), 4) +
-                              Le(1'000'000'000, 4) + '\x20' + '\x02' + Le(ZooCrc(data), 2) +
-                              system;
+                              Le(1'000'000'000, 4) + '\x20' + '\x02' + Le(ZooCrc(data), 2) + system;
     return Le(static_cast<std::uint32_t>(2 + fixed.size() + extensions.size()), 2) + fixed +
            extensions + data;
 }
@@ -90,17 +89,11 @@ TEST(LzhMembersTest, NamesAsStoredAndAsLhasaExtractsThem) {
         LongMember("-lhd-", "", "DIR\xFF", "", 0) +
         LongMember("-lh0-", "IN.TXT", "DIR\xFF", "level 2\n", 0) +
         LongMember("-lh0-", "\xC3\x9C.TXT", "", "upper umlaut\n", 'U') + std::string(1, '\0');
-    const std::vector<TExpected> expected{{"README.TXT", "readme.txt"},
-                                          {"SUB/FILE.TXT", "sub/file.txt"},
-                                          {"DOS.TXT", "dos.txt"},
-                                          {"UNIX.TXT", "UNIX.TXT"},
-                                          {"OS2.TXT", "os2.txt"},
-                                          {"WIN.TXT", "WIN.TXT"},
-                                          {"Mixed.TXT", "Mixed.TXT"},
-                                          {"L1/IN.TXT", "l1/in.txt"},
-                                          {"DIR/", "dir/", true},
-                                          {"DIR/IN.TXT", "dir/in.txt"},
-                                          {"\xC3\x9C.TXT", "\xC3\x9C.TXT"}};
+    const std::vector<TExpected> expected{
+        {"README.TXT", "readme.txt"}, {"SUB/FILE.TXT", "sub/file.txt"}, {"DOS.TXT", "dos.txt"},
+        {"UNIX.TXT", "UNIX.TXT"},     {"OS2.TXT", "os2.txt"},           {"WIN.TXT", "WIN.TXT"},
+        {"Mixed.TXT", "Mixed.TXT"},   {"L1/IN.TXT", "l1/in.txt"},       {"DIR/", "dir/", true},
+        {"DIR/IN.TXT", "dir/in.txt"}, {"\xC3\x9C.TXT", "\xC3\x9C.TXT"}};
     TTempFolder folder;
     const std::string path = folder.File("t.lzh");
     WriteTestFile(path, archive);
@@ -145,10 +138,14 @@ TEST(LzhMembersTest, MatchesAsLhasaDoes) {
         const char* Pattern;
         const char* Name;
         bool Matches;
-    } const cases[] = {{"a*b.txt", "axxb.txt", true}, {"a*b.txt", "a*b.txt", true},
-                       {"a?c", "abc", true},          {"[x].txt", "x.txt", false},
-                       {"*", "", true},               {"a", "ab", false},
-                       {"sub/*", "sub/deep/x", true}, {"x*", "y", false}};
+    } const cases[] = {{"a*b.txt", "axxb.txt", true},
+                       {"a*b.txt", "a*b.txt", true},
+                       {"a?c", "abc", true},
+                       {"[x].txt", "x.txt", false},
+                       {"*", "", true},
+                       {"a", "ab", false},
+                       {"sub/*", "sub/deep/x", true},
+                       {"x*", "y", false}};
     for (const auto& c : cases) {
         EXPECT_EQ(LhasaMatches(c.Pattern, c.Name), c.Matches) << c.Pattern << " " << c.Name;
     }

@@ -7,8 +7,8 @@ namespace {
 
 using TNames = std::vector<std::string>;
 
-const TNames Members{"a*b.txt", "axxb.txt", "sub/", "sub/in.txt", "sub/deep/d.txt",
-                     "subway.txt", "-rf", "dup.txt", "dup.txt"};
+const TNames Members{"a*b.txt",    "axxb.txt", "sub/",    "sub/in.txt", "sub/deep/d.txt",
+                     "subway.txt", "-rf",      "dup.txt", "dup.txt"};
 
 struct TChoiceCase {
     const char* Title;
@@ -40,12 +40,12 @@ INSTANTIATE_TEST_SUITE_P(
         TChoiceCase{"FolderWithItsEntryButNotItsNamesake", {"sub/*"}, {2, 3, 4}, {}},
         TChoiceCase{"EveryMemberInOrderOnce", {"-rf", "*"}, {0, 1, 2, 3, 4, 5, 6, 7, 8}, {}},
         TChoiceCase{"SameNameTwice", {"dup.txt"}, {7, 8}, {}},
-        TChoiceCase{"WhatNamesNothingIsSaid", {"axxb.txt", "gone", "none/*"}, {1}, {"gone", "none/*"}}),
+        TChoiceCase{
+            "WhatNamesNothingIsSaid", {"axxb.txt", "gone", "none/*"}, {1}, {"gone", "none/*"}}),
     [](const auto& info) { return std::string(info.param.Title); });
 
 TEST(ChooseMembersTest, EmptyArchiveHasEveryMemberButNoNamedOne) {
-    const TMemberChoice choice =
-        ChooseMembers({ClassifyEntry("*"), ClassifyEntry("a.txt")}, {});
+    const TMemberChoice choice = ChooseMembers({ClassifyEntry("*"), ClassifyEntry("a.txt")}, {});
     EXPECT_TRUE(choice.Chosen.empty());
     EXPECT_EQ(choice.Unmatched, TNames{"a.txt"});
     EXPECT_EQ(UnmatchedProblems(choice), TNames{"a.txt: no such member."});

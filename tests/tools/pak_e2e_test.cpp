@@ -14,8 +14,8 @@ namespace {
 
 using namespace test;
 
-const TNames Files{"plain.txt", "a b.txt", "q'u\"o.txt", "$HOME.txt",
-                   "-lead.txt", "\xC3\xBCn.txt",  "UP.TXT"};
+const TNames Files{"plain.txt", "a b.txt",       "q'u\"o.txt", "$HOME.txt",
+                   "-lead.txt", "\xC3\xBCn.txt", "UP.TXT"};
 constexpr const char* LongName = "much too long.txt";
 constexpr const char* FolderFile = "dir [1]/in.txt";
 
@@ -149,20 +149,19 @@ TEST_P(PakAddTest, ReplacesMembersAsTheLineSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, PakAddTest,
-    ::testing::Values(
-        TAddCase{"AddAlways", 0, 0, {}, nullptr, "older on disk\n", true},
-        TAddCase{"AddOlder", 0, 1, {}, nullptr, "archived\n", true},
-        TAddCase{"AddNever", 0, 3, {}, "old\n", "archived\n", true},
-        TAddCase{"AddPrompt",
-                 0,
-                 2,
-                 {{"replace plain.txt in the archive? (y/n)", "y\n"},
-                  {"replace UP.TXT in the archive? (y/n)", "n\n"}},
-                 nullptr,
-                 "archived\n",
-                 true},
-        TAddCase{"FreshenAlways", 1, 0, {}, nullptr, "archived\n", false},
-        TAddCase{"UpdateAlways", 2, 0, {}, nullptr, "archived\n", true}),
+    ::testing::Values(TAddCase{"AddAlways", 0, 0, {}, nullptr, "older on disk\n", true},
+                      TAddCase{"AddOlder", 0, 1, {}, nullptr, "archived\n", true},
+                      TAddCase{"AddNever", 0, 3, {}, "old\n", "archived\n", true},
+                      TAddCase{"AddPrompt",
+                               0,
+                               2,
+                               {{"replace plain.txt in the archive? (y/n)", "y\n"},
+                                {"replace UP.TXT in the archive? (y/n)", "n\n"}},
+                               nullptr,
+                               "archived\n",
+                               true},
+                      TAddCase{"FreshenAlways", 1, 0, {}, nullptr, "archived\n", false},
+                      TAddCase{"UpdateAlways", 2, 0, {}, nullptr, "archived\n", true}),
     [](const auto& info) { return std::string(info.param.Title); });
 
 // The password goes from the prompts to the session's environment, never
@@ -187,8 +186,8 @@ TEST_F(PakTest, PasswordGarblesTheArchive) {
 TEST_F(PakTest, MovesIntoAndOutOfTheArchive) {
     Pak.MoveFiles = true;
     MakeArchive({"plain.txt", "-lead.txt", "q'u\"o.txt"});
-    EXPECT_EQ(FilesUnder(Source), Sorted({"a b.txt", "$HOME.txt", "\xC3\xBCn.txt", "UP.TXT",
-                                          LongName, FolderFile}));
+    EXPECT_EQ(FilesUnder(Source),
+              Sorted({"a b.txt", "$HOME.txt", "\xC3\xBCn.txt", "UP.TXT", LongName, FolderFile}));
     Pak.UncompMoveFiles = true;
     const TSelection selection = SelectionOf({"-lead.txt", "q'u\"o.txt"});
     const TSessionRun run = Extract(&selection);
@@ -271,18 +270,17 @@ TEST_P(PakExtractTest, ReplacesFilesAsTheLineSays) {
     ExpectContents(Out, {"$HOME.txt"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Choices, PakExtractTest,
-    ::testing::Values(TExtractCase{"Always", 0, {}, true, true},
-                      TExtractCase{"Older", 1, {}, false, true},
-                      TExtractCase{"Prompt",
-                                   2,
-                                   {{"overwrite a b.txt? (y/n)", "n\n"},
-                                    {"overwrite plain.txt? (y/n)", "y\n"}},
-                                   true,
-                                   false},
-                      TExtractCase{"Never", 3, {}, false, false}),
-    [](const auto& info) { return std::string(info.param.Title); });
+INSTANTIATE_TEST_SUITE_P(Choices, PakExtractTest,
+                         ::testing::Values(TExtractCase{"Always", 0, {}, true, true},
+                                           TExtractCase{"Older", 1, {}, false, true},
+                                           TExtractCase{"Prompt",
+                                                        2,
+                                                        {{"overwrite a b.txt? (y/n)", "n\n"},
+                                                         {"overwrite plain.txt? (y/n)", "y\n"}},
+                                                        true,
+                                                        false},
+                                           TExtractCase{"Never", 3, {}, false, false}),
+                         [](const auto& info) { return std::string(info.param.Title); });
 
 // The view line and an extraction to the screen show the members and write
 // no file.
@@ -296,7 +294,7 @@ TEST_F(PakTest, ShowsMembersOnTheScreen) {
     Pak.UncompressCommand(Archive, IncludeListName(1), true);
     const TSessionRun run = Session.Run(Out);
     EXPECT_EQ(run.Statuses, (std::vector<int>{0, 0})) << run.Output;
-    for (const std::string& name : {"plain.txt", "\xC3\xBCn.txt"}) {
+    for (const std::string name : {"plain.txt", "\xC3\xBCn.txt"}) {
         EXPECT_EQ(Occurrences(run.Output, "content of " + name + "\r\n"), 40u) << name;
     }
     EXPECT_TRUE(FilesUnder(Out).empty());
@@ -357,6 +355,23 @@ TEST_F(PakTest, CommentAndSelfExtractorAreRefused) {
               std::string::npos)
         << run.Output;
     EXPECT_EQ(ReadTestFile(Archive), before);
+}
+
+// An archive named as no shell, switch reader or pattern should see it,
+// named relative to the folder the session runs in.
+TEST_F(PakTest, ArchiveWithAnOddName) {
+    const std::string odd = "-odd 'a' $b.PAK";
+    const TSelection selection = SelectionOf({"plain.txt", "-lead.txt"});
+    Session.StartCommandFile();
+    Pak.WriteIncludeList(IncludeListName(1), &selection);
+    Pak.CompressCommand(odd, IncludeListName(1), false);
+    Pak.ListCommand(odd);
+    Pak.TestCommand(odd);
+    const TSessionRun run = Session.Run(Source);
+    EXPECT_EQ(run.Statuses, (std::vector<int>{0, 0, 0})) << run.Output;
+    EXPECT_NE(run.CommandFile.find("'./-odd '\\''a'\\'' $b.PAK'"), std::string::npos)
+        << run.CommandFile;
+    EXPECT_EQ(PaneMembers(Pak, Source + "/" + odd), Sorted({"plain.txt", "-lead.txt"}));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Putting extracted files in their places, and changing an archive through
-// a checked copy.
+// a copy that is checked before it replaces the archive.
 
 #include "tools/common/archivecopy.h"
+#include "tools/common/changecheck.h"
 #include "tools/common/placement.h"
 
 #include "platform/files.h"
@@ -58,8 +59,8 @@ class PlacementRuleTest : public PlacementTest, public ::testing::WithParamInter
 TEST_P(PlacementRuleTest, FollowsTheRule) {
     WriteTestFile(Folder.File("older"), "mine", Extracted - 10);
     WriteTestFile(Folder.File("newer"), "mine", Extracted + 10);
-    const std::vector<TPlacement> placements{Extract("older"), Extract("newer"),
-                                             {Folder.File("scratch/new"), "a b/new", "new"}};
+    const std::vector<TPlacement> placements{
+        Extract("older"), Extract("newer"), {Folder.File("scratch/new"), "a b/new", "new"}};
     WriteTestFile(placements[2].Extracted, "member new");
     const TPlacementResult result = PlaceExtracted(Tool, placements, GetParam().Rule);
     EXPECT_TRUE(result.Problems.empty());
@@ -72,7 +73,8 @@ TEST_P(PlacementRuleTest, FollowsTheRule) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, PlacementRuleTest,
                          ::testing::Values(TRuleCase{"Always", {}, true, true},
-                                           TRuleCase{"OnlyNewer", {false, true, false}, true, false},
+                                           TRuleCase{
+                                               "OnlyNewer", {false, true, false}, true, false},
                                            TRuleCase{"Never", {true, false, false}, false, false}),
                          [](const auto& info) { return std::string(info.param.Title); });
 
@@ -132,6 +134,73 @@ TEST_F(ArchiveCopyTest, NewArchiveAndRefusedLink) {
     ASSERT_EQ(::symlink(Archive.c_str(), link.c_str()), 0);
     EXPECT_FALSE(TArchiveCopy(link, "").Ready());
     EXPECT_FALSE(TArchiveCopy(Archive, Folder.File("no such folder")).Ready());
+}
+
+struct TCheckCase {
+    const char* Title;
+    std::vector<TMemberFacts> Before;
+    std::vector<TMemberFacts> After;
+    std::set<std::string> Deleted;
+    std::vector<TSourceFile> Added;
+    std::vector<std::string> Problems;
+};
+
+std::ostream& operator<<(std::ostream& out, const TCheckCase& c) {
+    return out << c.Title;
+}
+
+class ChangeCheckTest : public ::testing::TestWithParam<TCheckCase> {};
+
+// What a backend left is checked member by member: nothing it was to do is
+// missing, and nothing else is gone.
+TEST_P(ChangeCheckTest, FindsWhatIsWrong) {
+    const TCheckCase& c = GetParam();
+    EXPECT_EQ(CheckArchiveChange("arc", c.Before, c.After, {c.Deleted, c.Added}), c.Problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangeCheckTest,
+    ::testing::Values(
+        TCheckCase{"Added", {{"a", 1}}, {{"a", 1}, {"b", 3}}, {}, {{"src/b", "b", 3}}, {}},
+        TCheckCase{"Replaced", {{"a", 1}}, {{"a", 5}}, {}, {{"a", "a", 5}}, {}},
+        TCheckCase{"AddedCutShort",
+                   {},
+                   {{"b", 2}},
+                   {},
+                   {{"src/b", "b", 3}},
+                   {"src/b: arc did not put it into the archive."}},
+        TCheckCase{"OtherMemberLost",
+                   {{"a", 1}, {"c", 1}, {"x", 1}, {"x", 1}},
+                   {{"a", 1}, {"b", 3}, {"x", 1}},
+                   {},
+                   {{"b", "b", 3}},
+                   {"c: arc lost this member.", "x: arc lost this member."}},
+        TCheckCase{"Deleted", {{"a", 1}, {"b", 1}}, {{"a", 1}}, {"b"}, {}, {}},
+        TCheckCase{"NotDeleted",
+                   {{"a", 1}, {"b", 1}},
+                   {{"a", 1}, {"b", 1}},
+                   {"b"},
+                   {},
+                   {"b: arc did not delete it."}}),
+    [](const auto& info) { return std::string(info.param.Title); });
+
+// Only a change that checks out replaces the archive.
+TEST_F(ArchiveCopyTest, OnlyACheckedChangeIsCommitted) {
+    WriteTestFile(Archive, "old");
+    {
+        TArchiveCopy copy(Archive, "");
+        WriteTestFile(copy.Path(), "wrong");
+        EXPECT_EQ(CommitCheckedChange(Tool, "jlha", Archive, copy, {{"a", 1}}, std::nullopt, {}),
+                  ExitNotDone);
+        EXPECT_EQ(CommitCheckedChange(Tool, "jlha", Archive, copy, {{"a", 1}}, {{}}, {}),
+                  ExitNotDone);
+    }
+    EXPECT_EQ(ReadTestFile(Archive), "old");
+    TArchiveCopy copy(Archive, "");
+    WriteTestFile(copy.Path(), "right");
+    EXPECT_EQ(CommitCheckedChange(Tool, "jlha", Archive, copy, {{"a", 1}}, {{{"a", 1}}}, {}),
+              ExitDone);
+    EXPECT_EQ(ReadTestFile(Archive), "right");
 }
 
 } // namespace

@@ -15,7 +15,7 @@ namespace {
 
 using namespace test;
 
-const TNames Files{"plain.txt", "with blank.txt", "quo'te\"s.txt", "$HOME.txt",
+const TNames Files{"plain.txt", "with blank.txt",        "quo'te\"s.txt", "$HOME.txt",
                    "-lead.txt", "\xC3\xBCn\xC3\xAF.txt", "UPPER.TXT"};
 
 TNames Sorted(TNames names) {
@@ -58,8 +58,7 @@ protected:
         EXPECT_EQ(PaneMembers(Zoo, Archive), Sorted(names));
         const std::string unpacked = Session.Folder.File("unpacked");
         std::filesystem::remove_all(unpacked);
-        const TProgramRun run =
-            RunProgram({"unar", "-q", "-D", "-o", unpacked, Archive}, Archives);
+        const TProgramRun run = RunProgram({"unar", "-q", "-D", "-o", unpacked, Archive}, Archives);
         EXPECT_EQ(run.Status, 0) << run.Output;
         EXPECT_EQ(FilesUnder(unpacked), Sorted(names));
         ExpectContents(unpacked, names);
@@ -104,6 +103,10 @@ struct TUpdateCase {
     TNames Members;
 };
 
+std::ostream& operator<<(std::ostream& out, const TUpdateCase& c) {
+    return out << c.Title;
+}
+
 class ZooUpdateTest : public ZooTest, public ::testing::WithParamInterface<TUpdateCase> {};
 
 // The archive holds an old plain.txt and an old UPPER.TXT whose file on
@@ -126,13 +129,11 @@ TEST_P(ZooUpdateTest, ReplacesNewerFilesAndAddsOnlyWhenUpdating) {
               "archived\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, ZooUpdateTest,
-                         ::testing::Values(TUpdateCase{"Freshen", 1, {"plain.txt", "UPPER.TXT"}},
-                                           TUpdateCase{"Update",
-                                                       2,
-                                                       {"plain.txt", "UPPER.TXT",
-                                                        "with blank.txt"}}),
-                         [](const auto& info) { return std::string(info.param.Title); });
+INSTANTIATE_TEST_SUITE_P(
+    Types, ZooUpdateTest,
+    ::testing::Values(TUpdateCase{"Freshen", 1, {"plain.txt", "UPPER.TXT"}},
+                      TUpdateCase{"Update", 2, {"plain.txt", "UPPER.TXT", "with blank.txt"}}),
+    [](const auto& info) { return std::string(info.param.Title); });
 
 // The names complete the extract line itself, each quoted for the shell.
 TEST_F(ZooTest, ExtractsListedMembers) {
@@ -200,7 +201,7 @@ TEST_F(ZooTest, ShowsMembersOnTheScreen) {
     Zoo.WriteIncludeList(IncludeListName(1), &selection);
     const TSessionRun run = Session.Run(Out);
     EXPECT_EQ(run.Statuses, (std::vector<int>{0, 0})) << run.Output;
-    for (const std::string& name : {"plain.txt", "\xC3\xBCn\xC3\xAF.txt"}) {
+    for (const std::string name : {"plain.txt", "\xC3\xBCn\xC3\xAF.txt"}) {
         EXPECT_EQ(Occurrences(run.Output, "content of " + name + "\r\n"), 40u) << name;
     }
     EXPECT_TRUE(FilesUnder(Out).empty());
@@ -215,8 +216,8 @@ TEST_F(ZooTest, CommentsTheMembersAndListsThem) {
     Zoo.ListCommand(Archive);
     Zoo.ViewComments = true;
     Zoo.ListCommand(Archive);
-    const TSessionRun run = Session.Run(Archives, {{"Comment for plain.txt", "a plain $note\n"},
-                                                   {"Comment for -lead.txt", "\n"}});
+    const TSessionRun run = Session.Run(
+        Archives, {{"Comment for plain.txt", "a plain $note\n"}, {"Comment for -lead.txt", "\n"}});
     ASSERT_TRUE(run.Ended) << run.Output;
     EXPECT_EQ(run.Statuses, (std::vector<int>{0, 0, 0})) << run.Output;
     EXPECT_EQ(Occurrences(run.Output, "File comment: a plain $note"), 2u) << run.Output;
@@ -273,6 +274,7 @@ TEST_F(ZooTest, SkipsDeletedEntries) {
     const TSessionRun named = Extract(&selection);
     EXPECT_EQ(named.Statuses, std::vector<int>{0}) << named.Output;
     EXPECT_EQ(FilesUnder(Out), TNames{"$HOME.txt"});
+    Zoo.OverwriteExisting = true;
     const TSessionRun whole = Extract(nullptr);
     EXPECT_EQ(whole.Statuses, std::vector<int>{0}) << whole.Output;
     EXPECT_EQ(FilesUnder(Out), Sorted({"$HOME.txt", "with blank.txt"}));
@@ -290,6 +292,23 @@ TEST_F(ZooTest, MissingMemberIsNamed) {
     EXPECT_NE(run.Statuses[0], 0);
     EXPECT_NE(run.Output.find("gone.txt: no such member."), std::string::npos) << run.Output;
     ExpectContents(Out, {"plain.txt"});
+}
+
+// An archive named as no shell, switch reader or pattern should see it,
+// named relative to the folder the session runs in.
+TEST_F(ZooTest, ArchiveWithAnOddName) {
+    const std::string odd = "-odd 'a' $b.ZOO";
+    const TSelection selection = SelectionOf({"plain.txt", "-lead.txt"});
+    Session.StartCommandFile();
+    Zoo.WriteIncludeList(IncludeListName(1), &selection);
+    Zoo.CompressCommand(odd, IncludeListName(1), false);
+    Zoo.ListCommand(odd);
+    Zoo.TestCommand(odd);
+    const TSessionRun run = Session.Run(Source);
+    EXPECT_EQ(run.Statuses, (std::vector<int>{0, 0, 0})) << run.Output;
+    EXPECT_NE(run.CommandFile.find("'./-odd '\\''a'\\'' $b.ZOO'"), std::string::npos)
+        << run.CommandFile;
+    EXPECT_EQ(PaneMembers(Zoo, Source + "/" + odd), Sorted({"plain.txt", "-lead.txt"}));
 }
 
 } // namespace

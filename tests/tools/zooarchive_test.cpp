@@ -84,8 +84,8 @@ TEST(ZooArchiveTest, OthersReadWhatItWrote) {
     WriteTestFile(path, Written(Files));
     const test::TProgramRun tested = RunProgram({"lsar", "-t", path}, folder.Path);
     EXPECT_EQ(tested.Status, 0) << tested.Output;
-    const test::TProgramRun extracted =
-        RunProgram({"unar", "-q", "-D", "-e", "UTF-8", "-o", folder.File("out"), path}, folder.Path);
+    const test::TProgramRun extracted = RunProgram(
+        {"unar", "-q", "-D", "-e", "UTF-8", "-o", folder.File("out"), path}, folder.Path);
     EXPECT_EQ(extracted.Status, 0) << extracted.Output;
     for (const TFile& file : Files) {
         EXPECT_EQ(ReadTestFile(folder.File("out/" + file.Name)), file.Data) << file.Name;
@@ -165,7 +165,8 @@ TEST_P(ZooDamageTest, IsRefused) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ZooDamageTest,
     ::testing::Values(
-        TDamageCase{"NoZoo", [](std::string& b) { b = "PK\x03\x04 and more than thirty-four bytes"; },
+        TDamageCase{"NoZoo",
+                    [](std::string& b) { b = "PK\x03\x04 and more than thirty-four bytes"; },
                     "not a ZOO archive"},
         TDamageCase{"FirstEntryOutside", [](std::string& b) { Put32(b, 24, 0x7000); },
                     "a directory entry is damaged or missing"},
@@ -174,8 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "the directory chain turns back"},
         TDamageCase{"CutOff", [](std::string& b) { b.resize(b.size() - 10); },
                     "a directory entry is damaged or missing"},
-        TDamageCase{"DataOutside",
-                    [](std::string& b) { Put32(b, FirstEntry + 24, 0x100000); },
+        TDamageCase{"DataOutside", [](std::string& b) { Put32(b, FirstEntry + 24, 0x100000); },
                     "a member lies outside the archive"}),
     [](const auto& info) { return std::string(info.param.Title); });
 

@@ -4,6 +4,7 @@
 #include "tools/common/paths.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,13 +94,15 @@ mode_t NewFilePermissions() {
 
 } // namespace
 
-TArchiveCopy::TArchiveCopy(const std::string& archive, const std::string& workFolder)
+TArchiveCopy::TArchiveCopy(const std::string& archive, const std::string& workFolder,
+                           const std::string& copyName)
     : Archive(AbsolutePath(archive)),
       Scratch(workFolder.empty() ? ParentOf(Archive) : AbsolutePath(workFolder)) {
     if (Scratch.Path.empty()) {
+        Error = errno;
         return;
     }
-    CopyPath = Scratch.Path + "/" + BaseNameOf(Archive);
+    CopyPath = Scratch.Path + "/" + (copyName.empty() ? BaseNameOf(Archive) : copyName);
     struct stat info {};
     if (::lstat(Archive.c_str(), &info) != 0) {
         IsReady = errno == ENOENT;
@@ -109,6 +112,11 @@ TArchiveCopy::TArchiveCopy(const std::string& archive, const std::string& workFo
     } else {
         IsReady = CopyFile(Archive, CopyPath);
     }
+    Error = IsReady ? 0 : errno;
+}
+
+std::string TArchiveCopy::Problem() const {
+    return "cannot work on a copy of " + DisplayName(Archive) + ": " + std::strerror(Error) + ".";
 }
 
 bool TArchiveCopy::Commit() {

@@ -15,11 +15,16 @@ namespace kestra {
 class TArchiveCopy {
 public:
     // A scratch folder in workFolder, or beside archive when workFolder is
-    // empty, holding a copy of archive under its own name (no copy when
-    // archive does not exist yet). Ready() tells whether that worked.
-    TArchiveCopy(const std::string& archive, const std::string& workFolder);
+    // empty, holding a copy of archive under copyName, or under its own name
+    // when copyName is empty (no copy when archive does not exist yet).
+    // Ready() tells whether that worked.
+    TArchiveCopy(const std::string& archive, const std::string& workFolder,
+                 const std::string& copyName = {});
 
     bool Ready() const { return IsReady; }
+
+    // Why the copy is not ready, as a line to say.
+    std::string Problem() const;
 
     // The scratch folder, for more of the backend's work.
     const std::string& Folder() const { return Scratch.Path; }
@@ -37,6 +42,7 @@ private:
     TScratchFolder Scratch;
     std::string CopyPath;
     bool IsReady = false;
+    int Error = 0;
 };
 
 } // namespace kestra

@@ -253,10 +253,9 @@ std::vector<char*> Pointers(std::vector<std::string>& words) {
 }
 
 // Starts the backend on its ends of the channels and keeps the front-end's.
-TChild Start(const std::string& path, std::vector<std::string>& words,
-             const TRunOptions& options, TChannels& channels) {
-    TLaunch launch{path, Pointers(words), EnvironmentWith(options.Environment), {},
-                   options.Folder};
+TChild Start(const std::string& path, std::vector<std::string>& words, const TRunOptions& options,
+             TChannels& channels) {
+    TLaunch launch{path, Pointers(words), EnvironmentWith(options.Environment), {}, options.Folder};
     launch.Envp = Pointers(launch.Environment);
     // What the front-end has written so far comes before the backend's words.
     std::fflush(nullptr);

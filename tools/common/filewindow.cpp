@@ -30,8 +30,8 @@ std::optional<std::string> TFileWindow::Read(std::uint64_t position, std::size_t
     std::string bytes(length, '\0');
     std::size_t done = 0;
     while (done < length) {
-        const ssize_t got = ::pread(Fd, bytes.data() + done, length - done,
-                                    static_cast<off_t>(position + done));
+        const ssize_t got =
+            ::pread(Fd, bytes.data() + done, length - done, static_cast<off_t>(position + done));
         if (got < 0 && errno == EINTR) {
             continue;
         }

@@ -22,8 +22,8 @@ struct TOverwriteRule {
 // A file extracted into the scratch folder and where it is to go.
 struct TPlacement {
     std::string Extracted;
-    std::string Target;      // relative to the current folder; may hold folders
-    std::string Member;      // the member's name, for messages
+    std::string Target; // relative to the current folder; may hold folders
+    std::string Member; // the member's name, for messages
 };
 
 struct TPlacementResult {

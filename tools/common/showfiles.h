@@ -21,7 +21,8 @@ struct TExtractedMember {
     std::string Member;
 };
 
-// Writes each member to standard output under its header. One line each in the result for a member that was not extracted.
+// Writes each member to standard output under its header. One line each in
+// the result for a member that was not extracted.
 std::vector<std::string> ShowExtracted(const std::vector<TExtractedMember>& members);
 
 } // namespace kestra

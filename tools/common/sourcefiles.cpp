@@ -73,7 +73,7 @@ public:
             TakeFolder(entry.Name, entry.Name);
         } else {
             Choice.Problems.push_back(DisplayName(entry.Name) +
-                                      ": a folder, which is only taken with its subfolders.");
+                                      ": a folder, left out without recursion.");
         }
     }
 
@@ -115,7 +115,8 @@ private:
         }
         std::string stored = Rules.KeepFolders ? StoredPath(path) : BaseNameOf(path);
         if (!Stored.insert(stored).second) {
-            Choice.Problems.push_back(DisplayName(path) + ": another file goes into the archive as " +
+            Choice.Problems.push_back(DisplayName(path) +
+                                      ": another file goes into the archive as " +
                                       DisplayName(stored) + "; this one is left out.");
             return;
         }
@@ -150,12 +151,13 @@ TSourceChoice ChooseSourceFiles(const std::vector<TListEntry>& entries, const TS
     return std::move(chooser.Choice);
 }
 
-void RemoveMovedFiles(const std::vector<std::string>& files, const std::vector<std::string>& folders,
-                      std::vector<std::string>& problems) {
+void RemoveMovedFiles(const std::vector<std::string>& files,
+                      const std::vector<std::string>& folders, std::vector<std::string>& problems) {
     for (const std::string& file : files) {
         if (::unlink(file.c_str()) != 0) {
-            problems.push_back(DisplayName(file) + ": is in the archive but could not be removed: " +
-                               std::strerror(errno) + ".");
+            problems.push_back(
+                DisplayName(file) +
+                ": is in the archive but could not be removed: " + std::strerror(errno) + ".");
         }
     }
     for (const std::string& folder : folders) {

@@ -41,7 +41,7 @@ TSourceChoice ChooseSourceFiles(const std::vector<TListEntry>& entries, const TS
 // Removes the files a move has put into an archive, then the folders the
 // list named that this leaves empty. Problems gets a line for each file
 // that stays.
-void RemoveMovedFiles(const std::vector<std::string>& files, const std::vector<std::string>& folders,
-                      std::vector<std::string>& problems);
+void RemoveMovedFiles(const std::vector<std::string>& files,
+                      const std::vector<std::string>& folders, std::vector<std::string>& problems);
 
 } // namespace kestra

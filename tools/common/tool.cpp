@@ -26,4 +26,14 @@ void TTool::Say(const std::vector<std::string>& lines) const {
     }
 }
 
+int TTool::Finish(const std::vector<std::string>& problems) const {
+    Say(problems);
+    return problems.empty() ? ExitDone : ExitNotDone;
+}
+
+int TTool::Refuse(std::string_view text) const {
+    Say(text);
+    return ExitNotDone;
+}
+
 } // namespace kestra

@@ -28,6 +28,12 @@ public:
     void Say(std::string_view text) const;
     void Say(const std::vector<std::string>& lines) const;
 
+    // Says each problem; ExitNotDone when there was one, else ExitDone.
+    int Finish(const std::vector<std::string>& problems) const;
+
+    // Says why the work is not done; ExitNotDone.
+    int Refuse(std::string_view text) const;
+
     std::string_view Name;
 };
 

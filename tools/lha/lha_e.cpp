@@ -71,16 +71,6 @@ std::string FromJlha(std::string_view text) {
     return bytes;
 }
 
-int Finish(const std::vector<std::string>& problems) {
-    Tool.Say(problems);
-    return problems.empty() ? ExitDone : ExitNotDone;
-}
-
-int Refuse(const std::string& text) {
-    Tool.Say(text);
-    return ExitNotDone;
-}
-
 std::optional<std::vector<TListEntry>> NamesOnInput() {
     std::optional<std::vector<TListEntry>> entries = ReadListFromInput();
     if (!entries) {
@@ -145,7 +135,8 @@ std::optional<std::vector<std::string>> LinkFiles(const std::vector<TSourceFile>
             ::mkdir((folder + "/" + word.substr(0, slash)).c_str(), 0700);
         }
         if (::symlink(AbsolutePath(file.Path).c_str(), (folder + "/" + word).c_str()) != 0) {
-            Tool.Say("cannot gather the files for jlha: " + std::string(std::strerror(errno)) + ".");
+            Tool.Say("cannot gather the files for jlha: " + std::string(std::strerror(errno)) +
+                     ".");
             return std::nullopt;
         }
         words.push_back(word);
@@ -163,9 +154,8 @@ std::vector<TMemberFacts> FactsOf(const std::vector<TLzhMember>& members) {
 
 struct TChange {
     std::vector<std::string> Arguments; // jlha's, the archive's copy among them
-    std::set<std::string> Deleted;
-    std::vector<TSourceFile> Added;
-    std::string Folder; // where jlha runs
+    std::string Folder;                 // where jlha runs
+    TExpectedChange Expected;
 };
 
 // Runs jlha on the copy and puts the copy in the archive's place once all
@@ -176,22 +166,11 @@ int ApplyChange(const TLhaLine& line, TArchiveCopy& copy, const std::vector<TLzh
     if (run.Status != ExitDone) {
         return run.Status;
     }
-    const std::optional<std::vector<TLzhMember>> after = ReadMembers(copy.Path(), line.Archive);
-    if (!after) {
-        return Refuse("jlha left no readable archive; " + DisplayName(line.Archive) +
-                      " is left as it was.");
-    }
-    const std::vector<std::string> problems = CheckArchiveChange(
-        "jlha", FactsOf(before), FactsOf(*after), change.Deleted, change.Added);
-    if (!problems.empty()) {
-        Tool.Say(problems);
-        return Refuse(DisplayName(line.Archive) + " is left as it was.");
-    }
-    if (!copy.Commit()) {
-        return Refuse("cannot replace " + DisplayName(line.Archive) + ": " + std::strerror(errno) +
-                      ".");
-    }
-    return ExitDone;
+    std::string error;
+    const std::optional<std::vector<TLzhMember>> after = ReadLzhMembers(copy.Path(), error);
+    return CommitCheckedChange(Tool, "jlha", line.Archive, copy, FactsOf(before),
+                               after ? std::optional(FactsOf(*after)) : std::nullopt,
+                               change.Expected);
 }
 
 std::optional<std::time_t> NewestMember(const std::string& archive) {
@@ -200,9 +179,10 @@ std::optional<std::time_t> NewestMember(const std::string& archive) {
     if (!members || members->empty()) {
         return std::nullopt;
     }
-    return std::max_element(members->begin(), members->end(), [](const auto& a, const auto& b) {
-               return a.ModificationTime < b.ModificationTime;
-           })->ModificationTime;
+    return std::max_element(
+               members->begin(), members->end(),
+               [](const auto& a, const auto& b) { return a.ModificationTime < b.ModificationTime; })
+        ->ModificationTime;
 }
 
 int Add(const TLhaLine& line) {
@@ -212,12 +192,11 @@ int Add(const TLhaLine& line) {
     }
     TArchiveCopy copy(line.Archive, line.WorkFolder);
     if (!copy.Ready()) {
-        return Refuse("cannot work on a copy of " + DisplayName(line.Archive) + ": " +
-                      std::strerror(errno) + ".");
+        return Tool.Refuse(copy.Problem());
     }
     std::optional<std::vector<TLzhMember>> before = std::vector<TLzhMember>();
     if (FileExists(copy.Path()) && !(before = ReadMembers(copy.Path(), line.Archive))) {
-        return Refuse(DisplayName(line.Archive) + " is left as it was.");
+        return Tool.Refuse(DisplayName(line.Archive) + " is left as it was.");
     }
     const TSourceChoice choice =
         ChooseSourceFiles(*entries, {line.Recurse, line.KeepFolders, line.Archive});
@@ -226,16 +205,16 @@ int Add(const TLhaLine& line) {
     for (const TSourceFile& file : choice.Files) {
         const TLzhMember* member = FileMember(*before, file.StoredName);
         if (Wanted(line, member, file)) {
-            change.Added.push_back(file);
+            change.Expected.Added.push_back(file);
         }
     }
-    if (change.Added.empty()) {
+    if (change.Expected.Added.empty()) {
         Tool.Say("nothing to add.");
-        return Finish(problems);
+        return Tool.Finish(problems);
     }
     change.Folder = copy.Folder() + "/files";
     ::mkdir(change.Folder.c_str(), 0700);
-    std::optional<std::vector<std::string>> words = LinkFiles(change.Added, change.Folder);
+    std::optional<std::vector<std::string>> words = LinkFiles(change.Expected.Added, change.Folder);
     if (!words) {
         return ExitNotDone;
     }
@@ -250,12 +229,12 @@ int Add(const TLhaLine& line) {
     }
     if (line.Move) {
         std::vector<std::string> moved;
-        for (const TSourceFile& file : change.Added) {
+        for (const TSourceFile& file : change.Expected.Added) {
             moved.push_back(file.Path);
         }
         RemoveMovedFiles(moved, choice.Folders, problems);
     }
-    return Finish(problems);
+    return Tool.Finish(problems);
 }
 
 int Delete(const TLhaLine& line) {
@@ -264,12 +243,11 @@ int Delete(const TLhaLine& line) {
         return ExitBadLine;
     }
     if (!FileExists(line.Archive)) {
-        return Refuse(DisplayName(line.Archive) + ": no such archive.");
+        return Tool.Refuse(DisplayName(line.Archive) + ": no such archive.");
     }
     TArchiveCopy copy(line.Archive, line.WorkFolder);
     if (!copy.Ready()) {
-        return Refuse("cannot work on a copy of " + DisplayName(line.Archive) + ": " +
-                      std::strerror(errno) + ".");
+        return Tool.Refuse(copy.Problem());
     }
     const std::optional<std::vector<TLzhMember>> before = ReadMembers(copy.Path(), line.Archive);
     if (!before) {
@@ -285,7 +263,7 @@ int Delete(const TLhaLine& line) {
         change.Arguments = {"d", copy.Path()};
         for (const std::size_t index : choice.Chosen) {
             change.Arguments.push_back(JlhaWord(names[index]));
-            change.Deleted.insert(names[index]);
+            change.Expected.Deleted.insert(names[index]);
         }
         change.Folder = copy.Folder();
         const int status = ApplyChange(line, copy, *before, change);
@@ -293,7 +271,7 @@ int Delete(const TLhaLine& line) {
             return status;
         }
     }
-    return Finish(UnmatchedProblems(choice));
+    return Tool.Finish(UnmatchedProblems(choice));
 }
 
 struct TExtraction {
@@ -307,9 +285,9 @@ struct TExtraction {
 void DropAlikes(const std::vector<TLzhMember>& members, TExtraction& extraction) {
     std::map<std::string, int> extracted;
     for (const TLzhMember& member : members) {
-        const bool matched =
-            std::any_of(extraction.Filters.begin(), extraction.Filters.end(),
-                        [&member](const auto& filter) { return LhasaMatches(filter, member.LhasaName); });
+        const bool matched = std::any_of(
+            extraction.Filters.begin(), extraction.Filters.end(),
+            [&member](const auto& filter) { return LhasaMatches(filter, member.LhasaName); });
         if (matched && !member.IsFolder) {
             ++extracted[member.LhasaName];
         }
@@ -365,13 +343,13 @@ int Extract(const TLhaLine& line) {
     }
     TExtraction extraction = ChooseExtraction(*members, entries);
     if (extraction.Members.empty()) {
-        return Finish(extraction.Problems);
+        return Tool.Finish(extraction.Problems);
     }
     const bool show = line.Action == TLhaAction::Show;
     const TScratchFolder scratch(show ? TemporaryFolder() : std::string("."));
     if (scratch.Path.empty()) {
-        return Refuse("cannot make a folder to extract into: " + std::string(std::strerror(errno)) +
-                      ".");
+        return Tool.Refuse(
+            "cannot make a folder to extract into: " + std::string(std::strerror(errno)) + ".");
     }
     TRunOptions options;
     options.Input = std::string();
@@ -398,11 +376,8 @@ int Extract(const TLhaLine& line) {
             PlaceExtracted(Tool, placements, {false, !line.IgnoreTimes, !line.Overwrite});
         problems.insert(problems.end(), placed.Problems.begin(), placed.Problems.end());
     }
-    Tool.Say(problems);
-    if (status != ExitDone) {
-        return status;
-    }
-    return problems.empty() ? ExitDone : ExitNotDone;
+    const int finished = Tool.Finish(problems);
+    return status != ExitDone ? status : finished;
 }
 
 int Run(const TLhaLine& line) {
@@ -419,8 +394,8 @@ int Run(const TLhaLine& line) {
     case TLhaAction::Delete:
         return Delete(line);
     case TLhaAction::SelfExtract:
-        return Refuse("no LZH self-extracting program can be made on Linux; " +
-                      DisplayName(line.Archive) + " is left as it is.");
+        return Tool.Refuse("no LZH self-extracting program can be made on Linux; " +
+                           DisplayName(line.Archive) + " is left as it is.");
     }
     return ExitBadLine;
 }

@@ -37,7 +37,7 @@ struct TLhaLine {
     bool IgnoreTimes = false; // /c: adding and extracting whatever the times
     bool Recurse = false;     // /r
     bool KeepFolders = false; // /x
-    std::string WorkFolder;   // /w
+    std::string WorkFolder{}; // /w
     bool LatestDate = false;  // /t
     bool Store = false;       // /z
     bool Overwrite = false;   // /m: no question before a file is replaced

@@ -130,7 +130,8 @@ std::optional<THeader> ReadShortHeader(const TFileWindow& file, std::uint64_t of
     if (!header) {
         return std::nullopt;
     }
-    TParts parts{{}, WithSlashes(UpToNul(std::string_view(*header).substr(NameOffset, nameLength)))};
+    TParts parts{{},
+                 WithSlashes(UpToNul(std::string_view(*header).substr(NameOffset, nameLength)))};
     const std::size_t slash = parts.Name.rfind('/');
     if (slash != std::string::npos) {
         parts.Folder = parts.Name.substr(0, slash + 1);
@@ -138,8 +139,7 @@ std::optional<THeader> ReadShortHeader(const TFileWindow& file, std::uint64_t of
     }
     const std::uint64_t next = offset + length + Le32(*header, StoredSizeOffset);
     // Level 1 counts its extended headers in the stored size.
-    if (isLevel1 &&
-        !ReadExtendedHeaders(file, offset + length - ExtendedSizeLength, next, parts)) {
+    if (isLevel1 && !ReadExtendedHeaders(file, offset + length - ExtendedSizeLength, next, parts)) {
         return std::nullopt;
     }
     const std::uint8_t system =

@@ -51,8 +51,7 @@ std::optional<std::vector<TArcMember>> ReadArcMembers(const std::string& path, s
         TArcMember member;
         member.Name = UpToNul(std::string_view(*header).substr(NameOffset, ArcNameLimit));
         member.Size = method == OldStoredMethod ? stored : Le32(*header, OriginalSizeOffset);
-        member.ModificationTime =
-            TimeOfDos({Le16(*header, DateOffset), Le16(*header, TimeOffset)});
+        member.ModificationTime = TimeOfDos({Le16(*header, DateOffset), Le16(*header, TimeOffset)});
         members.push_back(std::move(member));
         offset += length + stored;
     }

@@ -14,7 +14,6 @@
 #include "tools/common/dostime.h"
 #include "tools/common/members.h"
 #include "tools/common/outputfile.h"
-#include "tools/common/paths.h"
 #include "tools/common/placement.h"
 #include "tools/common/showfiles.h"
 #include "tools/common/sourcefiles.h"
@@ -26,6 +25,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <set>
+#include <unistd.h>
 
 namespace kestra {
 namespace {
@@ -33,14 +35,55 @@ namespace {
 constexpr TTool Tool("pak");
 constexpr std::string_view Wildcards = "*?";
 
-int Finish(const std::vector<std::string>& problems) {
-    Tool.Say(problems);
-    return problems.empty() ? ExitDone : ExitNotDone;
+// arc cuts an archive's name to DOS's eight characters, a dot and three
+// more, counting from the first dot. A name it would cut reaches it as a
+// short one.
+constexpr const char* ShortArchiveName = "KESTRA.PAK";
+
+bool ArcKeepsName(std::string_view name) {
+    const std::size_t dot = name.find('.');
+    return dot != std::string_view::npos && dot <= 8 && name.size() - dot - 1 <= 3;
 }
 
-int Refuse(const std::string& text) {
-    Tool.Say(text);
-    return ExitNotDone;
+std::string ArcNameOf(const std::string& archive) {
+    const std::string name = BaseNameOf(archive);
+    return ArcKeepsName(name) ? name : ShortArchiveName;
+}
+
+// The archive as arc is to read it: itself, or a link to it under a short
+// name in a scratch folder.
+class TArcArchive {
+public:
+    explicit TArcArchive(const std::string& archive) {
+        if (ArcKeepsName(BaseNameOf(archive))) {
+            Path = AbsolutePath(archive);
+            return;
+        }
+        Scratch.emplace(TemporaryFolder());
+        const std::string link = Scratch->Path + "/" + ShortArchiveName;
+        if (!Scratch->Path.empty() && ::symlink(AbsolutePath(archive).c_str(), link.c_str()) == 0) {
+            Path = link;
+        }
+    }
+
+    std::string Path; // empty when the link could not be made
+
+private:
+    std::optional<TScratchFolder> Scratch;
+};
+
+std::string NoShortName(const std::string& archive) {
+    return "cannot give arc a short name for " + DisplayName(archive) + ": " +
+           std::strerror(errno) + ".";
+}
+
+// arc reading the archive whole: listing or testing it.
+int ReadWithArc(const TPakLine& line, const std::string& command) {
+    const TArcArchive archive(line.Archive);
+    if (archive.Path.empty()) {
+        return Tool.Refuse(NoShortName(line.Archive));
+    }
+    return RunBackend(Tool, Arc, {command, archive.Path}).Status;
 }
 
 bool HasWildcards(std::string_view name) {
@@ -102,7 +145,7 @@ std::optional<std::vector<TListEntry>> ListedEntries(const TPakLine& line, bool 
 // member with /L, as arc does.
 int ChangeArchive(const TPakLine& line, TArchiveCopy& copy, const std::vector<TArcMember>& before,
                   const std::string& command, const std::vector<std::string>& names,
-                  const std::set<std::string>& deleted, const std::vector<TSourceFile>& added) {
+                  const TExpectedChange& change) {
     std::vector<std::string> arguments{command, BaseNameOf(copy.Path())};
     arguments.insert(arguments.end(), names.begin(), names.end());
     TRunOptions options;
@@ -111,25 +154,15 @@ int ChangeArchive(const TPakLine& line, TArchiveCopy& copy, const std::vector<TA
     if (status != ExitDone) {
         return status;
     }
-    const std::optional<std::vector<TArcMember>> after = ReadMembers(copy.Path(), line.Archive);
-    if (!after) {
-        return Refuse("arc left no readable archive; " + DisplayName(line.Archive) +
-                      " is left as it was.");
-    }
-    const std::vector<std::string> problems =
-        CheckArchiveChange("arc", FactsOf(before), FactsOf(*after), deleted, added);
-    if (!problems.empty()) {
-        Tool.Say(problems);
-        return Refuse(DisplayName(line.Archive) + " is left as it was.");
-    }
-    if (!copy.Commit()) {
-        return Refuse("cannot replace " + DisplayName(line.Archive) + ": " + std::strerror(errno) +
-                      ".");
-    }
-    if (!line.LatestDate) {
+    std::string error;
+    const std::optional<std::vector<TArcMember>> after = ReadArcMembers(copy.Path(), error);
+    const int committed =
+        CommitCheckedChange(Tool, "arc", line.Archive, copy, FactsOf(before),
+                            after ? std::optional(FactsOf(*after)) : std::nullopt, change);
+    if (committed == ExitDone && !line.LatestDate) {
         SetModificationTime(line.Archive, std::nullopt);
     }
-    return ExitDone;
+    return committed;
 }
 
 // A file's name as an ARC member, or none after saying why it cannot be one.
@@ -192,14 +225,13 @@ int Add(const TPakLine& line) {
     if (!entries) {
         return ExitBadLine;
     }
-    TArchiveCopy copy(line.Archive, line.WorkFolder);
+    TArchiveCopy copy(line.Archive, line.WorkFolder, ArcNameOf(line.Archive));
     if (!copy.Ready()) {
-        return Refuse("cannot work on a copy of " + DisplayName(line.Archive) + ": " +
-                      std::strerror(errno) + ".");
+        return Tool.Refuse(copy.Problem());
     }
     std::optional<std::vector<TArcMember>> before = std::vector<TArcMember>();
     if (FileExists(copy.Path()) && !(before = ReadMembers(copy.Path(), line.Archive))) {
-        return Refuse(DisplayName(line.Archive) + " is left as it was.");
+        return Tool.Refuse(DisplayName(line.Archive) + " is left as it was.");
     }
     const TSourceChoice choice =
         ChooseSourceFiles(*entries, {line.Recurse, line.KeepFolders, line.Archive});
@@ -208,8 +240,9 @@ int Add(const TPakLine& line) {
     std::vector<std::string> paths;
     for (const TSourceFile& file : choice.Files) {
         const std::optional<std::string> name = MemberNameOf(file, problems);
-        const auto member = std::find_if(before->begin(), before->end(),
-                                         [&name](const auto& m) { return name && m.Name == *name; });
+        const auto member = std::find_if(before->begin(), before->end(), [&name](const auto& m) {
+            return name && m.Name == *name;
+        });
         const TArcMember* existing = member == before->end() ? nullptr : &*member;
         if (name && Selected(line, existing, file) &&
             (existing == nullptr || MayReplace(line, *existing, file))) {
@@ -219,9 +252,10 @@ int Add(const TPakLine& line) {
     }
     if (added.empty()) {
         Tool.Say("nothing to add.");
-        return Finish(problems);
+        return Tool.Finish(problems);
     }
-    const int status = ChangeArchive(line, copy, *before, CommandWord("a", line), paths, {}, added);
+    const int status =
+        ChangeArchive(line, copy, *before, CommandWord("a", line), paths, {{}, added});
     if (status != ExitDone) {
         return status;
     }
@@ -232,17 +266,16 @@ int Add(const TPakLine& line) {
         }
         RemoveMovedFiles(moved, choice.Folders, problems);
     }
-    return Finish(problems);
+    return Tool.Finish(problems);
 }
 
 // arc deletes every member a name matches as a pattern: names with
 // wildcards are left alone.
 int DeleteMembers(const TPakLine& line, const std::vector<std::string>& names,
                   std::vector<std::string> problems) {
-    TArchiveCopy copy(line.Archive, line.WorkFolder);
+    TArchiveCopy copy(line.Archive, line.WorkFolder, ArcNameOf(line.Archive));
     if (!copy.Ready()) {
-        return Refuse("cannot work on a copy of " + DisplayName(line.Archive) + ": " +
-                      std::strerror(errno) + ".");
+        return Tool.Refuse(copy.Problem());
     }
     const std::optional<std::vector<TArcMember>> before = ReadMembers(copy.Path(), line.Archive);
     if (!before) {
@@ -259,12 +292,12 @@ int DeleteMembers(const TPakLine& line, const std::vector<std::string>& names,
         }
     }
     if (!deleted.empty()) {
-        const int status = ChangeArchive(line, copy, *before, "d", chosen, deleted, {});
+        const int status = ChangeArchive(line, copy, *before, "d", chosen, {deleted, {}});
         if (status != ExitDone) {
             return status;
         }
     }
-    return Finish(problems);
+    return Tool.Finish(problems);
 }
 
 int Delete(const TPakLine& line) {
@@ -294,8 +327,8 @@ bool IsSafeArcName(const std::string& name) {
 std::vector<std::string> ChooseExtraction(const std::vector<std::string>& names,
                                           const TMemberChoice& choice,
                                           std::vector<std::string>& problems) {
-    const bool unsafeInArchive =
-        !std::all_of(names.begin(), names.end(), [](const auto& name) { return IsSafeArcName(name); });
+    const bool unsafeInArchive = !std::all_of(names.begin(), names.end(),
+                                              [](const auto& name) { return IsSafeArcName(name); });
     std::vector<std::string> chosen;
     for (const std::size_t index : choice.Chosen) {
         const std::string& name = names[index];
@@ -337,19 +370,23 @@ int Extract(const TPakLine& line) {
     std::vector<std::string> problems = UnmatchedProblems(choice);
     const std::vector<std::string> chosen = ChooseExtraction(names, choice, problems);
     if (chosen.empty()) {
-        return Finish(problems);
+        return Tool.Finish(problems);
+    }
+    const TArcArchive archive(line.Archive);
+    if (archive.Path.empty()) {
+        return Tool.Refuse(NoShortName(line.Archive));
     }
     const bool show = line.Action == TPakAction::Show;
     const TScratchFolder scratch(show ? TemporaryFolder() : std::string("."));
     if (scratch.Path.empty()) {
-        return Refuse("cannot make a folder to extract into: " + std::string(std::strerror(errno)) +
-                      ".");
+        return Tool.Refuse(
+            "cannot make a folder to extract into: " + std::string(std::strerror(errno)) + ".");
     }
     TRunOptions options;
     options.Folder = scratch.Path;
     // What arc says while it extracts must not mix with the members shown.
     options.CaptureOutput = show;
-    std::vector<std::string> arguments{CommandWord("xo", line), AbsolutePath(line.Archive)};
+    std::vector<std::string> arguments{CommandWord("xo", line), archive.Path};
     arguments.insert(arguments.end(), chosen.begin(), chosen.end());
     const TRunResult run = RunBackend(Tool, Arc, arguments, options);
     std::fwrite(run.Output.data(), 1, run.Output.size(), stderr);
@@ -377,7 +414,7 @@ int Extract(const TPakLine& line) {
     if (line.Move && !done.empty()) {
         return DeleteMembers(line, done, problems);
     }
-    return Finish(problems);
+    return Tool.Finish(problems);
 }
 
 int Run(const TPakLine& line) {
@@ -388,17 +425,17 @@ int Run(const TPakLine& line) {
     case TPakAction::Show:
         return Extract(line);
     case TPakAction::List:
-        return RunBackend(Tool, Arc, {"v", PathArgument(line.Archive)}).Status;
+        return ReadWithArc(line, "v");
     case TPakAction::Test:
-        return RunBackend(Tool, Arc, {CommandWord("t", line), PathArgument(line.Archive)}).Status;
+        return ReadWithArc(line, CommandWord("t", line));
     case TPakAction::Delete:
         return Delete(line);
     case TPakAction::Comment:
-        return Refuse("ARC archives keep no comments, so " + DisplayName(line.Archive) +
-                      " cannot be commented on Linux.");
+        return Tool.Refuse("ARC archives keep no comments, so " + DisplayName(line.Archive) +
+                           " cannot be commented on Linux.");
     case TPakAction::SelfExtract:
-        return Refuse("no PAK self-extracting program can be made on Linux; " +
-                      DisplayName(line.Archive) + " is left as it is.");
+        return Tool.Refuse("no PAK self-extracting program can be made on Linux; " +
+                           DisplayName(line.Archive) + " is left as it is.");
     }
     return ExitBadLine;
 }

@@ -93,8 +93,9 @@ bool ParseSwitch(const std::string& word, TPakLine& line, std::string& error) {
     } else if (upper == "/M") {
         line.Move = true;
     } else if (upper == "/R" || upper == "/H") {
-        line.Notices.push_back(
-            word + std::string(line.Action == TPakAction::List ? NoCommentsShown : NoCommentsWritten));
+        line.Notices.push_back(word + std::string(line.Action == TPakAction::List
+                                                      ? NoCommentsShown
+                                                      : NoCommentsWritten));
     } else if (upper == "/L") {
         line.LatestDate = true;
     } else if (upper == "/I") {
@@ -132,11 +133,11 @@ std::optional<TPakLine> ParsePakLine(const std::vector<std::string>& words, std:
     TPakLine line;
     const std::optional<char> command = words.empty() ? std::nullopt : CommandLetter(words[0]);
     if (!command || !SetCommand(*command, line)) {
-        error = words.empty()                ? "give a command and an archive."
-                : words[0].starts_with('/') ? DisplayName(words[0]) +
-                                                  ": the line begins with a switch; no command "
-                                                  "is given."
-                                            : DisplayName(words[0]) + ": unknown command.";
+        error = words.empty() ? "give a command and an archive."
+                : words[0].starts_with('/')
+                    ? DisplayName(words[0]) + ": the line begins with a switch; no command "
+                                              "is given."
+                    : DisplayName(words[0]) + ": unknown command.";
         return std::nullopt;
     }
     std::vector<std::string> rest(words.begin() + 1, words.end());
@@ -158,8 +159,8 @@ std::optional<TPakLine> ParsePakLine(const std::vector<std::string>& words, std:
     rest.pop_back();
     // arc gives a name without an extension one of its own.
     if (BaseNameOf(line.Archive).find('.') == std::string::npos) {
-        error = DisplayName(line.Archive) + ": arc would look for " +
-                DisplayName(line.Archive) + ".arc; name the archive with an extension.";
+        error = DisplayName(line.Archive) + ": arc would look for " + DisplayName(line.Archive) +
+                ".arc; name the archive with an extension.";
         return std::nullopt;
     }
     for (const std::string& word : rest) {
@@ -167,8 +168,8 @@ std::optional<TPakLine> ParsePakLine(const std::vector<std::string>& words, std:
             return std::nullopt;
         }
     }
-    const bool commentSwitch = std::any_of(rest.begin(), rest.end(),
-                                           [](const std::string& word) { return Upper(word) == "-C"; });
+    const bool commentSwitch = std::any_of(
+        rest.begin(), rest.end(), [](const std::string& word) { return Upper(word) == "-C"; });
     if (line.Action == TPakAction::Comment && !commentSwitch) {
         error = "r: only comments (r -c ARCHIVE) are known.";
         return std::nullopt;

@@ -32,19 +32,19 @@ enum class TPakOverwrite { Ask, Always, Older, Never };
 struct TPakLine {
     TPakAction Action = TPakAction::List;
     std::string Archive;
-    std::string ListFile; // behind '@'; empty with "*" or none
+    std::string ListFile{}; // behind '@'; empty with "*" or none
 
     TPakSelection Selection = TPakSelection::All;
     TPakOverwrite Overwrite = TPakOverwrite::Ask;
     bool Move = false; // adding: the files go; extracting: the members go
-    std::optional<std::string> Password;
-    std::string WorkFolder;
+    std::optional<std::string> Password{};
+    std::string WorkFolder{};
     bool LatestDate = false;
     bool Recurse = false;
     bool KeepFolders = false;
 
     // One line each for the switches that ARC archives cannot honour.
-    std::vector<std::string> Notices;
+    std::vector<std::string> Notices{};
 
     bool operator==(const TPakLine&) const = default;
 };

@@ -45,11 +45,6 @@ std::optional<TOpenArchive> OpenArchive(const std::string& path) {
     return TOpenArchive{std::move(*bytes), std::move(*archive)};
 }
 
-int Finish(const std::vector<std::string>& problems) {
-    Tool.Say(problems);
-    return problems.empty() ? ExitDone : ExitNotDone;
-}
-
 void Report(const std::string& name, const char* what) {
     std::printf("%s -- %s\n", DisplayName(name).c_str(), what);
 }
@@ -74,14 +69,18 @@ bool Store(const std::string& path, TZooWriter& writer) {
     return true;
 }
 
+std::vector<TListEntry> EntriesOnLine(const TZooLine& line) {
+    std::vector<TListEntry> entries;
+    for (const std::string& name : line.Names) {
+        entries.push_back(ClassifyEntry(name));
+    }
+    return entries;
+}
+
 // The entries the line names: on standard input with I, else on the line.
 std::optional<std::vector<TListEntry>> NamedEntries(const TZooLine& line) {
     if (!line.NamesOnInput) {
-        std::vector<TListEntry> entries;
-        for (const std::string& name : line.Names) {
-            entries.push_back(ClassifyEntry(name));
-        }
-        return entries;
+        return EntriesOnLine(line);
     }
     std::optional<std::vector<TListEntry>> entries = ReadListFromInput();
     if (!entries) {
@@ -164,12 +163,13 @@ int Add(const TZooLine& line) {
     }
     const TZooArchive none;
     const TZooArchive& archive = old ? old->Archive : none;
-    const TSourceChoice choice = ChooseSourceFiles(*entries, {false, line.KeepFolders, line.Archive});
+    const TSourceChoice choice =
+        ChooseSourceFiles(*entries, {false, line.KeepFolders, line.Archive});
     std::vector<std::string> problems = choice.Problems;
     const std::vector<TAddition> additions = ChooseAdditions(line, choice, archive, problems);
     if (additions.empty()) {
         Tool.Say("nothing to add.");
-        return Finish(problems);
+        return Tool.Finish(problems);
     }
     std::set<std::string> replaced;
     for (const TAddition& addition : additions) {
@@ -196,10 +196,35 @@ int Add(const TZooLine& line) {
     if (line.Move) {
         RemoveMovedFiles(moved, choice.Folders, problems);
     }
-    return Finish(problems);
+    return Tool.Finish(problems);
 }
 
-// The archive without the members chosen, and without deleted entries.
+struct TChosenMembers {
+    std::vector<std::size_t> Indexes; // in the chain, deleted entries counted, as unar counts
+    std::vector<std::string> Problems;
+};
+
+// The members that are not deleted and that entries name.
+TChosenMembers ChooseLiveMembers(const std::vector<TListEntry>& entries,
+                                 const TZooArchive& archive) {
+    std::vector<std::size_t> liveIndexes;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < archive.Entries.size(); ++i) {
+        if (!archive.Entries[i].IsDeleted) {
+            liveIndexes.push_back(i);
+            names.push_back(archive.Entries[i].Name);
+        }
+    }
+    const TMemberChoice choice = ChooseMembers(entries, names);
+    TChosenMembers chosen{{}, UnmatchedProblems(choice)};
+    for (const std::size_t index : choice.Chosen) {
+        chosen.Indexes.push_back(liveIndexes[index]);
+    }
+    return chosen;
+}
+
+// What D and P leave: the archive without the members chosen, and without
+// deleted entries.
 int Delete(const TZooLine& line) {
     const std::optional<std::vector<TListEntry>> entries = NamedEntries(line);
     if (!entries) {
@@ -209,38 +234,35 @@ int Delete(const TZooLine& line) {
     if (!old) {
         return ExitNotDone;
     }
-    const std::vector<const TZooEntry*> live = LiveEntries(old->Archive);
-    std::vector<std::string> names;
-    for (const TZooEntry* entry : live) {
-        names.push_back(entry->Name);
-    }
-    const TMemberChoice choice = ChooseMembers(*entries, names);
-    std::vector<bool> deleted(live.size(), false);
-    for (const std::size_t index : choice.Chosen) {
+    const TChosenMembers chosen = ChooseLiveMembers(*entries, old->Archive);
+    std::vector<bool> deleted(old->Archive.Entries.size(), false);
+    for (const std::size_t index : chosen.Indexes) {
         deleted[index] = true;
     }
     TZooWriter writer(&old->Archive, old->Bytes);
-    for (std::size_t i = 0; i < live.size(); ++i) {
-        if (!deleted[i]) {
-            writer.Keep(*live[i]);
+    for (const TZooEntry* entry : LiveEntries(old->Archive)) {
+        if (!deleted[static_cast<std::size_t>(entry - old->Archive.Entries.data())]) {
+            writer.Keep(*entry);
         }
     }
-    if ((!choice.Chosen.empty() || line.Action == TZooAction::Pack) &&
+    if ((!chosen.Indexes.empty() || line.Action == TZooAction::Pack) &&
         !Store(line.Archive, writer)) {
         return ExitNotDone;
     }
-    for (const std::size_t index : choice.Chosen) {
-        Report(live[index]->Name, "deleted");
+    for (const std::size_t index : chosen.Indexes) {
+        Report(old->Archive.Entries[index].Name, "deleted");
     }
-    return Finish(UnmatchedProblems(choice));
+    return Tool.Finish(chosen.Problems);
 }
 
 bool IsUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >> 5 == 0x6 ? 2 : lead >> 4 == 0xE ? 3
-                                   : lead >> 3 == 0x1E                ? 4
-                                                                      : 0;
+        const std::size_t length = lead < 0x80         ? 1
+                                   : lead >> 5 == 0x6  ? 2
+                                   : lead >> 4 == 0xE  ? 3
+                                   : lead >> 3 == 0x1E ? 4
+                                                       : 0;
         if (length == 0 || i + length > text.size()) {
             return false;
         }
@@ -265,37 +287,8 @@ std::vector<std::string> EncodingArguments(const TZooArchive& archive) {
     return {"-e", "UTF-8"};
 }
 
-struct TChosenMembers {
-    std::vector<std::size_t> Indexes; // in the chain, as unar numbers members
-    std::vector<std::string> Problems;
-};
-
-TChosenMembers ChooseToExtract(const TZooLine& line, const TZooArchive& archive) {
-    std::vector<TListEntry> entries;
-    for (const std::string& name : line.Names) {
-        entries.push_back(ClassifyEntry(name));
-    }
-    if (entries.empty()) {
-        entries.push_back({TEntryKind::Everything, {}});
-    }
-    std::vector<std::size_t> liveIndexes;
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < archive.Entries.size(); ++i) {
-        if (!archive.Entries[i].IsDeleted) {
-            liveIndexes.push_back(i);
-            names.push_back(archive.Entries[i].Name);
-        }
-    }
-    const TMemberChoice choice = ChooseMembers(entries, names);
-    TChosenMembers chosen{{}, UnmatchedProblems(choice)};
-    for (const std::size_t index : choice.Chosen) {
-        chosen.Indexes.push_back(liveIndexes[index]);
-    }
-    return chosen;
-}
-
 // Without S only members newer than the files on disk are extracted.
-bool IsSuperseded(const TZooEntry& entry) {
+bool DiskFileIsNewer(const TZooEntry& entry) {
     struct stat info {};
     if (::stat(entry.Name.c_str(), &info) != 0 ||
         DosOrder(info.st_mtime) < DosOrder(entry.ModificationTime)) {
@@ -328,7 +321,11 @@ int Extract(const TZooLine& line) {
     if (!open) {
         return ExitNotDone;
     }
-    TChosenMembers chosen = ChooseToExtract(line, open->Archive);
+    std::vector<TListEntry> entries = EntriesOnLine(line);
+    if (entries.empty()) {
+        entries.push_back({TEntryKind::Everything, {}});
+    }
+    const TChosenMembers chosen = ChooseLiveMembers(entries, open->Archive);
     Tool.Say(chosen.Problems);
     const int missing = chosen.Problems.empty() ? ExitDone : ExitNotDone;
     if (line.Action == TZooAction::Show) {
@@ -345,7 +342,7 @@ int Extract(const TZooLine& line) {
     arguments.insert(arguments.end(), {"-i", PathArgument(line.Archive)});
     const std::size_t fixedCount = arguments.size();
     for (const std::size_t index : chosen.Indexes) {
-        if (line.Supersede || !IsSuperseded(open->Archive.Entries[index])) {
+        if (line.Supersede || !DiskFileIsNewer(open->Archive.Entries[index])) {
             arguments.push_back(std::to_string(index));
         }
     }

@@ -150,8 +150,7 @@ std::string_view WithoutNul(std::string_view comment) {
 }
 
 // The comment bytes as stored.
-std::string_view RawComment(std::string_view bytes, std::uint32_t position,
-                            std::uint16_t length) {
+std::string_view RawComment(std::string_view bytes, std::uint32_t position, std::uint16_t length) {
     return position != 0 && Within(bytes, position, length) ? bytes.substr(position, length)
                                                             : std::string_view();
 }
@@ -191,8 +190,7 @@ std::string DosNameOf(std::string_view name) {
     return dosName.empty() || dosName.front() == '.' ? "_" + dosName : dosName;
 }
 
-std::string VariablePart(std::string_view folder, std::string_view longName,
-                         unsigned permissions) {
+std::string VariablePart(std::string_view folder, std::string_view longName, unsigned permissions) {
     std::string variable;
     variable += static_cast<char>(longName.size() + 1);
     variable += static_cast<char>(folder.empty() ? 0 : folder.size() + 1);
@@ -236,7 +234,8 @@ std::uint16_t ZooCrc(std::string_view bytes, std::uint16_t crc) {
         return values;
     }();
     for (const char c : bytes) {
-        crc = static_cast<std::uint16_t>((crc >> 8) ^ table[(crc ^ static_cast<unsigned char>(c)) & 0xFF]);
+        crc = static_cast<std::uint16_t>((crc >> 8) ^
+                                         table[(crc ^ static_cast<unsigned char>(c)) & 0xFF]);
     }
     return crc;
 }
@@ -330,8 +329,7 @@ void TZooWriter::Add(std::string_view name, std::string_view data, std::time_t m
     AppendMember(std::move(entry), data, {});
 }
 
-void TZooWriter::AppendMember(std::string entry, std::string_view data,
-                              std::string_view comment) {
+void TZooWriter::AppendMember(std::string entry, std::string_view data, std::string_view comment) {
     const std::size_t position = Bytes.size();
     Bytes += entry;
     Bytes += DataLeader;

@@ -14,6 +14,8 @@ struct TCommand {
     std::string_view Modifiers; // those it takes
 };
 
+// V's C asks for comments, which lsar lists in any case; D's P packs, which
+// the writer does whenever it writes.
 constexpr TCommand Commands[] = {
     {'a', TZooAction::Add, "unI:PfM"}, {'x', TZooAction::Extract, "OSp"},
     {'p', TZooAction::Show, ""},       {'V', TZooAction::List, "C"},
@@ -105,8 +107,7 @@ bool ParseCommand(const std::string& word, TZooLine& line, std::string& error) {
     line.Action = command->Action;
     for (const char modifier : std::string_view(word).substr(1)) {
         if (command->Modifiers.find(modifier) == std::string_view::npos) {
-            error = DisplayName(word) + ": unknown modifier '" + DisplayName({&modifier, 1}) +
-                    "'.";
+            error = DisplayName(word) + ": unknown modifier '" + DisplayName({&modifier, 1}) + "'.";
             return false;
         }
         SetModifier(modifier, line);

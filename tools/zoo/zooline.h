@@ -28,8 +28,8 @@ enum class TZooAction { Add, Extract, Show, List, Test, Comment, Delete, Pack };
 struct TZooLine {
     TZooAction Action = TZooAction::List;
     std::string Archive;
-    std::vector<std::string> Names; // after the archive, as members are named
-    bool NamesOnInput = false;      // I
+    std::vector<std::string> Names{}; // after the archive, as members are named
+    bool NamesOnInput = false;        // I
 
     bool OnlyExisting = false; // u
     bool OnlyNew = false;      // n
@@ -41,7 +41,7 @@ struct TZooLine {
     bool Supersede = false; // S
 
     // One line each for what is done otherwise than ZOO did it.
-    std::vector<std::string> Notices;
+    std::vector<std::string> Notices{};
 
     bool operator==(const TZooLine&) const = default;
 };
