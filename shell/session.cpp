@@ -326,6 +326,9 @@ bool RunShell(const TSessionOptions& options) {
     // stop it. A windowless runner must not wait on Kestra's input either.
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
+    if (!options.Folder.empty()) {
+        process.setWorkingDirectory(ToQString(options.Folder));
+    }
     const bool ran = WaitForShell(process);
 
     DeleteShellFiles();

@@ -12,12 +12,13 @@ struct TSessionOptions {
     std::string ProgramDirectory; // holds vantor.desktop and the tools folder
     bool HideShell = false;       // start the terminal minimised
     std::string ShellTerminal;    // a terminal taking -T title -e program; empty: the default
+    std::string Folder;           // where the commands run; empty: Kestra's current directory
 };
 
 // The session file beside the programs; it names the runner and the title.
 inline constexpr const char* SessionFileName = "vantor.desktop";
 
-// Starts the session in the current directory, waits for it to end and then
+// Starts the session in options.Folder, waits for it to end and then
 // deletes the command file and both include lists. Returns false at once,
 // doing nothing, while another session runs.
 bool RunShell(const TSessionOptions& options);
