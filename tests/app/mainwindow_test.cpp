@@ -1,4 +1,4 @@
-#include "app/commandids.h"
+#include "operations/commandids.h"
 #include "app/mainwindow.h"
 #include "browser/browserpane.h"
 #include "drivers/arjobject.h"

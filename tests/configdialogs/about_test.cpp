@@ -6,7 +6,7 @@
 #include "scripteddialog.h"
 #include "testfolder.h"
 
-#include "app/commandids.h"
+#include "operations/commandids.h"
 #include "app/mainwindow.h"
 #include "platform/profile.h"
 

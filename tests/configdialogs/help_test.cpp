@@ -7,7 +7,7 @@
 #include "scripteddialog.h"
 #include "testfolder.h"
 
-#include "app/commandids.h"
+#include "operations/commandids.h"
 #include "app/helpwindow.h"
 #include "app/mainwindow.h"
 #include "app/qtuserinterface.h"
