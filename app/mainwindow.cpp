@@ -1,6 +1,5 @@
 #include "app/mainwindow.h"
 
-#include "operations/commandids.h"
 #include "app/mainlayout.h"
 #include "app/menutables.h"
 #include "browser/browserpane.h"
@@ -8,6 +7,7 @@
 #include "dialogs/aboutdialog.h"
 #include "dialogs/pathsetupdialog.h"
 #include "dialogs/shellconfigdialog.h"
+#include "operations/commandids.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "shell/session.h"
@@ -195,9 +195,9 @@ void TMainWindow::UpdateMenus() {
 void TMainWindow::WindowCommand(int commandId) {
     switch (commandId) {
     case CM_EXIT:
-        if (close()) {
-            QApplication::exit(0);
-        }
+        // As the window's close button: the program ends with its last
+        // window, once nothing holds it.
+        close();
         break;
     case CM_SAVE_OPTIONS:
         SaveOptions();

@@ -60,13 +60,14 @@ constexpr TCommandEntry Commands[] = {
 
 } // namespace
 
-std::span<const TCommandEntry> CommandTable() { return Commands; }
+std::span<const TCommandEntry> CommandTable() {
+    return Commands;
+}
 
 const TCommandEntry* FindCommand(int commandId) {
-    const auto found = std::find_if(std::begin(Commands), std::end(Commands),
-                                    [commandId](const TCommandEntry& entry) {
-                                        return entry.Id == commandId;
-                                    });
+    const auto found =
+        std::find_if(std::begin(Commands), std::end(Commands),
+                     [commandId](const TCommandEntry& entry) { return entry.Id == commandId; });
     return found == std::end(Commands) ? nullptr : found;
 }
 

@@ -2,8 +2,12 @@
 
 namespace kestra {
 
-bool TShellSessionRunner::IsRunning() const { return IsShellRunning(); }
+bool TShellSessionRunner::IsRunning() const {
+    return IsShellRunning();
+}
 
-bool TShellSessionRunner::Run(const TSessionOptions& options) { return RunShell(options); }
+bool TShellSessionRunner::Run(const TSessionOptions& options) {
+    return RunShell(options);
+}
 
 } // namespace kestra

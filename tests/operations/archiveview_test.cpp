@@ -74,7 +74,9 @@ private:
     std::optional<std::string> Old;
 };
 
-TListLine Line(const std::string& name) { return {name, name, 0, false}; }
+TListLine Line(const std::string& name) {
+    return {name, name, 0, false};
+}
 
 class ArchiveViewSession : public testing::Test {
 protected:
@@ -93,8 +95,14 @@ protected:
 
     TOperationContext Context(TPaneState source) {
         const TShellOptions noPause{false, false};
-        return {std::move(source), {},        Archivers, User, noPause,
-                {KESTRA_PROGRAM_DIR, false, "", {}},   "",       Runner};
+        return {std::move(source),
+                {},
+                Archivers,
+                User,
+                noPause,
+                {KESTRA_PROGRAM_DIR, false, "", {}},
+                "",
+                Runner};
     }
     TPaneState Members(const std::string& member) const {
         return {PaneFolder, 1, Archive, {Line(member)}, Line(member)};
@@ -122,7 +130,8 @@ TEST_F(ArchiveViewSession, RunsInThePaneFolderWhateverTheCurrentFolder) {
         TPaneState Source;
         const char* Shown;
     } cases[] = {
-        {"listing", {PaneFolder, 0, "", {Line("three.zip"), Line("notes.txt")}, {}},
+        {"listing",
+         {PaneFolder, 0, "", {Line("three.zip"), Line("notes.txt")}, {}},
          "docs/guide.txt"},
         {"members", Members("README.TXT"), "Read me first"},
     };
