@@ -60,6 +60,7 @@ public:
     void SetActivePane(TBrowserPane* pane) override { Active = pane; }
     int CurrentArchiver() const { return Current; }
     TQtUserInterface& UserInterface() override { return Ui; }
+    // The options every operation's context carries.
     TShellOptions ShellOptions() const;
     TSessionOptions SessionOptions() const;
 

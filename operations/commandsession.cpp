@@ -1,5 +1,6 @@
 #include "operations/commandsession.h"
 
+#include "operations/waitcursor.h"
 #include "platform/files.h"
 
 namespace kestra {
@@ -16,6 +17,7 @@ TOperationResult RunCommandSession(const TOperationContext& context, std::string
         context.Ui.Beep();
         return TOperationResult::Failed("The Kestra Shell is still running.");
     }
+    const TWaitCursor wait(context.Ui);
     if (!StartCommandFile(context.Shell)) {
         return ReportFailure(context, caption,
                              "The command file " + DisplayName(CommandFileName()) +

@@ -19,7 +19,8 @@ namespace kestra {
 using TCommandWriter = std::function<TOperationResult()>;
 
 // Beeps and fails at once while a session runs; otherwise starts the command
-// file, lets write fill it and runs the session in folder. A command file or
+// file, lets write fill it and runs the session in folder, under the wait
+// cursor. A command file or
 // list that cannot be written, or a session that cannot start, is reported
 // under caption, and no session runs.
 TOperationResult RunCommandSession(const TOperationContext& context, std::string_view caption,
