@@ -95,14 +95,8 @@ protected:
 
     TOperationContext Context(TPaneState source) {
         const TShellOptions noPause{false, false};
-        return {std::move(source),
-                {},
-                Archivers,
-                User,
-                noPause,
-                {KESTRA_PROGRAM_DIR, false, "", {}},
-                "",
-                Runner};
+        const TSessionOptions session{KESTRA_PROGRAM_DIR, false, "", {}};
+        return {std::move(source), {}, Archivers, User, noPause, session, "", Runner};
     }
     TPaneState Members(const std::string& member) const {
         return {PaneFolder, 1, Archive, {Line(member)}, Line(member)};
