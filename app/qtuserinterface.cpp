@@ -122,7 +122,6 @@ std::optional<std::string> TQtUserInterface::InputDialog(std::string_view captio
 }
 
 bool TQtUserInterface::OptionDialog(TOptionGroup& group) {
-    const TArrowWhileAsking arrow;
     const auto& dialogs = OptionDialogs();
     const auto found = dialogs.find(group.Dialog);
     return found != dialogs.end() && found->second(Owner, *this, group);
