@@ -1,6 +1,5 @@
 #include "app/mainwindow.h"
 
-#include "app/commandids.h"
 #include "app/mainlayout.h"
 #include "app/menutables.h"
 #include "browser/browserpane.h"
@@ -8,18 +7,18 @@
 #include "dialogs/aboutdialog.h"
 #include "dialogs/pathsetupdialog.h"
 #include "dialogs/shellconfigdialog.h"
+#include "operations/commandids.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "shell/session.h"
 #include "shell/shellpaths.h"
 
 #include <QApplication>
-#include <QResizeEvent>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QMenuBar>
-#include <QToolButton>
+#include <QResizeEvent>
 
-#include <algorithm>
 #include <vector>
 
 namespace kestra {
@@ -28,26 +27,6 @@ namespace {
 
 constexpr int InitialWidth = 640;
 constexpr int InitialHeight = 420;
-constexpr int OptionsPopupPosition = 3;
-constexpr int FirstDropIconId = 51;
-
-// The commands the window handles itself. Those whose operations are not
-// built yet end here, so that they never reach an archiver's options.
-constexpr int OwnCommands[] = {
-    CM_EXIT,        CM_DELETE,      CM_DELETE_DIRECTORY, CM_COPY,          CM_COMPRESS,
-    CM_UNCOMPRESS,  CM_SCAN,        CM_CONVERT,          CM_ARCHIVE_VIEW,  CM_SHELL_CONFIGURATION,
-    CM_PATH_SETUP,  CM_SAVE_OPTIONS, CM_ABOUT,           CM_HELP_INDEX,    CM_HELP_USING,
-    CM_RENAME,      CM_UUENCODE,    CM_UUDECODE,         CM_SELF_EXTRACTING, CM_TEST,
-    CM_FIX,         CM_COMMENT,     CM_DUPLICATE,
-};
-
-// The pane commands that the Directory and File menus pass to the active pane.
-constexpr int PaneCommands[] = {CM_CREATE_DIRECTORY, CM_REFRESH,          CM_SELECT_ALL,
-                                CM_SET_STARTUP_DIRECTORY, CM_SELECT_WILDCARDS, CM_MOVE};
-
-template <std::size_t N> bool Contains(const int (&ids)[N], int id) {
-    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
-}
 
 QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -115,7 +94,7 @@ TMainWindow::TMainWindow(const TStartup& startup, const QString& title)
     CentreBox->setObjectName(QStringLiteral("CentreBox"));
     CentreBox->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     for (std::size_t i = 0; i < DropIcons.size(); ++i) {
-        DropIcons[i] = new TDropIcon(client, FirstDropIconId + static_cast<int>(i));
+        DropIcons[i] = new TDropIcon(client, CM_DROP_DELETE + static_cast<int>(i));
     }
     client->installEventFilter(this);
 
@@ -137,18 +116,12 @@ void TMainWindow::BuildMenus() {
         ArchiveMenu[i] = MakeMenu(archiverMenus[i], this);
     }
 
-    // Help sits at the right end of the bar, where it has always been.
-    auto* help = new QToolButton(bar);
-    help->setObjectName(QStringLiteral("HelpButton"));
-    help->setText(ToQString(HelpMenuPopup().Text));
-    help->setPopupMode(QToolButton::InstantPopup);
-    help->setAutoRaise(true);
-    help->setMenu(MakeMenu(HelpMenuPopup(), help));
-    bar->setCornerWidget(help, Qt::TopRightCorner);
+    // Help is the last menu of the bar, reached along it like the others;
+    // the archiver's options popup goes in before it.
+    HelpMenu = bar->addMenu(MakeMenu(HelpMenuPopup(), this));
 
-    auto route = [this](QAction* action) { Command(action->data().toInt()); };
-    connect(bar, &QMenuBar::triggered, this, route);
-    connect(help->menu(), &QMenu::triggered, this, route);
+    connect(bar, &QMenuBar::triggered, this,
+            [this](QAction* action) { Command(action->data().toInt()); });
 }
 
 void TMainWindow::SetupWindow() {
@@ -163,6 +136,7 @@ void TMainWindow::SetupWindow() {
     Active = Left;
     Left->FileList()->setFocus();
     SwitchArchiver(CM_ARCHIVER_FIRST);
+    UpdateMenus();
 }
 
 // The first run shows the readme in the editor and does not wait for it; a
@@ -178,24 +152,52 @@ TShellOptions TMainWindow::ShellOptions() const {
     return {Settings.HideShell, Settings.PauseBetweenCommands};
 }
 
+// The folder is the operation's to name.
 TSessionOptions TMainWindow::SessionOptions() const {
-    return {Settings.ProgramDirectory, Settings.HideShell, Settings.ShellTerminal};
+    return {Settings.ProgramDirectory, Settings.HideShell, Settings.ShellTerminal, {}};
 }
 
 void TMainWindow::Command(int commandId) {
-    if (IsOwnCommand(commandId)) {
-        OwnCommand(commandId);
+    const TCommandEntry* entry = FindCommand(commandId);
+    if (entry == nullptr) {
+        if (auto* object = ArchiverTable.ArchiverById(Current)) {
+            object->OptionsDialog(commandId);
+        }
+    } else if (!IsEnabled(*entry, CommandState())) {
+        Ui.Beep();
+    } else if (entry->Operation != nullptr) {
+        RunPaneOperation(entry->Operation, *Active);
     } else {
-        DefCommandProc(commandId);
+        WindowCommand(commandId);
     }
 }
 
-bool TMainWindow::IsOwnCommand(int commandId) const { return Contains(OwnCommands, commandId); }
+TOperationResult TMainWindow::RunPaneOperation(TOperation operation, const TBrowserPane& source) {
+    const TBrowserPane& target = &source == Left ? *Right : *Left;
+    const TOperationResult result =
+        operation({source.State(), target.State(), ArchiverTable, Ui, ShellOptions(),
+                   SessionOptions(), Settings.EditorName, Runner});
+    UpdateMenus();
+    return result;
+}
 
-void TMainWindow::OwnCommand(int commandId) {
+TCommandState TMainWindow::CommandState() const {
+    return {Runner.IsRunning(), Active->FileList()->SelectedTotals().Lines > 0};
+}
+
+void TMainWindow::UpdateMenus() {
+    const TCommandState state = CommandState();
+    for (const TCommandEntry& entry : CommandTable()) {
+        EnableMenuItem(entry.Id, IsEnabled(entry, state));
+    }
+}
+
+void TMainWindow::WindowCommand(int commandId) {
     switch (commandId) {
     case CM_EXIT:
-        QApplication::exit(0);
+        // As the window's close button: the program ends with its last
+        // window, once nothing holds it.
+        close();
         break;
     case CM_SAVE_OPTIONS:
         SaveOptions();
@@ -215,32 +217,43 @@ void TMainWindow::OwnCommand(int commandId) {
     case CM_HELP_USING:
         Ui.ShowHelp("WinHelp.hlp", 0);
         break;
-    default:
-        break; // an operation still to come
+    case CM_REFRESH:
+        RefreshActivePane();
+        break;
+    default: // an archiver: nothing else without an operation is built yet
+        SwitchArchiver(commandId);
+        break;
     }
 }
 
-void TMainWindow::DefCommandProc(int commandId) {
-    if (commandId >= CM_ARCHIVER_FIRST && commandId <= CM_ARCHIVER_LAST) {
-        SwitchArchiver(commandId);
-    } else if (Contains(PaneCommands, commandId)) {
-        if (auto* object = ArchiverTable.ArchiverById(Current)) {
-            object->UpdateMenuChecks();
-        }
-    } else if (auto* object = ArchiverTable.ArchiverById(Current)) {
-        object->OptionsDialog(commandId);
+void TMainWindow::RefreshActivePane() {
+    Active->Refresh();
+    if (auto* object = ArchiverTable.ArchiverById(Current)) {
+        object->UpdateMenuChecks();
     }
+}
+
+// Ending now would take the session down with Kestra and delete the command
+// file under its runner, so Kestra stays until the session has ended.
+void TMainWindow::closeEvent(QCloseEvent* event) {
+    if (Runner.IsRunning()) {
+        event->ignore();
+        Ui.MessageBox("The Kestra Shell is still running. Exit Kestra when it has ended.", "Exit",
+                      TIcon::Exclamation, TButtons::Ok);
+        return;
+    }
+    Ui.CloseHelp();
+    QMainWindow::closeEvent(event);
 }
 
 void TMainWindow::SwitchArchiver(int archiverId) {
     Current = archiverId;
     UpdateArchiverChecks(archiverId);
     QMenuBar* bar = menuBar();
-    const auto barActions = bar->actions();
-    if (barActions.size() > OptionsPopupPosition) {
-        bar->removeAction(barActions.at(OptionsPopupPosition));
+    if (OptionsMenu != nullptr) {
+        bar->removeAction(OptionsMenu);
     }
-    bar->addMenu(ArchiveMenu.at(archiverId - 1));
+    OptionsMenu = bar->insertMenu(HelpMenu, ArchiveMenu.at(archiverId - 1));
     if (auto* object = ArchiverTable.ArchiverById(archiverId)) {
         object->UpdateMenuChecks();
     }
@@ -291,9 +304,6 @@ std::optional<int> TMainWindow::AskConvertTarget() {
 QList<QAction*> TMainWindow::ActionsOf(int commandId) const {
     QList<QAction*> found;
     CollectActions(menuBar()->actions(), commandId, found);
-    if (auto* help = menuBar()->cornerWidget(Qt::TopRightCorner)) {
-        CollectActions(static_cast<QToolButton*>(help)->menu()->actions(), commandId, found);
-    }
     return found;
 }
 

@@ -9,6 +9,8 @@
 #include "dialogs/convertdialog.h"
 #include "dialogs/newarchivedialog.h"
 #include "drivers/archivertable.h"
+#include "operations/commandtable.h"
+#include "operations/shellsessionrunner.h"
 
 #include <QMainWindow>
 
@@ -42,8 +44,10 @@ public:
     // the window exists.
     void SetupWindow();
 
-    // Every command of the menus, by id.
+    // Every command of the menus and the drop icons, by id: refused with a
+    // beep when its rule does not allow it now.
     void Command(int commandId);
+    TOperationResult RunPaneOperation(TOperation operation, const TBrowserPane& source) override;
 
     void CheckMenuItem(int commandId, bool checked) override;
     void EnableMenuItem(int commandId, bool enabled) override;
@@ -56,9 +60,9 @@ public:
     void SetActivePane(TBrowserPane* pane) override { Active = pane; }
     int CurrentArchiver() const { return Current; }
     TQtUserInterface& UserInterface() override { return Ui; }
-    TShellOptions ShellOptions() const override;
-    TSessionOptions SessionOptions() const override;
-    std::string EditorName() const override { return Settings.EditorName; }
+    // The options every operation's context carries.
+    TShellOptions ShellOptions() const;
+    TSessionOptions SessionOptions() const;
 
     // Empties NewArchiveName and runs New Archive; on OK the new archive's
     // file name: the name, a dot and the extension chosen or typed.
@@ -76,13 +80,15 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildMenus();
     void LayOut(int width, int height);
-    bool IsOwnCommand(int commandId) const;
-    void OwnCommand(int commandId);
-    void DefCommandProc(int commandId);
+    TCommandState CommandState() const;
+    void UpdateMenus();
+    void WindowCommand(int commandId);
+    void RefreshActivePane();
     void SwitchArchiver(int archiverId);
     void UpdateArchiverChecks(int archiverId);
     void SaveOptions();
@@ -91,6 +97,7 @@ private:
     QList<QAction*> ActionsOf(int commandId) const;
 
     TQtUserInterface Ui;
+    TShellSessionRunner Runner;
     TDriverHost Host;
     TArchiverTable ArchiverTable;
     TBrowserPane* Left;
@@ -99,6 +106,8 @@ private:
     QFrame* CentreBox;
     std::array<TDropIcon*, 4> DropIcons{}; // 51 to 54, top to bottom
     QMenu* ArchiverPopup = nullptr;
+    QAction* OptionsMenu = nullptr; // the current archiver's, before Help
+    QAction* HelpMenu = nullptr;    // the last menu of the bar
     std::array<QMenu*, 6> ArchiveMenu{};
     int Current = 0;
 };

@@ -1,6 +1,6 @@
 #include "app/menutables.h"
 
-#include "app/commandids.h"
+#include "operations/commandids.h"
 
 namespace kestra {
 
@@ -16,10 +16,10 @@ constexpr TMenuItem FileItems[] = {
     {K::Command, CM_RENAME, "&Rename", Grayed},
     {K::Command, CM_DUPLICATE, "D&uplicate", Grayed},
     {K::Separator},
-    {K::Command, CM_COMPRESS, "&Compress"},
-    {K::Command, CM_UNCOMPRESS, "&Uncompress"},
-    {K::Command, CM_SCAN, "Sc&an"},
-    {K::Command, CM_CONVERT, "Con&vert"},
+    {K::Command, CM_COMPRESS, "&Compress", Grayed},
+    {K::Command, CM_UNCOMPRESS, "&Uncompress", Grayed},
+    {K::Command, CM_SCAN, "Sc&an", Grayed},
+    {K::Command, CM_CONVERT, "Con&vert", Grayed},
     {K::Command, CM_ARCHIVE_VIEW, "Archive Vie&w"},
     {K::PopupStart, 0, "Sp&ecial"},
     {K::Command, CM_COMMENT, "&Comment", Grayed},
@@ -39,12 +39,12 @@ constexpr TMenuItem FileItems[] = {
 };
 
 constexpr TMenuItem DirectoryItems[] = {
-    {K::Command, CM_CREATE_DIRECTORY, "&Create..."},
-    {K::Command, CM_DELETE_DIRECTORY, "&Delete"},
-    {K::Command, CM_SET_STARTUP_DIRECTORY, "Set S&tartup Directory"},
+    {K::Command, CM_CREATE_DIRECTORY, "&Create...", Grayed},
+    {K::Command, CM_DELETE_DIRECTORY, "&Delete", Grayed},
+    {K::Command, CM_SET_STARTUP_DIRECTORY, "Set S&tartup Directory", Grayed},
     {K::Command, CM_REFRESH, "&Refresh"},
-    {K::Command, CM_SELECT_WILDCARDS, "Select &WIldcards..."},
-    {K::Command, CM_SELECT_ALL, "Select &All"},
+    {K::Command, CM_SELECT_WILDCARDS, "Select &WIldcards...", Grayed},
+    {K::Command, CM_SELECT_ALL, "Select &All", Grayed},
 };
 
 constexpr TMenuItem ArchiverItems[] = {

@@ -25,7 +25,7 @@ struct TMenuPopup {
 // The menu bar's popups from the left: "&File", "&Directory", "&Archiver".
 std::span<const TMenuPopup> MainMenuPopups();
 
-// "&Help", at the right end of the bar.
+// "&Help", the last menu of the bar, after the options popup.
 const TMenuPopup& HelpMenuPopup();
 
 // The options popup of each archiver, indexed by archiver id - 1, under the

@@ -67,6 +67,15 @@ int ToButtonId(int qtButton) {
     }
 }
 
+// A question is answered under the arrow, whatever wait it interrupts.
+class TArrowWhileAsking {
+public:
+    TArrowWhileAsking() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~TArrowWhileAsking() { QApplication::restoreOverrideCursor(); }
+    TArrowWhileAsking(const TArrowWhileAsking&) = delete;
+    TArrowWhileAsking& operator=(const TArrowWhileAsking&) = delete;
+};
+
 } // namespace
 
 TQtUserInterface::TQtUserInterface(QWidget* owner, const std::string& programDirectory)
@@ -76,6 +85,7 @@ TQtUserInterface::~TQtUserInterface() = default;
 
 int TQtUserInterface::MessageBox(std::string_view text, std::string_view caption, TIcon icon,
                                  TButtons buttons) {
+    const TArrowWhileAsking arrow;
     QMessageBox box(ToQtIcon(icon), ToQString(caption), ToQString(text), ToQtButtons(buttons),
                     Owner);
     return ToButtonId(box.exec());
@@ -87,6 +97,7 @@ std::optional<std::string> TQtUserInterface::InputDialog(std::string_view captio
                                                          std::string_view prompt,
                                                          std::string_view initialText,
                                                          std::size_t maxLength, bool isSecret) {
+    const TArrowWhileAsking arrow;
     QDialog dialog(Owner);
     dialog.setWindowTitle(ToQString(caption));
     auto* label = new QLabel(ToQString(prompt), &dialog);
@@ -116,14 +127,14 @@ bool TQtUserInterface::OptionDialog(TOptionGroup& group) {
     return found != dialogs.end() && found->second(Owner, *this, group);
 }
 
+// Waits nest: a refresh inside an operation ends its own wait, not the
+// operation's. An end without a start is ignored.
 void TQtUserInterface::SetWaitCursor(bool waiting) {
-    if (waiting == Waiting) {
-        return;
-    }
-    Waiting = waiting;
     if (waiting) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    } else {
+        if (WaitDepth++ == 0) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+    } else if (WaitDepth > 0 && --WaitDepth == 0) {
         QApplication::restoreOverrideCursor();
     }
 }
@@ -133,6 +144,12 @@ void TQtUserInterface::ShowHelp(std::string_view helpFile, int context) {
         Help = std::make_unique<THelpWindow>();
     }
     Help->ShowPage(JoinPath(ProgramDirectory, "help"), helpFile, context);
+}
+
+void TQtUserInterface::CloseHelp() {
+    if (Help) {
+        Help->close();
+    }
 }
 
 } // namespace kestra

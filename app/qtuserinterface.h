@@ -30,12 +30,14 @@ public:
     bool OptionDialog(TOptionGroup& group) override;
     void SetWaitCursor(bool waiting) override;
     void ShowHelp(std::string_view helpFile, int context) override;
+    // The help window goes with the window that owns it.
+    void CloseHelp();
 
 private:
     QWidget* Owner;
     const std::string& ProgramDirectory;
     std::unique_ptr<THelpWindow> Help;
-    bool Waiting = false;
+    int WaitDepth = 0; // the wait cursor scopes open now
 };
 
 } // namespace kestra

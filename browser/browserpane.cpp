@@ -1,16 +1,16 @@
 #include "browser/browserpane.h"
 
-#include "browser/association.h"
 #include "browser/dropicon.h"
 #include "browser/listlines.h"
 #include "browser/panehost.h"
 #include "browser/panelayout.h"
 #include "browser/panetitle.h"
+#include "operations/archiveview.h"
+#include "operations/commandids.h"
+#include "operations/openfile.h"
+#include "operations/waitcursor.h"
 #include "platform/files.h"
 #include "platform/places.h"
-#include "platform/process.h"
-#include "shell/commandfile.h"
-#include "shell/session.h"
 #include "shell/shellpaths.h"
 
 #include <QComboBox>
@@ -25,20 +25,7 @@ namespace kestra {
 
 namespace {
 
-constexpr int CompIconId = 60;
-constexpr int UncompIconId = 61;
 constexpr int DriveListWidthInCharacters = 8;
-
-class TWaitCursor {
-public:
-    explicit TWaitCursor(TUserInterface& ui) : Ui(ui) { Ui.SetWaitCursor(true); }
-    ~TWaitCursor() { Ui.SetWaitCursor(false); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-
-private:
-    TUserInterface& Ui;
-};
 
 // A pane's path is absolute and has no trailing '/' except the root.
 std::string AbsoluteFolder(std::string path) {
@@ -75,7 +62,8 @@ TBrowserPane::TBrowserPane(QWidget* parent, TPaneHost& host, char paneNumber, st
       FrameBox(new QFrame(this)), List(new TFileListBox(this)),
       TitleBox(MakeLineBox(this, QStringLiteral("TitleBox"))),
       StatusBox(MakeLineBox(this, QStringLiteral("StatusBox"))), DriveList(new QComboBox(this)),
-      CompIcon(new TDropIcon(this, CompIconId)), UncompIcon(new TDropIcon(this, UncompIconId)) {
+      CompIcon(new TDropIcon(this, CM_DROP_COMPRESS)),
+      UncompIcon(new TDropIcon(this, CM_DROP_UNCOMPRESS)) {
     setObjectName(QStringLiteral("pane%1").arg(QChar(paneNumber)));
     FrameBox->setObjectName(QStringLiteral("FrameBox"));
     FrameBox->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
@@ -211,11 +199,17 @@ std::optional<TListLine> TBrowserPane::CaretItemName() const {
     return List->Line(caret);
 }
 
+TPaneState TBrowserPane::State() const {
+    return {Path, ArchiveId, ArchivePath, GetSelection(*List), CaretItemName()};
+}
+
 void TBrowserPane::OpenItem(const QModelIndex& index) {
     Activate();
     if (!index.isValid()) {
         return;
     }
+    // The operations take the line at the caret: it is the line clicked.
+    List->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     // A copy: the list is refilled below.
     const TListLine line = List->Line(index.row());
     TWaitCursor wait(Host.UserInterface());
@@ -231,11 +225,11 @@ void TBrowserPane::OpenItem(const QModelIndex& index) {
     } else if (ArchiveId != 0) {
         // The member clicked is viewed whatever the click did to its selection.
         List->selectionModel()->select(index, QItemSelectionModel::Select);
-        ViewMembers();
+        Host.RunPaneOperation(ArchiveView, *this);
     } else if (TCompressionObject* object = Host.Archivers().ArchiverByName(line.Name)) {
         OpenArchive(*object, JoinPath(Path, line.Name));
     } else {
-        OpenFile(JoinPath(Path, line.Name));
+        Host.RunPaneOperation(OpenFile, *this);
     }
 }
 
@@ -285,47 +279,8 @@ void TBrowserPane::CloseArchive() {
 }
 
 void TBrowserPane::ReportUnreadableArchive() {
-    TUserInterface& ui = Host.UserInterface();
-    ui.SetWaitCursor(false);
-    ui.MessageBox("Error in archive File", "Open error", TIcon::Exclamation, TButtons::Ok);
-}
-
-void TBrowserPane::ViewMembers() {
-    TUserInterface& ui = Host.UserInterface();
-    TCompressionObject* object = Host.Archivers().ArchiverById(ArchiveId);
-    // The running session still reads the command file and the lists.
-    if (object == nullptr || IsShellRunning()) {
-        ui.Beep();
-        return;
-    }
-    TSelection selection = GetSelection(*List);
-    const std::string listFile = IncludeListName(1);
-    StartCommandFile(Host.ShellOptions());
-    object->WriteIncludeList(listFile, &selection);
-    object->ViewFilesCommand(ArchivePath, listFile, true);
-    FreeSelection(selection);
-    RunShell(Host.SessionOptions());
-}
-
-// The desktop's application for the file's type, else the file itself when
-// it is a program, else the editor. Always an argument vector, never a shell
-// line, and the program by its full path, never looked up on PATH.
-void TBrowserPane::OpenFile(const std::string& file) {
-    std::vector<std::string> argv;
-    if (auto associated = AssociatedCommand(file)) {
-        argv = std::move(*associated);
-    } else if (FindProgram(file)) {
-        argv = {file};
-    } else {
-        argv = {Host.EditorName(), file};
-    }
-    std::string error;
-    if (!StartDetached(argv, Path, &error)) {
-        TUserInterface& ui = Host.UserInterface();
-        ui.SetWaitCursor(false);
-        ui.MessageBox(DisplayName(argv.front()) + " cannot be started: " + error, "Open error",
-                      TIcon::Exclamation, TButtons::Ok);
-    }
+    Host.UserInterface().MessageBox("Error in archive File", "Open error", TIcon::Exclamation,
+                                    TButtons::Ok);
 }
 
 // Each place keeps the folder last used on it, whichever pane used it.

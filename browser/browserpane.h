@@ -5,6 +5,7 @@
 // selection; its drive list changes between the places that hold files.
 
 #include "browser/filelistbox.h"
+#include "operations/operation.h"
 #include "shell/selection.h"
 
 #include <QWidget>
@@ -46,6 +47,8 @@ public:
     // The line at the list's caret (its exact name, and whether it is a
     // directory); none when there is no caret.
     std::optional<TListLine> CaretItemName() const;
+    // The pane as an operation sees it, selection and caret taken now.
+    TPaneState State() const;
 
     std::string Path;        // the folder shown; no trailing '/' except the root
     int ArchiveId = 0;       // 0 in folder mode, else the archiver id of the open archive
@@ -64,8 +67,6 @@ private:
     bool ShowArchive(TCompressionObject& object, const std::string& archive);
     void CloseArchive();
     void ReportUnreadableArchive();
-    void ViewMembers();
-    void OpenFile(const std::string& file);
     void ChangeDrive(int index);
     void ShowDriveOf(const std::string& path);
 

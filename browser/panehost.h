@@ -1,15 +1,12 @@
 #pragma once
 
 // What a pane needs of the main window that holds it: which pane is active,
-// the archiver table, the user interface, and the options that decide how
-// programs and the shell session are started.
+// the archiver table, the user interface, and the running of the operations
+// that its double-clicks start.
 
 #include "drivers/archivertable.h"
 #include "drivers/userinterface.h"
-#include "shell/commandfile.h"
-#include "shell/session.h"
-
-#include <string>
+#include "operations/operation.h"
 
 namespace kestra {
 
@@ -26,9 +23,9 @@ public:
     virtual TArchiverTable& Archivers() = 0;
     virtual TUserInterface& UserInterface() = 0;
 
-    virtual TShellOptions ShellOptions() const = 0;
-    virtual TSessionOptions SessionOptions() const = 0;
-    virtual std::string EditorName() const = 0;
+    // Runs operation with source as its source pane and the other pane as
+    // its target.
+    virtual TOperationResult RunPaneOperation(TOperation operation, const TBrowserPane& source) = 0;
 };
 
 } // namespace kestra

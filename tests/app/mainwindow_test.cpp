@@ -1,17 +1,20 @@
-#include "app/commandids.h"
+#include "operations/commandids.h"
 #include "app/mainwindow.h"
+#include "app/qtuserinterface.h"
 #include "browser/browserpane.h"
 #include "drivers/arjobject.h"
 #include "drivers/lharcobject.h"
 #include "drivers/pkzipobject.h"
 #include "drivers/zooobject.h"
+#include "operations/commandtable.h"
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "testfolder.h"
 
 #include <QApplication>
 #include <QMenuBar>
-#include <QToolButton>
+#include <QTimer>
+#include <QCursor>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -81,21 +84,22 @@ TEST_F(MainWindowTest, MenuBarIsCompleteAtStart) {
     EXPECT_EQ(window->windowTitle(), "Kestra 2.0");
     EXPECT_EQ(window->size(), QSize(640, 420));
     EXPECT_EQ(BarTitles(*window),
-              (QStringList{"&File", "&Directory", "&Archiver", "PKZip &Options"}));
+              (QStringList{"&File", "&Directory", "&Archiver", "PKZip &Options", "&Help"}));
 
     EXPECT_EQ(Dump(BarMenu(*window, 0)),
               (QStringList{"Cop&y|110|grayed", "&Move|1287|grayed", "&Delete|109|grayed",
                            "&Rename|1281|grayed", "D&uplicate|1302|grayed", "-",
-                           "&Compress|721|", "&Uncompress|722|", "Sc&an|723|", "Con&vert|725|",
-                           "Archive Vie&w|726|", ">Sp&ecial", "&Comment|1301|grayed",
+                           "&Compress|721|grayed", "&Uncompress|722|grayed", "Sc&an|723|grayed",
+                           "Con&vert|725|grayed", "Archive Vie&w|726|", ">Sp&ecial", "&Comment|1301|grayed",
                            "&Self Extracting|1298|grayed", "&Fix|1300|grayed",
                            "&Test|1299|grayed", "<", "-", "UU&Encode|1285|grayed",
                            "UUDec&ode|1286|grayed", "-", "&Path Setup...|201|",
                            "&Save Options|202|", "Shell Co&nfiguration...|107|", "-",
                            "E&xit|108|"}));
     EXPECT_EQ(Dump(BarMenu(*window, 1)),
-              (QStringList{"&Create...|103|", "&Delete|111|", "Set S&tartup Directory|803|",
-                           "&Refresh|801|", "Select &WIldcards...|805|", "Select &All|802|"}));
+              (QStringList{"&Create...|103|grayed", "&Delete|111|grayed",
+                           "Set S&tartup Directory|803|grayed", "&Refresh|801|",
+                           "Select &WIldcards...|805|grayed", "Select &All|802|grayed"}));
     EXPECT_EQ(Dump(BarMenu(*window, 2)),
               (QStringList{"&PKZip|1|checked", "&LHArc|2|unchecked", "&ZOO|3|unchecked",
                            "PA&K|4|unchecked", "&ARJ|5|unchecked", "&UUE|6|unchecked"}));
@@ -109,12 +113,30 @@ TEST_F(MainWindowTest, MenuBarIsCompleteAtStart) {
                            "&Uncompress Type...|403|", "&Create Subdirectories|404|checked",
                            "&Extract Volume Label|405|unchecked",
                            "&Overwrite Existing Files|406|unchecked", "-", "&View|500|"}));
-
-    auto* help = qobject_cast<QToolButton*>(window->menuBar()->cornerWidget(Qt::TopRightCorner));
-    ASSERT_NE(help, nullptr);
-    EXPECT_EQ(help->text(), "&Help");
-    EXPECT_EQ(Dump(help->menu()),
+    EXPECT_EQ(Dump(BarMenu(*window, 4)),
               (QStringList{"&Index|901|", "&Using help|905|", "-", "&About...|999|"}));
+}
+
+// Every item of the bar's own menus has its entry in the command table, and
+// is grayed exactly when the table says it cannot be chosen.
+TEST_F(MainWindowTest, MenuItemsAreGrayedByTheCommandTable) {
+    MarkFirstRunDone();
+    auto window = MakeWindow();
+    for (const int position : {0, 1, 2, 4}) {
+        QList<QAction*> items;
+        for (QAction* action : BarMenu(*window, position)->actions()) {
+            items << (action->menu() != nullptr ? action->menu()->actions() : QList{action});
+        }
+        for (const QAction* item : items) {
+            if (item->isSeparator()) {
+                continue;
+            }
+            SCOPED_TRACE(item->text().toStdString());
+            const TCommandEntry* entry = FindCommand(item->data().toInt());
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(item->isEnabled(), IsEnabled(*entry, {}));
+        }
+    }
 }
 
 TEST_F(MainWindowTest, ChoosingAnArchiverMovesTheCheckAndTheOptionsPopup) {
@@ -137,8 +159,9 @@ TEST_F(MainWindowTest, ChoosingAnArchiverMovesTheCheckAndTheOptionsPopup) {
         window->Command(c.Id);
         EXPECT_EQ(window->CurrentArchiver(), c.Id);
         const QStringList titles = BarTitles(*window);
-        ASSERT_EQ(titles.size(), 4);
+        ASSERT_EQ(titles.size(), 5);
         EXPECT_EQ(titles.at(3), c.BarText);
+        EXPECT_EQ(titles.at(4), "&Help");
         EXPECT_EQ(Dump(BarMenu(*window, 3)).first(), c.FirstItem);
         for (const QAction* item : BarMenu(*window, 2)->actions()) {
             EXPECT_EQ(item->isChecked(), item->data().toInt() == c.Id) << item->text().toStdString();
@@ -192,6 +215,58 @@ TEST_F(MainWindowTest, OtherPaneIsThePaneThatIsNotActive) {
     EXPECT_EQ(window->OtherPane(), window->RightPane());
     window->SetActivePane(window->RightPane());
     EXPECT_EQ(window->OtherPane(), window->LeftPane());
+}
+
+TEST_F(MainWindowTest, TheHelpWindowClosesWithTheMainWindow) {
+    MarkFirstRunDone();
+    auto window = MakeWindow();
+    window->show();
+    window->Command(CM_HELP_INDEX);
+    QWidget* help = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == "HelpWindow") {
+            help = widget;
+        }
+    }
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(help->isVisible());
+}
+
+Qt::CursorShape OverrideShape() {
+    const QCursor* cursor = QApplication::overrideCursor();
+    return cursor == nullptr ? Qt::ArrowCursor : cursor->shape();
+}
+
+// An inner wait that ends leaves the outer one's cursor; a message box asked
+// during a wait shows the arrow, and the wait comes back after it.
+TEST(WaitCursor, WaitsNestAndQuestionsAreAskedUnderTheArrow) {
+    TTestFolder folder;
+    const std::string programDirectory = folder.Path();
+    TQtUserInterface ui(nullptr, programDirectory);
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    ui.SetWaitCursor(true);
+    ui.SetWaitCursor(true);
+    ui.SetWaitCursor(false);
+    EXPECT_EQ(OverrideShape(), Qt::WaitCursor);
+
+    Qt::CursorShape underTheBox = Qt::WaitCursor;
+    QTimer::singleShot(0, [&] {
+        underTheBox = OverrideShape();
+        QApplication::activeModalWidget()->close();
+    });
+    ui.MessageBox("text", "caption", TIcon::None, TButtons::Ok);
+    EXPECT_EQ(underTheBox, Qt::ArrowCursor);
+    EXPECT_EQ(OverrideShape(), Qt::WaitCursor);
+
+    ui.SetWaitCursor(false);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ui.SetWaitCursor(false); // one end too many changes nothing
+    ui.SetWaitCursor(true);
+    EXPECT_EQ(OverrideShape(), Qt::WaitCursor);
+    ui.SetWaitCursor(false);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // folders, opening a ZIP and closing it, archives that cannot be read, the
 // selection summary, and the drive list.
 
+#include "operations/commandids.h"
 #include "panetest.h"
 #include "platform/files.h"
 #include "platform/profile.h"
@@ -11,8 +12,10 @@
 #include <QComboBox>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kestra {
@@ -100,8 +103,23 @@ protected:
         EXPECT_NE(pane.FileList()->Line(0).Text, "\\.. (CLOSE ZIP FILE)");
     }
 
+    // Sessions run the real runner from this test's program folder, with
+    // uncompName as PKUNZIP and no display.
+    void UseTheRealRunner(const std::string& uncompName) {
+        ASSERT_EQ(::symlink(KESTRA_TEST_VANTOR, Folder.File("vantor").c_str()), 0);
+        MakeFile(Folder.File("vantor.desktop"),
+                 ReadWholeFile(KESTRA_TEST_SESSION_FILE).value_or(""));
+        PatchSessionFile(Folder.Path());
+        ASSERT_TRUE(WritePrivateProfileString("PKZIP", "UncompName", uncompName,
+                                              Folder.File("kestra.ini")));
+        NoDisplay.emplace("DISPLAY", "");
+        NoWayland.emplace("WAYLAND_DISPLAY", "");
+    }
+
     std::string Home;
     std::string Archive;
+    std::optional<TEnvironmentVariable> NoDisplay;
+    std::optional<TEnvironmentVariable> NoWayland;
 };
 
 TEST_F(PaneArchive, AZipOpensLikeAFolderAndItsFirstLineClosesIt) {
@@ -154,14 +172,7 @@ TEST_F(PaneArchive, AnArchiveSpoiledWhileOpenIsReportedOnRefresh) {
 // The view runs in a real session of the runner, without a terminal window
 // as there is no display; the recorder stands in for PKUNZIP.
 TEST_F(PaneArchive, DoubleClickingAMemberViewsTheSelectedMembersInTheSession) {
-    ASSERT_EQ(::symlink(KESTRA_TEST_VANTOR, Folder.File("vantor").c_str()), 0);
-    MakeFile(Folder.File("vantor.desktop"), ReadWholeFile(KESTRA_TEST_SESSION_FILE).value_or(""));
-    PatchSessionFile(Folder.Path());
-    const std::string recorder = MakeRecorder();
-    ASSERT_TRUE(
-        WritePrivateProfileString("PKZIP", "UncompName", recorder, Folder.File("kestra.ini")));
-    TEnvironmentVariable noDisplay("DISPLAY", "");
-    TEnvironmentVariable noWayland("WAYLAND_DISPLAY", "");
+    UseTheRealRunner(MakeRecorder());
     TMainWindow& window = OpenWindow(Home, Folder.Path());
     TBrowserPane& pane = *window.LeftPane();
     DoubleClick(pane, "three.zip");
@@ -178,6 +189,64 @@ TEST_F(PaneArchive, DoubleClickingAMemberViewsTheSelectedMembersInTheSession) {
     EXPECT_FALSE(IsShellRunning());
     EXPECT_EQ(pane.ArchiveId, 1);
     EXPECT_EQ(TitleOf(pane), QString::fromStdString(Archive));
+}
+
+// While the view's session waits, Exit is refused with a message, and
+// another view, from the menu or by a double-click, is refused before it
+// touches the files the runner reads. The session ends in its own time.
+TEST_F(PaneArchive, ASessionIsNeitherEndedNorDoubledByTheCommandsChosenMeanwhile) {
+    const std::string recorder = MakeRecorder();
+    const std::string gate = Folder.File("gate");
+    const std::string go = Folder.File("go");
+    MakeFile(gate, "#!/bin/sh\nwhile [ ! -e '" + go + "' ]; do sleep 0.05; done\nexec '" +
+                       recorder + "' \"$@\"\n");
+    ASSERT_EQ(::chmod(gate.c_str(), 0755), 0);
+    UseTheRealRunner(gate);
+    TMainWindow& window = OpenWindow(Home, Folder.Path());
+    TBrowserPane& pane = *window.LeftPane();
+    DoubleClick(pane, "three.zip");
+    ASSERT_EQ(pane.ArchiveId, 1);
+
+    TMessageBoxes boxes;
+    struct {
+        bool Running = false;
+        bool Visible = false;
+        std::optional<std::string> CommandFile;
+        std::optional<std::string> List;
+    } meanwhile;
+    std::optional<std::string> commandFile;
+    std::optional<std::string> list;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!IsShellRunning()) {
+            return;
+        }
+        watch.stop();
+        commandFile = ReadWholeFile(CommandFileName());
+        list = ReadWholeFile(IncludeListName(1));
+        window.Command(CM_EXIT);
+        window.Command(CM_ARCHIVE_VIEW);
+        DoubleClick(pane, "b c.txt");
+        meanwhile = {IsShellRunning(), window.isVisible(), ReadWholeFile(CommandFileName()),
+                     ReadWholeFile(IncludeListName(1))};
+        MakeFile(go, "");
+    });
+    watch.start(20);
+    DoubleClick(pane, "README.TXT");
+
+    EXPECT_EQ(WaitForRecord(), (std::vector<std::string>{Home, "-cm", Archive,
+                                                         "@" + IncludeListName(1), "README.TXT"}));
+    EXPECT_TRUE(meanwhile.Running);
+    EXPECT_TRUE(meanwhile.Visible);
+    ASSERT_TRUE(commandFile.has_value());
+    EXPECT_EQ(meanwhile.CommandFile, commandFile);
+    EXPECT_EQ(meanwhile.List, list);
+    ASSERT_EQ(boxes.Seen.size(), 1u);
+    EXPECT_EQ(boxes.Seen[0].first, "Exit");
+
+    window.Command(CM_EXIT); // the session has ended
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(boxes.Seen.size(), 1u);
 }
 
 TEST_F(PaneArchive, ChoosingAPlaceClosesTheArchive) {

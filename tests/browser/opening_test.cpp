@@ -2,7 +2,7 @@
 // its type, the file itself when it is a program, else the editor. A
 // stand-in program records the arguments each one is started with.
 
-#include "browser/association.h"
+#include "operations/association.h"
 #include "panetest.h"
 
 #include <sys/stat.h>

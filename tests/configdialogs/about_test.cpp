@@ -6,8 +6,8 @@
 #include "scripteddialog.h"
 #include "testfolder.h"
 
-#include "app/commandids.h"
 #include "app/mainwindow.h"
+#include "operations/commandids.h"
 #include "platform/profile.h"
 
 #include <QAbstractButton>

@@ -7,10 +7,10 @@
 #include "scripteddialog.h"
 #include "testfolder.h"
 
-#include "app/commandids.h"
 #include "app/helpwindow.h"
 #include "app/mainwindow.h"
 #include "app/qtuserinterface.h"
+#include "operations/commandids.h"
 #include "platform/files.h"
 #include "platform/profile.h"
 

@@ -8,8 +8,8 @@
 #include "scripteddialog.h"
 #include "testfolder.h"
 
-#include "app/commandids.h"
 #include "app/mainwindow.h"
+#include "operations/commandids.h"
 #include "platform/files.h"
 #include "platform/profile.h"
 

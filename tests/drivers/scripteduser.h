@@ -39,13 +39,14 @@ public:
     std::vector<TShownMessage> Messages;
     std::vector<TInputRequest> InputRequests;
     std::vector<std::pair<int, bool>> CheckMarks;
+    int Beeps = 0;
 
     int MessageBox(std::string_view text, std::string_view caption, TIcon icon,
                    TButtons buttons) override {
         Messages.push_back({std::string(text), std::string(caption), icon, buttons});
         return IDOK;
     }
-    void Beep() override {}
+    void Beep() override { ++Beeps; }
     std::optional<std::string> InputDialog(std::string_view caption, std::string_view prompt,
                                            std::string_view, std::size_t maxLength,
                                            bool isSecret) override {

@@ -1,12 +1,19 @@
 #pragma once
 
-// Command ids of the menus. The archiver ids 1 to 6 are command ids too.
+// Command ids of the menus and of the drop icons. The archiver ids 1 to 6
+// are command ids too.
 
 namespace kestra {
 
 enum TCommandId : int {
     CM_ARCHIVER_FIRST = 1,
     CM_ARCHIVER_LAST = 6,
+    CM_DROP_DELETE = 51, // the centre icons, top to bottom
+    CM_DROP_ARCHIVE_VIEW = 52,
+    CM_DROP_SCAN = 53,
+    CM_DROP_CONVERT = 54,
+    CM_DROP_COMPRESS = 60, // the icons in each pane
+    CM_DROP_UNCOMPRESS = 61,
     CM_CREATE_DIRECTORY = 103,
     CM_SHELL_CONFIGURATION = 107,
     CM_EXIT = 108,

@@ -1,4 +1,4 @@
-#include "browser/association.h"
+#include "operations/association.h"
 
 #include "platform/files.h"
 

@@ -1,0 +1,37 @@
+#include "operations/commandsession.h"
+
+#include "operations/waitcursor.h"
+#include "platform/files.h"
+
+namespace kestra {
+
+TOperationResult ReportFailure(const TOperationContext& context, std::string_view caption,
+                               std::string message) {
+    context.Ui.MessageBox(message, caption, TIcon::Exclamation, TButtons::Ok);
+    return TOperationResult::Failed(std::move(message));
+}
+
+TOperationResult RunCommandSession(const TOperationContext& context, std::string_view caption,
+                                   const std::string& folder, const TCommandWriter& write) {
+    if (context.Runner.IsRunning()) {
+        context.Ui.Beep();
+        return TOperationResult::Failed("The Kestra Shell is still running.");
+    }
+    const TWaitCursor wait(context.Ui);
+    if (!StartCommandFile(context.Shell)) {
+        return ReportFailure(context, caption,
+                             "The command file " + DisplayName(CommandFileName()) +
+                                 " cannot be written.");
+    }
+    if (TOperationResult written = write(); written.Code != TOutcome::Done) {
+        return written;
+    }
+    TSessionOptions options = context.Session;
+    options.Folder = folder;
+    if (!context.Runner.Run(options)) {
+        return ReportFailure(context, caption, "The Kestra Shell cannot be started.");
+    }
+    return TOperationResult::Done();
+}
+
+} // namespace kestra

@@ -1,0 +1,80 @@
+#include "operations/commandtable.h"
+
+#include "operations/archiveview.h"
+#include "operations/commandids.h"
+
+#include <algorithm>
+
+namespace kestra {
+
+namespace {
+
+// An operation still to come is refused like one that runs a session; its
+// rules are kept here so that building it only drops NotBuilt.
+constexpr unsigned FileOperation = NotBuilt | NoSession | NeedsSelection;
+constexpr unsigned ArchiveOperation = NotBuilt | NoSession;
+
+constexpr TCommandEntry Commands[] = {
+    {1, nullptr, AlwaysEnabled}, // the archivers, in the Archiver menu
+    {2, nullptr, AlwaysEnabled},
+    {3, nullptr, AlwaysEnabled},
+    {4, nullptr, AlwaysEnabled},
+    {5, nullptr, AlwaysEnabled},
+    {6, nullptr, AlwaysEnabled},
+    {CM_DROP_DELETE, nullptr, FileOperation},
+    {CM_DROP_ARCHIVE_VIEW, ArchiveView, NoSession},
+    {CM_DROP_SCAN, nullptr, ArchiveOperation},
+    {CM_DROP_CONVERT, nullptr, ArchiveOperation},
+    {CM_DROP_COMPRESS, nullptr, ArchiveOperation},
+    {CM_DROP_UNCOMPRESS, nullptr, ArchiveOperation},
+    {CM_CREATE_DIRECTORY, nullptr, NotBuilt},
+    {CM_SHELL_CONFIGURATION, nullptr, AlwaysEnabled},
+    {CM_EXIT, nullptr, AlwaysEnabled},
+    {CM_DELETE, nullptr, FileOperation},
+    {CM_COPY, nullptr, FileOperation},
+    {CM_DELETE_DIRECTORY, nullptr, FileOperation},
+    {CM_PATH_SETUP, nullptr, AlwaysEnabled},
+    {CM_SAVE_OPTIONS, nullptr, AlwaysEnabled},
+    {CM_COMPRESS, nullptr, ArchiveOperation},
+    {CM_UNCOMPRESS, nullptr, ArchiveOperation},
+    {CM_SCAN, nullptr, ArchiveOperation},
+    {CM_CONVERT, nullptr, ArchiveOperation},
+    {CM_ARCHIVE_VIEW, ArchiveView, NoSession},
+    {CM_REFRESH, nullptr, AlwaysEnabled},
+    {CM_SELECT_ALL, nullptr, NotBuilt},
+    {CM_SET_STARTUP_DIRECTORY, nullptr, NotBuilt},
+    {CM_SELECT_WILDCARDS, nullptr, NotBuilt},
+    {CM_HELP_INDEX, nullptr, AlwaysEnabled},
+    {CM_HELP_USING, nullptr, AlwaysEnabled},
+    {CM_ABOUT, nullptr, AlwaysEnabled},
+    {CM_RENAME, nullptr, FileOperation},
+    {CM_UUENCODE, nullptr, FileOperation},
+    {CM_UUDECODE, nullptr, FileOperation},
+    {CM_MOVE, nullptr, FileOperation},
+    {CM_SELF_EXTRACTING, nullptr, FileOperation},
+    {CM_TEST, nullptr, FileOperation},
+    {CM_FIX, nullptr, FileOperation},
+    {CM_COMMENT, nullptr, FileOperation},
+    {CM_DUPLICATE, nullptr, FileOperation},
+};
+
+} // namespace
+
+std::span<const TCommandEntry> CommandTable() {
+    return Commands;
+}
+
+const TCommandEntry* FindCommand(int commandId) {
+    const auto found =
+        std::find_if(std::begin(Commands), std::end(Commands),
+                     [commandId](const TCommandEntry& entry) { return entry.Id == commandId; });
+    return found == std::end(Commands) ? nullptr : found;
+}
+
+bool IsEnabled(const TCommandEntry& entry, const TCommandState& state) {
+    const auto has = [&entry](TEnableRule rule) { return (entry.Rules & rule) != 0; };
+    return !has(NotBuilt) && !(has(NoSession) && state.SessionRunning) &&
+           !(has(NeedsSelection) && !state.HasSelection);
+}
+
+} // namespace kestra

@@ -1,0 +1,40 @@
+#pragma once
+
+// Every command of the menus and the drop icons: its operation, when it has
+// one, and the rule that decides whether it can be chosen. The main window
+// routes command ids through this table and grays its menu items by it.
+
+#include "operations/operation.h"
+
+#include <span>
+
+namespace kestra {
+
+enum TEnableRule : unsigned {
+    AlwaysEnabled = 0,
+    NotBuilt = 1u << 0,       // its operation is still to come
+    NoSession = 1u << 1,      // it would write the command file: never while a session runs
+    NeedsSelection = 1u << 2, // it works on the selected lines of the active pane
+};
+
+struct TCommandEntry {
+    int Id;
+    TOperation Operation; // none for the commands of the window itself
+    unsigned Rules;
+};
+
+// What the rules look at, as it stands when a command is chosen.
+struct TCommandState {
+    bool SessionRunning = false;
+    bool HasSelection = false;
+};
+
+std::span<const TCommandEntry> CommandTable();
+
+// The entry of commandId; none for an archiver's option, which goes to the
+// current archiver.
+const TCommandEntry* FindCommand(int commandId);
+
+bool IsEnabled(const TCommandEntry& entry, const TCommandState& state);
+
+} // namespace kestra

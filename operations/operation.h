@@ -1,0 +1,71 @@
+#pragma once
+
+// What every operation works on and what it gives back. An operation sees
+// the two panes as they stood when it started and names every folder it
+// works in: the process's current folder follows the focus from pane to
+// pane and means nothing to it.
+
+#include "drivers/archivertable.h"
+#include "drivers/userinterface.h"
+#include "shell/commandfile.h"
+#include "shell/selection.h"
+#include "shell/session.h"
+
+#include <optional>
+#include <string>
+
+namespace kestra {
+
+// A pane, taken once when an operation starts; later changes of the pane do
+// not reach the operation.
+struct TPaneState {
+    std::string Path;        // the folder shown
+    int ArchiveId = 0;       // 0 in folder mode, else the archiver id of the open archive
+    std::string ArchivePath; // the open archive, empty in folder mode
+    TSelection Selection;    // the selected lines, top to bottom
+    // The line at the caret: the one a double-click or a single-item command
+    // means, selected or not.
+    std::optional<TListLine> Caret;
+};
+
+// The shell session that runs the command file. Only one runs at a time:
+// its runner reads the command file and the include lists under their fixed
+// names until it ends.
+class TSessionRunner {
+public:
+    virtual ~TSessionRunner() = default;
+    virtual bool IsRunning() const = 0;
+    // Runs the session in options.Folder and returns when it has ended;
+    // false when it could not be started.
+    virtual bool Run(const TSessionOptions& options) = 0;
+};
+
+struct TOperationContext {
+    TPaneState Source;
+    TPaneState Target;
+    TArchiverTable& Archivers;
+    TUserInterface& Ui;
+    TShellOptions Shell;
+    TSessionOptions Session;
+    std::string EditorName;
+    TSessionRunner& Runner;
+};
+
+enum class TOutcome { Done, Cancelled, Failed };
+
+// The operation has already told the user what went wrong; Message says it
+// again for the caller.
+struct TOperationResult {
+    TOutcome Code = TOutcome::Done;
+    std::string Message;
+
+    static TOperationResult Done() { return {}; }
+    static TOperationResult Cancelled() { return {TOutcome::Cancelled, {}}; }
+    static TOperationResult Failed(std::string message) {
+        return {TOutcome::Failed, std::move(message)};
+    }
+};
+
+using TOperation = TOperationResult (*)(const TOperationContext& context);
+
+} // namespace kestra

@@ -1,0 +1,213 @@
+// Archive View with a scripted user and the real session runner: vantor runs
+// the command file with the program folder's front-ends, without a terminal
+// window, its output caught. The process's current folder is elsewhere
+// throughout: the session runs in the folder of the source pane.
+
+#include "operations/archiveview.h"
+#include "operations/shellsessionrunner.h"
+#include "platform/files.h"
+#include "scripteduser.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace kestra {
+namespace {
+
+using test::TScriptedUser;
+using test::TTempFolder;
+
+// The real runner, counting the sessions it was asked for.
+class TCountingRunner : public TShellSessionRunner {
+public:
+    bool Run(const TSessionOptions& options) override {
+        ++Runs;
+        return TShellSessionRunner::Run(options);
+    }
+    int Runs = 0;
+};
+
+// Standard output, where the windowless session writes, goes to a file.
+class TCaughtOutput {
+public:
+    explicit TCaughtOutput(const std::string& file) {
+        std::fflush(stdout);
+        Saved = ::dup(STDOUT_FILENO);
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, STDOUT_FILENO);
+        ::close(fd);
+    }
+    ~TCaughtOutput() {
+        std::fflush(stdout);
+        ::dup2(Saved, STDOUT_FILENO);
+        ::close(Saved);
+    }
+    TCaughtOutput(const TCaughtOutput&) = delete;
+    TCaughtOutput& operator=(const TCaughtOutput&) = delete;
+
+private:
+    int Saved;
+};
+
+// The environment variable name unset until the end of the test.
+class TUnset {
+public:
+    explicit TUnset(const char* name) : Name(name) {
+        if (const char* value = std::getenv(name)) {
+            Old = value;
+        }
+        ::unsetenv(name);
+    }
+    ~TUnset() {
+        if (Old) {
+            ::setenv(Name, Old->c_str(), 1);
+        }
+    }
+
+private:
+    const char* Name;
+    std::optional<std::string> Old;
+};
+
+TListLine Line(const std::string& name) {
+    return {name, name, 0, false};
+}
+
+class ArchiveViewSession : public testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(PaneFolder);
+        std::filesystem::create_directories(Elsewhere);
+        std::filesystem::copy_file(KESTRA_TEST_DATA "/zip/three.zip", Archive);
+        ASSERT_TRUE(std::filesystem::exists(KESTRA_PROGRAM_DIR "/tools/pkunzip"));
+        Previous = std::filesystem::current_path();
+        std::filesystem::current_path(Elsewhere);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(Previous);
+        DeleteShellFiles();
+    }
+
+    TOperationContext Context(TPaneState source) {
+        const TShellOptions noPause{false, false};
+        const TSessionOptions session{KESTRA_PROGRAM_DIR, false, "", {}};
+        return {std::move(source), {}, Archivers, User, noPause, session, "", Runner};
+    }
+    TPaneState Members(const std::string& member) const {
+        return {PaneFolder, 1, Archive, {Line(member)}, Line(member)};
+    }
+
+    TTempFolder Folder;
+    const std::string PaneFolder = Folder.File("pane folder");
+    const std::string Elsewhere = Folder.File("elsewhere");
+    const std::string Archive = PaneFolder + "/three.zip";
+    std::filesystem::path Previous;
+    TUnset NoDisplay{"DISPLAY"};
+    TUnset NoWayland{"WAYLAND_DISPLAY"};
+    TScriptedUser User;
+    TDriverHost Host{User, User, Folder.File("kestra.ini")};
+    TArchiverTable Archivers{Host};
+    TCountingRunner Runner;
+};
+
+// A folder's archive goes by its bare name, so its listing shows only when
+// the session runs in the pane's folder; the members of an open archive are
+// shown with their contents.
+TEST_F(ArchiveViewSession, RunsInThePaneFolderWhateverTheCurrentFolder) {
+    const struct {
+        const char* Case;
+        TPaneState Source;
+        const char* Shown;
+    } cases[] = {
+        {"listing",
+         {PaneFolder, 0, "", {Line("three.zip"), Line("notes.txt")}, {}},
+         "docs/guide.txt"},
+        {"members", Members("README.TXT"), "Read me first"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        const std::string output = Folder.File("output");
+        TOperationResult result;
+        {
+            TCaughtOutput caught(output);
+            result = ArchiveView(Context(c.Source));
+        }
+        EXPECT_EQ(result.Code, TOutcome::Done) << result.Message;
+        EXPECT_NE(ReadWholeFile(output).value_or("").find(c.Shown), std::string::npos)
+            << ReadWholeFile(output).value_or("");
+        EXPECT_FALSE(FileExists(CommandFileName()));
+        EXPECT_FALSE(IsShellRunning());
+        EXPECT_EQ(std::filesystem::current_path(), Elsewhere);
+    }
+    EXPECT_EQ(Runner.Runs, 2);
+    EXPECT_TRUE(User.Messages.empty());
+}
+
+TEST_F(ArchiveViewSession, NothingToViewStartsNoSession) {
+    const struct {
+        const char* Case;
+        TPaneState Source;
+        int Beeps;
+    } cases[] = {
+        {"nothing selected", {PaneFolder, 0, "", {}, {}}, 1},
+        {"no archive selected", {PaneFolder, 0, "", {Line("notes.txt")}, {}}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        User.Beeps = 0;
+        EXPECT_EQ(ArchiveView(Context(c.Source)).Code, TOutcome::Cancelled);
+        EXPECT_EQ(User.Beeps, c.Beeps);
+    }
+    EXPECT_EQ(Runner.Runs, 0);
+    EXPECT_FALSE(FileExists(CommandFileName()));
+}
+
+// A folder in the place of a file makes its writing fail.
+TEST_F(ArchiveViewSession, AFileThatCannotBeWrittenStartsNoSessionAndIsReported) {
+    for (const std::string& blocked : {CommandFileName(), IncludeListName(1)}) {
+        SCOPED_TRACE(blocked);
+        User.Messages.clear();
+        ASSERT_TRUE(std::filesystem::create_directory(blocked));
+        const TOperationResult result = ArchiveView(Context(Members("README.TXT")));
+        std::filesystem::remove(blocked);
+        EXPECT_EQ(result.Code, TOutcome::Failed);
+        ASSERT_EQ(User.Messages.size(), 1u);
+        EXPECT_EQ(User.Messages[0].Caption, "Archive View");
+        EXPECT_EQ(User.Messages[0].Text, result.Message);
+        EXPECT_NE(result.Message.find(DisplayName(blocked)), std::string::npos) << result.Message;
+    }
+    EXPECT_EQ(Runner.Runs, 0);
+}
+
+// While one session runs, a second operation beeps and leaves the command
+// file and the lists that the running one reads as they are.
+TEST_F(ArchiveViewSession, ASecondOperationIsRefusedBeforeItTouchesAnyFile) {
+    const std::string go = Folder.File("go");
+    ASSERT_TRUE(StartCommandFile({false, false}));
+    ASSERT_TRUE(AppendCommand("while [ ! -e '" + go + "' ]; do sleep 0.05; done\n"));
+    const std::optional<std::string> before = ReadWholeFile(CommandFileName());
+    std::optional<std::string> during;
+    bool listWritten = true;
+    TOperationResult second;
+    QTimer::singleShot(0, [&] {
+        second = ArchiveView(Context(Members("README.TXT")));
+        during = ReadWholeFile(CommandFileName());
+        listWritten = FileExists(IncludeListName(1));
+        std::ofstream(go).put('\n');
+    });
+    ASSERT_TRUE(Runner.Run({KESTRA_PROGRAM_DIR, false, "", Elsewhere}));
+    EXPECT_EQ(second.Code, TOutcome::Failed);
+    EXPECT_EQ(User.Beeps, 1);
+    EXPECT_TRUE(User.Messages.empty());
+    EXPECT_EQ(during, before);
+    EXPECT_FALSE(listWritten);
+    EXPECT_EQ(Runner.Runs, 1);
+}
+
+} // namespace
+} // namespace kestra

@@ -1,0 +1,72 @@
+// The rules of the command table: what can be chosen while a session runs,
+// with and without a selection, and what is not built yet.
+
+#include "operations/commandids.h"
+#include "operations/commandtable.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace kestra {
+namespace {
+
+TEST(CommandTable, EveryIdOnceAndEveryIconThere) {
+    std::set<int> ids;
+    for (const TCommandEntry& entry : CommandTable()) {
+        EXPECT_TRUE(ids.insert(entry.Id).second) << entry.Id;
+    }
+    for (const int id : {1, 6, 51, 52, 53, 54, 60, 61, 726, 801, 108}) {
+        EXPECT_NE(FindCommand(id), nullptr) << id;
+    }
+    EXPECT_EQ(FindCommand(302), nullptr); // an archiver's option
+}
+
+TEST(CommandTable, RulesDecideWhatCanBeChosenNow) {
+    const TCommandState idle{false, false};
+    const TCommandState selected{false, true};
+    const TCommandState running{true, true};
+    const struct {
+        int Id;
+        bool Idle;
+        bool Selected;
+        bool Running;
+    } cases[] = {
+        {CM_ARCHIVE_VIEW, true, true, false},  {CM_DROP_ARCHIVE_VIEW, true, true, false},
+        {CM_REFRESH, true, true, true},        {CM_EXIT, true, true, true},
+        {CM_PATH_SETUP, true, true, true},     {3, true, true, true},
+        {CM_COPY, false, false, false},        {CM_COMPRESS, false, false, false},
+        {CM_DROP_DELETE, false, false, false}, {CM_SELECT_ALL, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Id);
+        const TCommandEntry* entry = FindCommand(c.Id);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(IsEnabled(*entry, idle), c.Idle);
+        EXPECT_EQ(IsEnabled(*entry, selected), c.Selected);
+        EXPECT_EQ(IsEnabled(*entry, running), c.Running);
+    }
+}
+
+// The rules of the commands still to come already hold: only NotBuilt keeps
+// them grayed.
+TEST(CommandTable, RulesWithoutNotBuilt) {
+    const struct {
+        unsigned Rules;
+        TCommandState State;
+        bool Enabled;
+    } cases[] = {
+        {NoSession | NeedsSelection, {false, true}, true},
+        {NoSession | NeedsSelection, {false, false}, false},
+        {NoSession | NeedsSelection, {true, true}, false},
+        {NoSession, {true, false}, false},
+        {AlwaysEnabled, {true, false}, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsEnabled({0, nullptr, c.Rules}, c.State), c.Enabled)
+            << c.Rules << " " << c.State.SessionRunning << " " << c.State.HasSelection;
+    }
+}
+
+} // namespace
+} // namespace kestra
