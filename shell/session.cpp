@@ -1,5 +1,6 @@
 #include "shell/session.h"
 
+#include "platform/commandfileformat.h"
 #include "platform/files.h"
 #include "shell/commandfile.h"
 #include "shell/shellpaths.h"
@@ -275,7 +276,7 @@ QString SearchPathWithTools(const QProcessEnvironment& environment,
 // The passwords travel only here, in the environment, never in argv or a file.
 QProcessEnvironment SessionEnvironment(const std::string& programDirectory) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("KESTRA_COMMAND_FILE", ToQString(CommandFileName()));
+    environment.insert(CommandFileVariable, ToQString(CommandFileName()));
     environment.insert("PATH", SearchPathWithTools(environment, programDirectory));
     for (const auto& [name, value] : SessionPasswords()) {
         environment.insert(ToQString(name), ToQString(value));
