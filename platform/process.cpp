@@ -124,7 +124,7 @@ public:
         // the one told.
         if (!argv.empty()) {
             Path = argv[0].find('/') != std::string::npos ? std::optional(argv[0])
-                                                           : FindProgram(argv[0]);
+                                                          : FindProgram(argv[0]);
         }
     }
     TLaunch(const TLaunch&) = delete;

@@ -134,12 +134,13 @@ TEST_P(RunAndWaitNotStarted, SaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunAndWaitNotStarted,
-    testing::Values(
-        TNotStartedCase{"MissingProgram", {"kestra-no-such-program"}, false,
-                        "No such file or directory"},
-        TNotStartedCase{"NotExecutable", {"/dev/null"}, false, "Permission denied"},
-        TNotStartedCase{"MissingFolder", {"true"}, true, "No such file or directory"},
-        TNotStartedCase{"NoProgram", {}, false, "No such file or directory"}),
+    testing::Values(TNotStartedCase{"MissingProgram",
+                                    {"kestra-no-such-program"},
+                                    false,
+                                    "No such file or directory"},
+                    TNotStartedCase{"NotExecutable", {"/dev/null"}, false, "Permission denied"},
+                    TNotStartedCase{"MissingFolder", {"true"}, true, "No such file or directory"},
+                    TNotStartedCase{"NoProgram", {}, false, "No such file or directory"}),
     [](const testing::TestParamInfo<TNotStartedCase>& info) { return info.param.Name; });
 
 // Words reach the program as they are: no shell sees them.
@@ -153,9 +154,11 @@ TEST(RunAndWaitProgram, ArgumentsAreNotInterpreted) {
 // given on top of the caller's own.
 TEST(RunAndWaitProgram, RunsInItsFolderWithItsVariables) {
     TTempFolder folder;
-    const TRunOutcome run = RunAndWait(
-        {Shell, "-c", "pwd; echo \"$KESTRA_TEST_A|$HOME|${PATH:+path}\""},
-        {.CaptureOutput = true, .Folder = folder.Path, .Environment = {"KESTRA_TEST_A=a b", "HOME=/nowhere"}});
+    const TRunOutcome run =
+        RunAndWait({Shell, "-c", "pwd; echo \"$KESTRA_TEST_A|$HOME|${PATH:+path}\""},
+                   {.CaptureOutput = true,
+                    .Folder = folder.Path,
+                    .Environment = {"KESTRA_TEST_A=a b", "HOME=/nowhere"}});
     EXPECT_EQ(run.ExitStatus, 0);
     EXPECT_EQ(run.Output, folder.Path + "\na b|/nowhere|path\n");
 }
@@ -172,7 +175,8 @@ TEST(RunAndWaitProgram, LargeInputAndOutputDoNotBlockEachOther) {
 }
 
 TEST(RunAndWaitProgram, AProgramThatIgnoresItsInputEndsNormally) {
-    const TRunOutcome run = RunAndWait({Shell, "-c", "exit 4"}, {.Input = std::string(1'000'000, 'x')});
+    const TRunOutcome run =
+        RunAndWait({Shell, "-c", "exit 4"}, {.Input = std::string(1'000'000, 'x')});
     EXPECT_EQ(run.ExitStatus, 4);
 }
 
@@ -196,9 +200,9 @@ bool Ignored(int signal) {
 // program): the caller must live on while the program gets the signals as
 // the caller had them, and the caller has them back afterwards.
 TEST(RunAndWaitProgram, InterruptsAreLeftToTheProgram) {
-    const TRunOutcome run =
-        RunAndWait({Shell, "-c", "kill -INT $PPID; kill -QUIT $PPID; grep SigIgn /proc/self/status"},
-                   {.CaptureOutput = true, .LeaveInterruptsToProgram = true});
+    const TRunOutcome run = RunAndWait(
+        {Shell, "-c", "kill -INT $PPID; kill -QUIT $PPID; grep SigIgn /proc/self/status"},
+        {.CaptureOutput = true, .LeaveInterruptsToProgram = true});
     EXPECT_EQ(run.ExitStatus, 0);
     EXPECT_EQ(run.Output, "SigIgn:\t0000000000000000\n");
     EXPECT_FALSE(Ignored(SIGINT));
