@@ -62,20 +62,24 @@ struct TFailureCase {
     const char* Reason;
 };
 
-class StartDetachedFailure : public testing::TestWithParam<TFailureCase> {};
+class StartFailure : public testing::TestWithParam<TFailureCase> {};
 
-TEST_P(StartDetachedFailure, SaysWhy) {
+// Started detached or awaited, a program that cannot start is said why.
+TEST_P(StartFailure, SaysWhy) {
     TTempFolder folder;
     const TFailureCase& c = GetParam();
     const std::string workFolder = c.MissingWorkFolder ? folder / "missing" : folder.Path;
+    const std::string expected = (c.MissingWorkFolder ? workFolder + ": " : "") + c.Reason;
     std::string errorText;
     EXPECT_FALSE(StartDetached(c.Argv, workFolder, &errorText));
-    const std::string expected = (c.MissingWorkFolder ? workFolder + ": " : "") + c.Reason;
     EXPECT_EQ(errorText, expected);
+    const TRunOutcome run = RunAndWait(c.Argv, {.Folder = workFolder});
+    EXPECT_FALSE(run.Started);
+    EXPECT_EQ(run.ErrorText, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, StartDetachedFailure,
+    Cases, StartFailure,
     testing::Values(TFailureCase{"MissingProgram",
                                  {"kestra-no-such-program"},
                                  false,
@@ -113,35 +117,6 @@ INSTANTIATE_TEST_SUITE_P(Endings, RunAndWaitEnding,
                                          TEndingCase{"exit 255", 255, 0},
                                          TEndingCase{"kill -9 $$", 0, 9},
                                          TEndingCase{"kill -PIPE $$", 0, SIGPIPE}));
-
-struct TNotStartedCase {
-    const char* Name;
-    std::vector<std::string> Argv;
-    bool MissingFolder;
-    const char* Reason;
-};
-
-class RunAndWaitNotStarted : public testing::TestWithParam<TNotStartedCase> {};
-
-TEST_P(RunAndWaitNotStarted, SaysWhy) {
-    TTempFolder folder;
-    const TNotStartedCase& c = GetParam();
-    const std::string workFolder = c.MissingFolder ? folder / "missing" : folder.Path;
-    const TRunOutcome run = RunAndWait(c.Argv, {.Folder = workFolder});
-    EXPECT_FALSE(run.Started);
-    EXPECT_EQ(run.ErrorText, (c.MissingFolder ? workFolder + ": " : "") + c.Reason);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RunAndWaitNotStarted,
-    testing::Values(TNotStartedCase{"MissingProgram",
-                                    {"kestra-no-such-program"},
-                                    false,
-                                    "No such file or directory"},
-                    TNotStartedCase{"NotExecutable", {"/dev/null"}, false, "Permission denied"},
-                    TNotStartedCase{"MissingFolder", {"true"}, true, "No such file or directory"},
-                    TNotStartedCase{"NoProgram", {}, false, "No such file or directory"}),
-    [](const testing::TestParamInfo<TNotStartedCase>& info) { return info.param.Name; });
 
 // Words reach the program as they are: no shell sees them.
 TEST(RunAndWaitProgram, ArgumentsAreNotInterpreted) {
