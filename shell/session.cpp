@@ -15,7 +15,6 @@
 #include <optional>
 #include <string_view>
 #include <unistd.h>
-#include <vector>
 
 namespace kestra {
 
