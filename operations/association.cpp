@@ -1,62 +1,28 @@
 #include "operations/association.h"
 
+#include "platform/execline.h"
 #include "platform/files.h"
+#include "platform/keyfile.h"
 
 #include <QMimeDatabase>
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 
 namespace kestra {
 
 namespace {
 
-// A freedesktop key file: groups of key=value lines.
-using TKeyGroup = std::map<std::string, std::string, std::less<>>;
-using TKeyFile = std::map<std::string, TKeyGroup, std::less<>>;
-
 constexpr std::string_view OctetStream = "application/octet-stream";
-
-std::string_view Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
-TKeyFile ParseKeyFile(std::string_view content) {
-    TKeyFile file;
-    TKeyGroup* group = nullptr;
-    while (!content.empty()) {
-        const std::size_t end = std::min(content.find('\n'), content.size());
-        const std::string_view line = Trimmed(content.substr(0, end));
-        content.remove_prefix(std::min(end + 1, content.size()));
-        if (line.starts_with('[') && line.ends_with(']')) {
-            group = &file[std::string(line.substr(1, line.size() - 2))];
-            continue;
-        }
-        const std::size_t equals = line.find('=');
-        if (group != nullptr && !line.starts_with('#') && equals != std::string_view::npos) {
-            group->emplace(Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1)));
-        }
-    }
-    return file;
-}
 
 std::optional<TKeyFile> ReadKeyFile(const std::string& path) {
     const auto content = ReadWholeFile(path);
-    return content ? std::optional(ParseKeyFile(*content)) : std::nullopt;
+    return content ? std::optional(TKeyFile(*content)) : std::nullopt;
 }
 
-std::string_view Value(const TKeyFile& file, std::string_view group, std::string_view key) {
-    const auto foundGroup = file.find(group);
-    if (foundGroup == file.end()) {
-        return {};
-    }
-    const auto found = foundGroup->second.find(key);
-    return found == foundGroup->second.end() ? std::string_view{} : found->second;
+// A key's value, empty when the key is missing.
+std::string Value(const TKeyFile& file, std::string_view group, std::string_view key) {
+    return file.Value(group, key).value_or("");
 }
 
 std::vector<std::string> Split(std::string_view text, char separator) {
@@ -129,24 +95,6 @@ std::vector<TKeyFile> MimeCaches(const TXdgFolders& folders) {
     return caches;
 }
 
-// A string value with its escapes \s \n \t \r \\ undone; any other
-// backslash stays for the Exec quoting to read.
-std::string Unescaped(std::string_view value) {
-    std::string result;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const char next = i + 1 < value.size() ? value[i + 1] : '\0';
-        const std::string_view escapes = "sntr\\";
-        const std::size_t escape = escapes.find(next);
-        if (value[i] != '\\' || next == '\0' || escape == std::string_view::npos) {
-            result += value[i];
-            continue;
-        }
-        result += " \n\t\r\\"[escape];
-        ++i;
-    }
-    return result;
-}
-
 struct TDesktopEntry {
     std::string Path;
     TKeyFile File;
@@ -178,12 +126,12 @@ LaunchCommand(const std::string& id, const std::string& file, const TXdgFolders&
         return std::nullopt;
     }
     auto key = [&](std::string_view name) { return Value(entry->File, "Desktop Entry", name); };
-    const std::string_view tryExec = key("TryExec");
+    const std::string tryExec = key("TryExec");
     if (key("Type") != "Application" || key("Hidden") == "true" || key("Terminal") == "true" ||
-        (!tryExec.empty() && !FindProgram(Unescaped(tryExec)))) {
+        (!tryExec.empty() && !FindProgram(tryExec))) {
         return std::nullopt;
     }
-    auto argv = ExecArguments(Unescaped(key("Exec")), file, Unescaped(key("Name")), entry->Path);
+    auto argv = ExecArguments(key("Exec"), file, key("Name"), entry->Path);
     if (!argv || !FindProgram(argv->front())) {
         return std::nullopt;
     }
@@ -258,105 +206,20 @@ std::vector<std::string> TypesOf(const std::string& path) {
     return types;
 }
 
-// One word with its field codes filled; none when it held nothing but codes
-// that expand to nothing (%i and the deprecated ones).
-std::optional<std::string> ExpandWord(std::string_view word, const std::string& file,
-                                      const std::string& entryName, const std::string& entryPath,
-                                      bool& usedFile) {
-    std::string expanded;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (word[i] != '%' || i + 1 == word.size()) {
-            expanded += word[i];
-            continue;
-        }
-        switch (word[++i]) {
-        case 'f':
-        case 'F':
-        case 'u':
-        case 'U':
-            expanded += file;
-            usedFile = true;
-            break;
-        case '%':
-            expanded += '%';
-            break;
-        case 'c':
-            expanded += entryName;
-            break;
-        case 'k':
-            expanded += entryPath;
-            break;
-        default:
-            break;
-        }
-    }
-    if (expanded.empty() && !word.empty()) {
-        return std::nullopt;
-    }
-    return expanded;
-}
-
-// The words of an Exec value: blanks separate them, and inside double
-// quotes the characters " ` $ \ are escaped with a backslash.
-std::optional<std::vector<std::string>> ExecWords(std::string_view exec) {
-    std::vector<std::string> words;
-    std::string word;
-    bool inWord = false;
-    for (std::size_t i = 0; i < exec.size(); ++i) {
-        const char c = exec[i];
-        if (c == ' ' || c == '\t' || c == '\n') {
-            if (inWord) {
-                words.push_back(std::move(word));
-                word.clear();
-            }
-            inWord = false;
-            continue;
-        }
-        inWord = true;
-        if (c != '"') {
-            word += c;
-            continue;
-        }
-        for (++i; i < exec.size() && exec[i] != '"'; ++i) {
-            const bool escaped =
-                exec[i] == '\\' && i + 1 < exec.size() &&
-                std::string_view("\"`$\\").find(exec[i + 1]) != std::string_view::npos;
-            word += exec[escaped ? ++i : i];
-        }
-        if (i == exec.size()) {
-            return std::nullopt;
-        }
-    }
-    if (inWord) {
-        words.push_back(std::move(word));
-    }
-    return words;
-}
-
 } // namespace
 
 std::optional<std::vector<std::string>> ExecArguments(const std::string& exec,
                                                       const std::string& file,
                                                       const std::string& entryName,
                                                       const std::string& entryPath) {
-    const auto words = ExecWords(exec);
-    if (!words || words->empty()) {
+    auto command = ExecCommand(exec, {file, entryName, entryPath});
+    if (!command) {
         return std::nullopt;
     }
-    std::vector<std::string> argv;
-    bool usedFile = false;
-    for (const auto& word : *words) {
-        if (auto expanded = ExpandWord(word, file, entryName, entryPath, usedFile)) {
-            argv.push_back(std::move(*expanded));
-        }
+    if (!command->NamesFile) {
+        command->Argv.push_back(file);
     }
-    if (argv.empty()) {
-        return std::nullopt;
-    }
-    if (!usedFile) {
-        argv.push_back(file);
-    }
-    return argv;
+    return std::move(command->Argv);
 }
 
 std::optional<std::vector<std::string>> AssociatedCommand(const std::string& path) {

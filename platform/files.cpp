@@ -55,20 +55,6 @@ std::optional<TFileInfo> Describe(int dirFd, const char* name, std::string shown
     return info;
 }
 
-bool WriteAll(int fd, std::string_view content) {
-    while (!content.empty()) {
-        const ssize_t written = write(fd, content.data(), content.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        content.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 // Settings files are often links into a dotfiles folder: the new content
 // goes to the file the link names, and the link stays a link.
 std::string ResolveLink(const std::string& path) {
@@ -110,6 +96,22 @@ std::string SearchPath() {
 }
 
 } // namespace
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        // A write of at least one byte never returns 0; if it did, trying
+        // again could loop for ever.
+        if (written <= 0) {
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
 
 std::optional<TFileInfo> GetFileInfo(const std::string& path) {
     return Describe(AT_FDCWD, path.c_str(), BaseNameOf(path));

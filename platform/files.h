@@ -46,6 +46,11 @@ bool IsDirectory(const std::string& path);
 // and the temporary file is removed.
 bool WriteFileAtomically(const std::string& path, std::string_view content);
 
+// Writes every byte to fd, going on where a signal or a pipe that takes
+// little at a time cut a write short. False on any other failure. Safe
+// between fork and exec: it calls nothing but write.
+bool WriteAll(int fd, std::string_view bytes);
+
 // The whole content of a file; none when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 

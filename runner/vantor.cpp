@@ -2,7 +2,9 @@
 // time: shows the line, hands it to the shell, and (unless the file turned the
 // pause off) waits for a key before clearing the screen for the next line.
 
+#include "platform/commandfileformat.h"
 #include "platform/files.h"
+#include "platform/process.h"
 
 #include <array>
 #include <cerrno>
@@ -13,14 +15,12 @@
 #include <string>
 #include <string_view>
 
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace kestra {
 namespace {
 
-constexpr std::string_view NoPromptDirective = "$NOPROMPT";
 constexpr const char* PausePrompt = "\nHit any key to continue...\n";
 constexpr const char* ClearSequence = "\033[H\033[2J";
 constexpr const char* DefaultShell = "/bin/sh";
@@ -55,34 +55,11 @@ const char* ShellProgram() {
     return comspec != nullptr && *comspec != '\0' ? comspec : DefaultShell;
 }
 
-// As system() does: a Ctrl-C or Ctrl-\ typed while a command runs reaches the
-// whole foreground group and is meant for the command, so the runner ignores it
-// until the command has ended, and the command gets the usual dispositions.
+// A Ctrl-C or Ctrl-\ typed while a command runs reaches the whole foreground
+// group and is meant for the command: the runner lets the command alone have
+// it. A shell that cannot be started runs nothing; the line stays shown.
 void RunLine(const std::string& line) {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    struct sigaction previousInt {};
-    struct sigaction previousQuit {};
-    sigaction(SIGINT, &ignore, &previousInt);
-    sigaction(SIGQUIT, &ignore, &previousQuit);
-
-    const char* shell = ShellProgram();
-    const pid_t child = fork();
-    if (child == 0) {
-        sigaction(SIGINT, &previousInt, nullptr);
-        sigaction(SIGQUIT, &previousQuit, nullptr);
-        char* const argv[] = {const_cast<char*>(shell), const_cast<char*>("-c"),
-                              const_cast<char*>(line.c_str()), nullptr};
-        execv(shell, argv);
-        _exit(127);
-    }
-    if (child > 0) {
-        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-        }
-    }
-    sigaction(SIGINT, &previousInt, nullptr);
-    sigaction(SIGQUIT, &previousQuit, nullptr);
+    RunAndWait({ShellProgram(), "-c", line}, {.LeaveInterruptsToProgram = true});
 }
 
 // The terminal settings from before the key wait, for the signal handler below.
@@ -174,7 +151,7 @@ void RunCommandFile(std::FILE* file) {
 int main() {
     // Without a command file there is nothing to do; ending at once lets Kestra
     // go on, because it waits for this program to end.
-    const char* name = std::getenv("KESTRA_COMMAND_FILE");
+    const char* name = std::getenv(kestra::CommandFileVariable);
     if (name == nullptr || *name == '\0') {
         return 0;
     }

@@ -1,8 +1,9 @@
 #include "shell/commandfile.h"
 
+#include "platform/commandfileformat.h"
+#include "platform/files.h"
 #include "platform/privatefolder.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,20 +24,6 @@ std::string InPrivateFolder(std::string_view name) {
         return {};
     }
     return folder + "/" + std::string(name);
-}
-
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 } // namespace
@@ -77,7 +64,7 @@ bool StartCommandFile(const TShellOptions& options) {
         return false;
     }
     if (!options.PauseBetweenCommands || options.HideShell) {
-        return AppendCommand(NoPromptDirective);
+        return AppendCommand(std::string(NoPromptDirective) + "\n");
     }
     return true;
 }

@@ -14,9 +14,6 @@ namespace kestra {
 std::string CommandFileName();
 std::string IncludeListName(int number); // 1 or 2
 
-// The directive that turns the runner's pause after each command off.
-inline constexpr std::string_view NoPromptDirective = "$NOPROMPT\n";
-
 struct TShellOptions {
     bool HideShell = false;
     bool PauseBetweenCommands = true;

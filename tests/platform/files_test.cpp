@@ -3,10 +3,14 @@
 #include "testsupport.h"
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kestra {
@@ -156,6 +160,75 @@ TEST(WriteFileAtomicallyTo, FailureLeavesNoTemporaryFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+// --- Writing every byte ---------------------------------------------------
+
+std::atomic<int> Interruptions{0};
+
+void CountInterruption(int) {
+    ++Interruptions;
+}
+
+// A slow reader on a pipe while a timer keeps interrupting the writer: each
+// write stops early, with EINTR or after part of the bytes, and WriteAll
+// must go on exactly where it stopped.
+TEST(WriteAllTo, GoesOnAfterInterruptedAndShortWrites) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::string data;
+    for (int i = 0; data.size() < 1'000'000; ++i) {
+        data += std::to_string(i) + ' ';
+    }
+    // The reader thread keeps the timer's signal blocked, so that it is the
+    // writer's write the signal cuts short.
+    sigset_t alarm;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    pthread_sigmask(SIG_BLOCK, &alarm, nullptr);
+    std::string received;
+    std::thread reader([&] {
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = read(ends[0], buffer, sizeof buffer)) > 0) {
+            received.append(buffer, static_cast<std::size_t>(got));
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    });
+    pthread_sigmask(SIG_UNBLOCK, &alarm, nullptr);
+    struct sigaction count {};
+    count.sa_handler = CountInterruption; // no SA_RESTART: the write returns
+    struct sigaction previous {};
+    sigaction(SIGALRM, &count, &previous);
+    const itimerval often{{0, 1000}, {0, 1000}};
+    setitimer(ITIMER_REAL, &often, nullptr);
+
+    const bool written = WriteAll(ends[1], data);
+
+    const itimerval off{};
+    setitimer(ITIMER_REAL, &off, nullptr);
+    sigaction(SIGALRM, &previous, nullptr);
+    close(ends[1]);
+    reader.join();
+    close(ends[0]);
+    EXPECT_TRUE(written);
+    EXPECT_GT(Interruptions, 0);
+    EXPECT_EQ(received.size(), data.size());
+    EXPECT_TRUE(received == data);
+}
+
+TEST(WriteAllTo, FailsWhereNothingCanBeWritten) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    sigaction(SIGPIPE, &ignore, &previous);
+    EXPECT_FALSE(WriteAll(ends[1], "to nobody"));
+    sigaction(SIGPIPE, &previous, nullptr);
+    close(ends[1]);
+    EXPECT_FALSE(WriteAll(-1, "x"));
 }
 
 // --- Paths ----------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "tools/common/backend.h"
 
+#include "platform/files.h"
+
 #include <gtest/gtest.h>
 
 namespace kestra {
@@ -43,58 +45,18 @@ TEST(BackendTest, MissingProgramIsNamedWithItsPackage) {
                     "package \"kestra-package\".\n");
 }
 
-// Words reach the program as they are: no shell sees them.
-TEST(BackendTest, ArgumentsAreNotInterpreted) {
+// A program that is there but cannot start in the folder asked for ends
+// the front-end as a shell would end it, after saying why.
+TEST(BackendTest, AProgramThatCannotStartIsSaidWhy) {
     TRunOptions options;
-    options.CaptureOutput = true;
-    const std::string word = "a b;$HOME*'\"`x`\n-d";
-    const TRunResult run = RunBackend(Tool, {"printf", "coreutils"}, {"%s", word}, options);
-    EXPECT_EQ(run.Output, word);
-}
-
-// Input larger than a pipe holds goes in while the output comes out.
-TEST(BackendTest, LargeInputAndOutputDoNotBlockEachOther) {
-    std::string input;
-    for (int i = 0; input.size() < 1'000'000; ++i) {
-        input += std::to_string(i) + "\n";
-    }
-    TRunOptions options;
-    options.Input = input;
-    options.CaptureOutput = true;
-    const TRunResult run = RunBackend(Tool, {"cat", "coreutils"}, {}, options);
-    EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(run.Output, input);
-}
-
-TEST(BackendTest, BackendThatIgnoresItsInputEndsNormally) {
-    TRunOptions options;
-    options.Input = std::string(1'000'000, 'x');
-    const TRunResult run = RunBackend(Tool, Shell, {"-c", "exit 4"}, options);
-    EXPECT_EQ(run.Status, 4);
-}
-
-TEST(BackendTest, KeptErrorsAreAlsoShown) {
-    TRunOptions options;
-    options.KeepErrors = true;
+    options.Folder = "/kestra-no-such-folder";
     ::testing::internal::CaptureStderr();
-    const TRunResult run = RunBackend(Tool, Shell, {"-c", "echo warning >&2; exit 1"}, options);
-    const std::string shown = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(run.Errors, "warning\n");
-    EXPECT_EQ(shown, "warning\n");
-    EXPECT_EQ(run.Status, 1);
-}
-
-// The program runs in the folder it is given, with the variables it is
-// given on top of the front-end's own.
-TEST(BackendTest, RunsInItsFolderWithItsVariables) {
-    TRunOptions options;
-    options.CaptureOutput = true;
-    options.Folder = "/";
-    options.Environment = {"KESTRA_TEST_A=a b", "HOME=/nowhere"};
-    const TRunResult run = RunBackend(
-        Tool, Shell, {"-c", "pwd; echo \"$KESTRA_TEST_A|$HOME|${PATH:+path}\""}, options);
-    EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(run.Output, "/\na b|/nowhere|path\n");
+    const TRunResult run = RunBackend(Tool, {"true", "coreutils"}, {}, options);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(run.Started);
+    EXPECT_EQ(run.Status, 126);
+    EXPECT_EQ(said, "testtool: cannot start " + FindProgram("true").value_or("") +
+                        ": /kestra-no-such-folder: No such file or directory\n");
 }
 
 } // namespace

@@ -15,21 +15,6 @@ namespace {
 
 constexpr mode_t NewFileMode = 0666;
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 bool CopyBytes(int from, int to) {
     char buffer[65536];
     for (;;) {
@@ -40,7 +25,7 @@ bool CopyBytes(int from, int to) {
         if (got <= 0) {
             return got == 0;
         }
-        if (!WriteAll(to, buffer, static_cast<std::size_t>(got))) {
+        if (!WriteAll(to, std::string_view(buffer, static_cast<std::size_t>(got)))) {
             return false;
         }
     }

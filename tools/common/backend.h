@@ -4,6 +4,7 @@
 // argument vector, never through a shell, and with a truthful account of how
 // it ended.
 
+#include "platform/process.h"
 #include "tools/common/tool.h"
 
 #include <optional>
@@ -30,22 +31,6 @@ inline constexpr TBackend Lhasa{"lhasa", "lhasa"};
 inline constexpr TBackend Unar{"unar", "unar"};
 inline constexpr TBackend Lsar{"lsar", "unar"};
 inline constexpr TBackend Arc{"arc", "arc"};
-
-struct TRunOptions {
-    // Fed to the program's standard input through a pipe, which is then
-    // closed. None: the program reads the front-end's own input (the
-    // terminal, where the user answers its questions).
-    std::optional<std::string> Input;
-    // Standard output is collected in TRunResult::Output instead of shown.
-    bool CaptureOutput = false;
-    // Standard error is shown as it comes and also kept in TRunResult::Errors.
-    bool KeepErrors = false;
-    // The folder the program runs in; empty: the front-end's own.
-    std::string Folder;
-    // "NAME=value" entries set in the program's environment on top of the
-    // front-end's own.
-    std::vector<std::string> Environment;
-};
 
 struct TRunResult {
     bool Started = false;

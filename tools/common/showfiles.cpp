@@ -13,22 +13,10 @@ namespace {
 
 constexpr std::string_view Rule = "::::::::\n";
 
-void WriteOut(const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(STDOUT_FILENO, data, size);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-}
-
+// Standard output is the screen or the spooler's pipe; a failed write there
+// loses the rest of the text and has no one to be told.
 void WriteOut(std::string_view text) {
-    WriteOut(text.data(), text.size());
+    static_cast<void>(WriteAll(STDOUT_FILENO, text));
 }
 
 bool CopyToOutput(int fd) {
@@ -41,7 +29,7 @@ bool CopyToOutput(int fd) {
         if (got <= 0) {
             return got == 0;
         }
-        WriteOut(buffer, static_cast<std::size_t>(got));
+        WriteOut(std::string_view(buffer, static_cast<std::size_t>(got)));
     }
 }
 

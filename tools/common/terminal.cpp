@@ -1,5 +1,7 @@
 #include "tools/common/terminal.h"
 
+#include "platform/files.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -28,10 +30,6 @@ std::optional<std::string> ReadLine(int fd) {
     }
 }
 
-bool WriteText(int fd, const std::string& text) {
-    return ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-}
-
 } // namespace
 
 std::optional<bool> AskOnTerminal(const TTool& tool, const std::string& question) {
@@ -42,7 +40,7 @@ std::optional<bool> AskOnTerminal(const TTool& tool, const std::string& question
     }
     const std::string prompt = std::string(tool.Name) + ": " + question + " (y/n) ";
     std::optional<bool> answer;
-    while (!answer && WriteText(fd, prompt)) {
+    while (!answer && WriteAll(fd, prompt)) {
         const std::optional<std::string> line = ReadLine(fd);
         if (!line) {
             break;

@@ -29,20 +29,6 @@ std::string SelfExtractorPath(const std::string& archive) {
     return BesideFile(archive, name);
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 bool CopyFileInto(int fd, const std::string& path) {
     const int source = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (source < 0) {
