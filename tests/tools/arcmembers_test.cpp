@@ -1,6 +1,6 @@
 // The ARC headers pak reads, and the DOS times they hold.
 
-#include "tools/common/dostime.h"
+#include "formats/dostime.h"
 #include "tools/pak/arcmembers.h"
 
 #include "toolstest.h"

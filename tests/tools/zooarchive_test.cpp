@@ -3,8 +3,8 @@
 
 #include "tools/zoo/zooarchive.h"
 
-#include "drivers/archivefile.h"
-#include "drivers/zooreader.h"
+#include "formats/archivefile.h"
+#include "formats/zooreader.h"
 #include "toolstest.h"
 
 #include <gtest/gtest.h>

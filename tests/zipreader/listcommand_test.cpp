@@ -1,7 +1,7 @@
 // kestra --list, run as the built program without a display and with a
 // settings folder of its own.
 
-#include "zipdata.h"
+#include "../formats/zipdata.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "tools/common/archivecopy.h"
 #include "tools/common/backend.h"
 #include "tools/common/changecheck.h"
-#include "tools/common/dostime.h"
+#include "formats/dostime.h"
 #include "tools/common/members.h"
 #include "tools/common/outputfile.h"
 #include "tools/common/paths.h"

@@ -1,5 +1,5 @@
-#include "drivers/bytes.h"
-#include "drivers/headerwindow.h"
+#include "formats/bytes.h"
+#include "formats/headerwindow.h"
 
 #include <gtest/gtest.h>
 

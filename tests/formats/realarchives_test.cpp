@@ -2,10 +2,10 @@
 // the writer in tests/data/zoo, checked with lsar): the readers list what
 // the archivers stored.
 
-#include "drivers/arjreader.h"
-#include "drivers/lzhreader.h"
-#include "drivers/pakreader.h"
-#include "drivers/zooreader.h"
+#include "formats/arjreader.h"
+#include "formats/lzhreader.h"
+#include "formats/pakreader.h"
+#include "formats/zooreader.h"
 #include "readertest.h"
 
 #include <gtest/gtest.h>
@@ -118,9 +118,8 @@ TEST(ZooNamesTest, AreTheNamesLsarLists) {
         }
         listed.insert(name);
     }
-    if (::pclose(lsar) != 0) {
-        GTEST_SKIP() << "lsar (package unar) is not installed";
-    }
+    // The set-up installs lsar (package unar): a missing one is a failure.
+    ASSERT_EQ(::pclose(lsar), 0) << "lsar (package unar) did not run";
     const TListing listing = ListArchive(ReadZooDirectory, "zoo/stored.zoo");
     ASSERT_FALSE(listing.Members.empty());
     for (const TArchiveMember& member : listing.Members) {

@@ -1,4 +1,4 @@
-#include "drivers/archivefile.h"
+#include "formats/archivefile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

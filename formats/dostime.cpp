@@ -1,4 +1,4 @@
-#include "tools/common/dostime.h"
+#include "formats/dostime.h"
 
 #include <algorithm>
 

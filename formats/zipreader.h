@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drivers/directoryreader.h"
+#include "formats/directoryreader.h"
 
 namespace kestra {
 

@@ -4,11 +4,11 @@
 // ZIP fail on a damaged or cut-off archive; the LZH, ZOO and PAK walks end
 // quietly with what they listed.
 
-#include "drivers/arjreader.h"
-#include "drivers/lzhreader.h"
-#include "drivers/pakreader.h"
-#include "drivers/zipreader.h"
-#include "drivers/zooreader.h"
+#include "formats/arjreader.h"
+#include "formats/lzhreader.h"
+#include "formats/pakreader.h"
+#include "formats/zipreader.h"
+#include "formats/zooreader.h"
 #include "readertest.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
-#include "drivers/directoryreader.h"
+#include "formats/directoryreader.h"
+
+#include "formats/bytes.h"
 
 #include <bit>
 #include <cstdint>
@@ -58,6 +60,13 @@ int ReadArchiveDirectory(const std::string& archive, TArchiveDirectory& director
     }
     directory.ArchiveId = archiverId;
     return 0;
+}
+
+void AppendMember(std::vector<TArchiveMember>& members, std::string_view name,
+                  std::string_view shown, std::uint64_t size) {
+    if (!name.empty()) {
+        members.push_back({std::string(name), ShownArchiveName(shown), size});
+    }
 }
 
 } // namespace kestra

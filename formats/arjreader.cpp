@@ -1,7 +1,7 @@
-#include "drivers/arjreader.h"
+#include "formats/arjreader.h"
 
-#include "drivers/bytes.h"
-#include "drivers/headerwindow.h"
+#include "formats/bytes.h"
+#include "formats/headerwindow.h"
 
 namespace kestra {
 

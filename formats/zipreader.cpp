@@ -1,6 +1,6 @@
-#include "drivers/zipreader.h"
+#include "formats/zipreader.h"
 
-#include "drivers/bytes.h"
+#include "formats/bytes.h"
 #include "platform/files.h"
 
 #include <algorithm>

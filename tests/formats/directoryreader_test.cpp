@@ -1,7 +1,7 @@
 // The frame every directory reader runs in, with the ZIP reader on real files.
 
-#include "drivers/directoryreader.h"
-#include "drivers/zipreader.h"
+#include "formats/directoryreader.h"
+#include "formats/zipreader.h"
 
 #include "zipdata.h"
 

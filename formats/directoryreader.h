@@ -3,10 +3,12 @@
 // The frame every archive directory reader runs in. A reader is a pure
 // function from an archive's bytes to its members in stored order.
 
-#include "drivers/archivefile.h"
-#include "drivers/compressionobject.h"
+#include "formats/archivefile.h"
+#include "formats/archivemember.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestra {
@@ -20,5 +22,11 @@ using TDirectoryReader = bool (*)(const TArchiveFile& file, std::vector<TArchive
 // archive cannot be opened or the walk fails; the members read so far stay.
 int ReadArchiveDirectory(const std::string& archive, TArchiveDirectory& directory,
                          TDirectoryReader reader, int archiverId);
+
+// Appends the member a format's entry stands for, shown as shown reads,
+// unless its stored name is empty: a pane has no line for a nameless
+// member.
+void AppendMember(std::vector<TArchiveMember>& members, std::string_view name,
+                  std::string_view shown, std::uint64_t size);
 
 } // namespace kestra

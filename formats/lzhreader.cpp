@@ -1,7 +1,10 @@
-#include "drivers/lzhreader.h"
+#include "formats/lzhreader.h"
 
-#include "drivers/bytes.h"
-#include "drivers/headerwindow.h"
+#include "formats/bytes.h"
+#include "formats/dostime.h"
+#include "formats/headerwindow.h"
+
+#include <optional>
 
 namespace kestra {
 
@@ -15,10 +18,10 @@ namespace {
 //
 //   +0   1  H
 //   +1   1  checksum
-//   +2   5  method, such as -lh5- (-lhd- for a directory)
+//   +2   5  method, such as -lh5- (-lhd- for a folder)
 //   +7   4  stored size (level 1: including the extended headers)
 //   +11  4  original size
-//   +15  4  DOS date and time
+//   +15  4  DOS time (low word) and date (high word)
 //   +19  1  attribute
 //   +20  1  level
 //   +21  1  name length N
@@ -44,16 +47,21 @@ namespace {
 // the folder, whose parts end in 0xFF.
 constexpr std::size_t ShortHeaderSizeOffset = 0;
 constexpr std::size_t LongHeaderSizeOffset = 0;
+constexpr std::size_t MethodOffset = 2;
+constexpr std::size_t MethodLength = 5;
 constexpr std::size_t StoredSizeOffset = 7;
 constexpr std::size_t OriginalSizeOffset = 11;
+constexpr std::size_t TimeOffset = 15;
 constexpr std::size_t LevelOffset = 20;
 constexpr std::size_t NameLengthOffset = 21;
 constexpr std::size_t NameOffset = 22;
 constexpr std::size_t CommonLength = 22; // up to the level and level 0/1's name length
 
-constexpr std::size_t ShortHeaderExtra = 2; // the two bytes H does not count
-constexpr std::size_t Level0TailLength = 2; // CRC
-constexpr std::size_t Level1TailLength = 5; // CRC, OS id, first extended size
+constexpr std::size_t ShortHeaderExtra = 2;  // the two bytes H does not count
+constexpr std::size_t Level0TailLength = 2;  // CRC
+constexpr std::size_t Level1TailLength = 5;  // CRC, OS id, first extended size
+constexpr std::size_t Level1OsAfterName = 2; // past the CRC
+constexpr std::size_t Level2OsOffset = 23;
 constexpr std::size_t Level2FirstExtendedOffset = 24;
 constexpr std::size_t Level2MinimumLength = 26;
 
@@ -63,15 +71,19 @@ constexpr std::uint8_t NameExtension = 1;
 constexpr std::uint8_t FolderExtension = 2;
 
 constexpr std::uint8_t EndOfArchive = 0;
+constexpr std::string_view FolderMethod = "-lhd-";
+constexpr char MethodMark = '-';
+constexpr char FolderSeparator = '\xFF';
 
 struct TLzhHeader {
-    TArchiveMember Member;
+    TLzhEntry Entry;
     std::uint64_t Next = 0; // where the next member starts
 };
 
 // The name as lhasa gives it, and matches on extraction: the backslashes of
 // a level 0 or 1 name and the 0xFF of a folder become '/', the name of an
-// extended header stays as stored. A list shows every backslash as '/'.
+// extended header stays as stored; an extended header replaces the folder
+// or the name part alone.
 struct TPathParts {
     std::string Folder; // with a trailing '/' unless empty
     std::string Name;
@@ -80,15 +92,21 @@ struct TPathParts {
 std::string FolderPath(TBytes stored) {
     std::string folder(UpToNul(stored));
     for (char& c : folder) {
-        if (static_cast<unsigned char>(c) == 0xFF) {
-            c = '/';
-        }
+        c = c == FolderSeparator ? '/' : c;
     }
     // Some writers leave the last separator out.
     if (!folder.empty() && folder.back() != '/') {
         folder += '/';
     }
     return folder;
+}
+
+TPathParts SplitPath(std::string path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return {{}, std::move(path)};
+    }
+    return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
 // Follows the extended headers whose first size field is at sizeOffset;
@@ -131,13 +149,23 @@ bool ReadExtendedHeaders(THeaderWindow& window, std::uint64_t sizeOffset, std::u
     }
 }
 
-TLzhHeader HeaderOf(const TPathParts& parts, std::uint32_t originalSize, std::uint64_t next) {
-    TLzhHeader header;
-    header.Member.Name = parts.Folder + parts.Name;
-    header.Member.ShownName = ShownArchiveName(WithSlashes(header.Member.Name));
-    header.Member.Size = originalSize;
-    header.Next = next;
-    return header;
+// The fields every level keeps in the same place. The name comes from the
+// extended headers, read after these: they may move the window the header
+// bytes lie in.
+TLzhHeader HeaderOf(TBytes header, std::uint8_t systemId, std::time_t time,
+                    std::uint64_t headerEnd) {
+    TLzhHeader result;
+    result.Entry.Size = Le32(header, OriginalSizeOffset);
+    result.Entry.ModificationTime = time;
+    result.Entry.SystemId = systemId;
+    result.Entry.IsFolder = AsText(header.subspan(MethodOffset, MethodLength)) == FolderMethod;
+    result.Next = headerEnd + Le32(header, StoredSizeOffset);
+    return result;
+}
+
+std::time_t DosTimeField(TBytes header) {
+    const std::uint32_t dos = Le32(header, TimeOffset);
+    return TimeOfDos({static_cast<std::uint16_t>(dos >> 16), static_cast<std::uint16_t>(dos)});
 }
 
 std::optional<TLzhHeader> ReadShortHeader(THeaderWindow& window, std::uint64_t offset,
@@ -152,16 +180,17 @@ std::optional<TLzhHeader> ReadShortHeader(THeaderWindow& window, std::uint64_t o
     if (!header) {
         return std::nullopt;
     }
-    TPathParts parts;
-    parts.Name = WithSlashes(UpToNul(header->subspan(NameOffset, nameLength)));
-    const std::uint32_t originalSize = Le32(*header, OriginalSizeOffset);
-    const std::uint64_t next = offset + length + Le32(*header, StoredSizeOffset);
+    TPathParts parts = SplitPath(WithSlashes(UpToNul(header->subspan(NameOffset, nameLength))));
+    const std::uint8_t systemId =
+        isLevel1 ? Le8(*header, NameOffset + nameLength + Level1OsAfterName) : 0;
+    TLzhHeader result = HeaderOf(*header, systemId, DosTimeField(*header), offset + length);
     // Level 1 counts its extended headers in the stored size.
     if (isLevel1 &&
-        !ReadExtendedHeaders(window, offset + length - ExtendedSizeLength, next, parts)) {
+        !ReadExtendedHeaders(window, offset + length - ExtendedSizeLength, result.Next, parts)) {
         return std::nullopt;
     }
-    return HeaderOf(parts, originalSize, next);
+    result.Entry.Name = parts.Folder + parts.Name;
+    return result;
 }
 
 std::optional<TLzhHeader> ReadLongHeader(THeaderWindow& window, std::uint64_t offset,
@@ -174,20 +203,20 @@ std::optional<TLzhHeader> ReadLongHeader(THeaderWindow& window, std::uint64_t of
     if (!header) {
         return std::nullopt;
     }
-    const std::uint32_t originalSize = Le32(*header, OriginalSizeOffset);
-    const std::uint64_t next = offset + length + Le32(*header, StoredSizeOffset);
+    TLzhHeader result = HeaderOf(*header, Le8(*header, Level2OsOffset), Le32(*header, TimeOffset),
+                                 offset + length);
     TPathParts parts;
     if (!ReadExtendedHeaders(window, offset + Level2FirstExtendedOffset, offset + length, parts)) {
         return std::nullopt;
     }
-    return HeaderOf(parts, originalSize, next);
+    result.Entry.Name = parts.Folder + parts.Name;
+    return result;
 }
 
-// The member at offset; none at the end marker, at the end of the file and
-// at a damaged header.
+// The member at offset; none at a damaged header.
 std::optional<TLzhHeader> ReadHeader(THeaderWindow& window, std::uint64_t offset) {
     const auto common = window.Bytes(offset, CommonLength);
-    if (!common || Le8(*common, 0) == EndOfArchive) {
+    if (!common) {
         return std::nullopt;
     }
     switch (Le8(*common, LevelOffset)) {
@@ -202,18 +231,53 @@ std::optional<TLzhHeader> ReadHeader(THeaderWindow& window, std::uint64_t offset
     }
 }
 
+bool AtEnd(THeaderWindow& window, std::uint64_t offset) {
+    const auto first = window.Bytes(offset, 1);
+    return offset == window.Size() || (first && Le8(*first, 0) == EndOfArchive);
+}
+
+// An archive starts with its end byte (an empty archive) or with a header,
+// whose method id reads -???-.
+bool HasSignature(THeaderWindow& window) {
+    if (window.Size() > 0 && AtEnd(window, 0)) {
+        return true;
+    }
+    const auto method = window.Bytes(MethodOffset, MethodLength);
+    return method && Le8(*method, 0) == MethodMark && Le8(*method, MethodLength - 1) == MethodMark;
+}
+
 } // namespace
 
-bool ReadLzhDirectory(const TArchiveFile& file, std::vector<TArchiveMember>& members) {
+TLzhArchive ReadLzhArchive(const TArchiveFile& file) {
     THeaderWindow window(file);
+    TLzhArchive archive;
+    if (!HasSignature(window)) {
+        archive.Result = {TReadCode::NotThisFormat, "not an LZH archive"};
+        return archive;
+    }
     std::uint64_t offset = 0;
-    while (auto header = ReadHeader(window, offset)) {
-        if (!header->Member.Name.empty()) {
-            members.push_back(std::move(header->Member));
+    while (!AtEnd(window, offset)) {
+        std::optional<TLzhHeader> header = ReadHeader(window, offset);
+        if (!header) {
+            archive.Result = {TReadCode::Damaged, "a header is damaged or cut off"};
+            return archive;
+        }
+        archive.Entries.push_back(std::move(header->Entry));
+        if (header->Next > window.Size()) {
+            archive.Result = {TReadCode::Damaged, "a member is cut off"};
+            return archive;
         }
         offset = header->Next;
     }
-    return true;
+    return archive;
+}
+
+bool ReadLzhDirectory(const TArchiveFile& file, std::vector<TArchiveMember>& members) {
+    const TLzhArchive archive = ReadLzhArchive(file);
+    for (const TLzhEntry& entry : archive.Entries) {
+        AppendMember(members, entry.Name, WithSlashes(entry.Name), entry.Size);
+    }
+    return archive.Result.Code != TReadCode::NotThisFormat;
 }
 
 } // namespace kestra

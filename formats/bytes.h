@@ -1,8 +1,8 @@
 #pragma once
 
-// What the archive directory readers share: little-endian fields of headers
-// held in memory, and the turning of a stored member name into the name a
-// list shows.
+// What the archive readers and writers share: little-endian fields of
+// headers held in memory, and the turning of a stored member name into the
+// name a list shows.
 
 #include "platform/files.h"
 
@@ -32,8 +32,28 @@ inline std::uint32_t Le32(TBytes header, std::size_t offset) {
            static_cast<std::uint32_t>(Le16(header, offset + 2)) << 16;
 }
 
+inline void PutLittleEndian(std::string& header, std::size_t offset, std::uint32_t value,
+                            std::size_t width) {
+    for (std::size_t i = 0; i < width; ++i) {
+        header[offset + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+    }
+}
+
+// The caller has made the header long enough for the field.
+inline void Put16(std::string& header, std::size_t offset, std::uint16_t value) {
+    PutLittleEndian(header, offset, value, 2);
+}
+
+inline void Put32(std::string& header, std::size_t offset, std::uint32_t value) {
+    PutLittleEndian(header, offset, value, 4);
+}
+
 inline std::string_view AsText(TBytes bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+inline TBytes AsBytes(std::string_view text) {
+    return std::as_bytes(std::span(text.data(), text.size()));
 }
 
 // A fixed or counted name field up to its first NUL.

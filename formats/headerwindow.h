@@ -4,8 +4,8 @@
 // read ahead, so that a walk over thousands of small members reads the file
 // a few times instead of once per header.
 
-#include "drivers/archivefile.h"
-#include "drivers/bytes.h"
+#include "formats/archivefile.h"
+#include "formats/bytes.h"
 
 #include <algorithm>
 #include <optional>

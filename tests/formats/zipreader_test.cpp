@@ -1,7 +1,7 @@
 // The ZIP directory reader on archives made by zip and Python's zipfile, on
 // damaged copies of them, and on self-extracting programs made with unzipsfx.
 
-#include "drivers/zipreader.h"
+#include "formats/zipreader.h"
 
 #include "zipdata.h"
 
@@ -192,9 +192,7 @@ class ZipReaderAfterUnzipSfx : public testing::TestWithParam<bool> {};
 
 TEST_P(ZipReaderAfterUnzipSfx, ListsTheArchiveBehindTheProgram) {
     const std::string stub = "/usr/bin/unzipsfx";
-    if (!std::filesystem::exists(stub)) {
-        GTEST_SKIP() << stub << " is not installed (Debian package unzip)";
-    }
+    ASSERT_TRUE(std::filesystem::exists(stub)) << stub << " is missing (Debian package unzip)";
     const test::TScratchFolder folder;
     const std::string program = folder.File("setup");
     std::vector<std::byte> bytes = ReadBytes(stub);
