@@ -1,8 +1,8 @@
 #include "drivers/arjobject.h"
 
-#include "drivers/arjreader.h"
+#include "formats/arjreader.h"
 #include "drivers/commandline.h"
-#include "drivers/directoryreader.h"
+#include "formats/directoryreader.h"
 #include "drivers/optionstring.h"
 #include "platform/files.h"
 #include "shell/commandfile.h"
