@@ -1,4 +1,4 @@
-// fuzz-sources: formats/zooreader.cpp formats/archivefile.cpp platform/files.cpp
+// fuzz-sources: formats/zooreader.cpp formats/directoryreader.cpp formats/dostime.cpp formats/archivefile.cpp platform/files.cpp
 // fuzz-corpus: tests/data/zoo tests/data/hostile
 
 #include "formats/zooreader.h"

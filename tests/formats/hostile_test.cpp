@@ -1,8 +1,8 @@
 // Damaged and hostile archives (tests/data/hostile, README.md there says how
 // each was made): every reader gives the members read so far and its
 // result at once, never a crash, a loop or a read outside the file. ARJ and
-// ZIP fail on a damaged or cut-off archive; the LZH, ZOO and PAK walks end
-// quietly with what they listed.
+// ZIP fail on a damaged or cut-off archive; LZH, ZOO and PAK fail only
+// without their format's signature and otherwise list what they could read.
 
 #include "formats/arjreader.h"
 #include "formats/lzhreader.h"
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         THostileArchive{"zoo-truncated.zoo", ReadZooDirectory, true, {{"a.txt", 4}}},
         THostileArchive{"zoo-position-beyond-file.zoo", ReadZooDirectory, true, {{"a.txt", 4}}},
         THostileArchive{"zoo-negative-first-position.zoo", ReadZooDirectory, true, {}},
-        THostileArchive{"zoo-too-short.zoo", ReadZooDirectory, true, {}},
+        THostileArchive{"zoo-too-short.zoo", ReadZooDirectory, false, {}},
         THostileArchive{"zoo-no-members.zoo", ReadZooDirectory, true, {}},
         THostileArchive{
             "zoo-variable-part-beyond-file.zoo", ReadZooDirectory, true, {{"long_fil.tex", 2}}},
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         THostileArchive{"pak-size-backwards.pak", ReadPakDirectory, true, {{"a.txt", 12}}},
         THostileArchive{"pak-size-beyond-file.pak", ReadPakDirectory, true, {{"a.txt", 12}}},
         THostileArchive{"pak-bad-marker.pak", ReadPakDirectory, true, {{"a.txt", 12}}},
-        THostileArchive{"pak-not-an-archive.pak", ReadPakDirectory, true, {}},
+        THostileArchive{"pak-not-an-archive.pak", ReadPakDirectory, false, {}},
         THostileArchive{"pak-end-marker-only.pak", ReadPakDirectory, true, {}},
         THostileArchive{"pak-name-unterminated.pak",
                         ReadPakDirectory,
