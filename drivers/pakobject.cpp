@@ -1,8 +1,8 @@
 #include "drivers/pakobject.h"
 
 #include "drivers/commandline.h"
-#include "formats/directoryreader.h"
 #include "drivers/optionstring.h"
+#include "formats/directoryreader.h"
 #include "formats/pakreader.h"
 #include "platform/files.h"
 #include "shell/commandfile.h"

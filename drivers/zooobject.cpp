@@ -1,8 +1,8 @@
 #include "drivers/zooobject.h"
 
 #include "drivers/commandline.h"
-#include "formats/directoryreader.h"
 #include "drivers/optionstring.h"
+#include "formats/directoryreader.h"
 #include "formats/zooreader.h"
 #include "platform/files.h"
 #include "shell/commandfile.h"

@@ -203,8 +203,8 @@ std::optional<TLzhHeader> ReadLongHeader(THeaderWindow& window, std::uint64_t of
     if (!header) {
         return std::nullopt;
     }
-    TLzhHeader result = HeaderOf(*header, Le8(*header, Level2OsOffset), Le32(*header, TimeOffset),
-                                 offset + length);
+    TLzhHeader result =
+        HeaderOf(*header, Le8(*header, Level2OsOffset), Le32(*header, TimeOffset), offset + length);
     TPathParts parts;
     if (!ReadExtendedHeaders(window, offset + Level2FirstExtendedOffset, offset + length, parts)) {
         return std::nullopt;

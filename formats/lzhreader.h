@@ -14,7 +14,7 @@
 namespace kestra {
 
 struct TLzhEntry {
-    std::string Name; // folder and name, '/' between folders, other bytes as stored
+    std::string Name;       // folder and name, '/' between folders, other bytes as stored
     std::uint32_t Size = 0; // original
     std::time_t ModificationTime = 0;
     std::uint8_t SystemId = 0; // the writing system's id; level 0 keeps none and gives 0

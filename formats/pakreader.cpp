@@ -49,8 +49,7 @@ TArcHeader HeaderOf(TBytes header, std::uint64_t offset, bool isOld) {
     TArcHeader result;
     result.Entry.Name = std::string(UpToNul(header.subspan(NameOffset, ArcNameLimit)));
     result.Entry.Size = isOld ? storedSize : Le32(header, OriginalSizeOffset);
-    result.Entry.ModificationTime =
-        TimeOfDos({Le16(header, DateOffset), Le16(header, TimeOffset)});
+    result.Entry.ModificationTime = TimeOfDos({Le16(header, DateOffset), Le16(header, TimeOffset)});
     // Sizes are unsigned and offsets 64 bits wide: a stored size cannot
     // lead backwards.
     result.Next = offset + header.size() + storedSize;

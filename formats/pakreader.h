@@ -18,7 +18,7 @@ namespace kestra {
 inline constexpr std::size_t ArcNameLimit = 12;
 
 struct TArcEntry {
-    std::string Name; // as stored: no folders
+    std::string Name;       // as stored: no folders
     std::uint32_t Size = 0; // original
     std::time_t ModificationTime = 0;
 };

@@ -1,4 +1,5 @@
-// fuzz-sources: formats/pakreader.cpp formats/directoryreader.cpp formats/dostime.cpp formats/archivefile.cpp platform/files.cpp
+// fuzz-sources: formats/pakreader.cpp formats/directoryreader.cpp formats/dostime.cpp
+// fuzz-sources: formats/archivefile.cpp platform/files.cpp
 // fuzz-corpus: tests/data/pak tests/data/hostile
 
 #include "formats/pakreader.h"

@@ -44,17 +44,16 @@ TEST_P(LzhDamageTest, EndsTheWalk) {
 // before that header.
 INSTANTIATE_TEST_SUITE_P(
     Cases, LzhDamageTest,
-    ::testing::Values(
-        TDamageCase{"NoEndByte", [](std::string& b) { b.pop_back(); }, TReadCode::Complete, "",
-                    8},
-        TDamageCase{"MemberCutOff", [](std::string& b) { b.resize(b.size() - 50); },
-                    TReadCode::Damaged, "a member is cut off", 7},
-        TDamageCase{"HeaderCutOff", [](std::string& b) { b.resize(b.size() - 10); },
-                    TReadCode::Damaged, "a header is damaged or cut off", 7},
-        TDamageCase{"UnknownLevel", [](std::string& b) { b[20] = 7; }, TReadCode::Damaged,
-                    "a header is damaged or cut off", 0},
-        TDamageCase{"NoMethodId", [](std::string& b) { b[2] = 'x'; },
-                    TReadCode::NotThisFormat, "not an LZH archive", 0}),
+    ::testing::Values(TDamageCase{"NoEndByte", [](std::string& b) { b.pop_back(); },
+                                  TReadCode::Complete, "", 8},
+                      TDamageCase{"MemberCutOff", [](std::string& b) { b.resize(b.size() - 50); },
+                                  TReadCode::Damaged, "a member is cut off", 7},
+                      TDamageCase{"HeaderCutOff", [](std::string& b) { b.resize(b.size() - 10); },
+                                  TReadCode::Damaged, "a header is damaged or cut off", 7},
+                      TDamageCase{"UnknownLevel", [](std::string& b) { b[20] = 7; },
+                                  TReadCode::Damaged, "a header is damaged or cut off", 0},
+                      TDamageCase{"NoMethodId", [](std::string& b) { b[2] = 'x'; },
+                                  TReadCode::NotThisFormat, "not an LZH archive", 0}),
     DamageCaseName);
 
 } // namespace

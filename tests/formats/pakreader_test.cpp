@@ -62,15 +62,15 @@ TEST_P(ArcDamageTest, EndsTheWalk) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ArcDamageTest,
-    ::testing::Values(
-        TDamageCase{"MemberCutOff", [](std::string& b) { b.resize(b.size() - 3); },
-                    TReadCode::Damaged, "a member is cut off", 1},
-        TDamageCase{"NoEndMarker", [](std::string& b) { b.resize(b.size() - 2); },
-                    TReadCode::Damaged, "a header is damaged or missing", 1},
-        TDamageCase{"HeaderCutOff", [](std::string& b) { b.replace(b.size() - 1, 1, "\x02hi"); },
-                    TReadCode::Damaged, "a header is cut off", 1},
-        TDamageCase{"NoMarker", [](std::string& b) { b[0] = 'A'; }, TReadCode::NotThisFormat,
-                    "not an ARC or PAK archive", 0}),
+    ::testing::Values(TDamageCase{"MemberCutOff", [](std::string& b) { b.resize(b.size() - 3); },
+                                  TReadCode::Damaged, "a member is cut off", 1},
+                      TDamageCase{"NoEndMarker", [](std::string& b) { b.resize(b.size() - 2); },
+                                  TReadCode::Damaged, "a header is damaged or missing", 1},
+                      TDamageCase{"HeaderCutOff",
+                                  [](std::string& b) { b.replace(b.size() - 1, 1, "\x02hi"); },
+                                  TReadCode::Damaged, "a header is cut off", 1},
+                      TDamageCase{"NoMarker", [](std::string& b) { b[0] = 'A'; },
+                                  TReadCode::NotThisFormat, "not an ARC or PAK archive", 0}),
     DamageCaseName);
 
 } // namespace

@@ -30,8 +30,7 @@ inline std::string DamageCaseName(const ::testing::TestParamInfo<TDamageCase>& i
 }
 
 // Expects a walk's end as the case says.
-template <class TArchive>
-void ExpectEndAsIn(const TArchive& archive, const TDamageCase& c) {
+template <class TArchive> void ExpectEndAsIn(const TArchive& archive, const TDamageCase& c) {
     EXPECT_EQ(archive.Result.Code, c.Code);
     EXPECT_EQ(archive.Result.Message, c.Message);
     EXPECT_EQ(archive.Entries.size(), c.EntriesRead);

@@ -28,8 +28,8 @@ TEST(ZooReaderTest, GivesEveryEntryWithWhereItLies) {
     const std::string bytes = StoredZoo();
     const TZooArchive archive = ReadZooArchive(bytes);
     ASSERT_TRUE(archive.Result.IsComplete()) << archive.Result.Message;
-    const std::vector<std::string> names{"a.txt",     "sub/b.txt", "gone.txt", "Long File Name.text",
-                                         "empty.txt", "sub/deep/c.dat"};
+    const std::vector<std::string> names{
+        "a.txt", "sub/b.txt", "gone.txt", "Long File Name.text", "empty.txt", "sub/deep/c.dat"};
     ASSERT_EQ(archive.Entries.size(), names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         const TZooEntry& entry = archive.Entries[i];
@@ -66,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         TDamageCase{"VariablePartOutside",
                     [](std::string& b) { Put16(b, VariableLengthField, 0xFFFF); },
                     TReadCode::Damaged, "a directory entry runs past the end", 1},
-        TDamageCase{"CutOff", [](std::string& b) { b.resize(b.size() - 10); },
-                    TReadCode::Damaged, "a directory entry is damaged or missing", 6}),
+        TDamageCase{"CutOff", [](std::string& b) { b.resize(b.size() - 10); }, TReadCode::Damaged,
+                    "a directory entry is damaged or missing", 6}),
     DamageCaseName);
 
 } // namespace

@@ -7,19 +7,19 @@
 // extracts into a scratch folder and puts each member in its place by the
 // line's overwrite rule.
 
+#include "formats/dostime.h"
+#include "formats/pakreader.h"
 #include "platform/files.h"
 #include "tools/common/archivecopy.h"
+#include "tools/common/archiveentries.h"
 #include "tools/common/backend.h"
 #include "tools/common/changecheck.h"
-#include "formats/dostime.h"
 #include "tools/common/members.h"
 #include "tools/common/outputfile.h"
 #include "tools/common/placement.h"
 #include "tools/common/showfiles.h"
 #include "tools/common/sourcefiles.h"
 #include "tools/common/terminal.h"
-#include "formats/pakreader.h"
-#include "tools/common/archiveentries.h"
 #include "tools/pak/pakline.h"
 
 #include <algorithm>
@@ -102,7 +102,7 @@ std::string CommandWord(std::string_view letters, const TPakLine& line) {
 }
 
 std::optional<std::vector<TArcEntry>> ReadMembers(const std::string& path,
-                                                   const std::string& archive) {
+                                                  const std::string& archive) {
     std::string error;
     std::optional<std::vector<TArcEntry>> members = ReadArchiveEntries(path, ReadArcArchive, error);
     if (!members) {
@@ -156,7 +156,8 @@ int ChangeArchive(const TPakLine& line, TArchiveCopy& copy, const std::vector<TA
         return status;
     }
     std::string error;
-    const std::optional<std::vector<TArcEntry>> after = ReadArchiveEntries(copy.Path(), ReadArcArchive, error);
+    const std::optional<std::vector<TArcEntry>> after =
+        ReadArchiveEntries(copy.Path(), ReadArcArchive, error);
     const int committed =
         CommitCheckedChange(Tool, "arc", line.Archive, copy, FactsOf(before),
                             after ? std::optional(FactsOf(*after)) : std::nullopt, change);

@@ -1,9 +1,9 @@
 // zoo: ZOO's lines. unar and lsar read (extract, show, list, test); Kestra's
 // own ZOO writer adds, deletes, comments and packs.
 
+#include "formats/dostime.h"
 #include "platform/files.h"
 #include "tools/common/backend.h"
-#include "formats/dostime.h"
 #include "tools/common/members.h"
 #include "tools/common/outputfile.h"
 #include "tools/common/paths.h"
