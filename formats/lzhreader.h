@@ -21,10 +21,7 @@ struct TLzhEntry {
     bool IsFolder = false;
 };
 
-struct TLzhArchive {
-    std::vector<TLzhEntry> Entries; // in stored order, up to any damage
-    TReadResult Result;
-};
+using TLzhArchive = TReadEntries<TLzhEntry>;
 
 // The entries of an LZH archive. A file that does not start like one
 // (a lone end byte or a header's method id) is NotThisFormat; a header that

@@ -23,10 +23,7 @@ struct TArcEntry {
     std::time_t ModificationTime = 0;
 };
 
-struct TArcArchive {
-    std::vector<TArcEntry> Entries; // in stored order, up to any damage
-    TReadResult Result;
-};
+using TArcArchive = TReadEntries<TArcEntry>;
 
 // The entries of an ARC or PAK archive. A file that does not start with the
 // marker byte 1A is NotThisFormat; a damaged header, or a member cut off,

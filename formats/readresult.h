@@ -5,6 +5,7 @@
 // archives, refuse one.
 
 #include <string>
+#include <vector>
 
 namespace kestra {
 
@@ -19,6 +20,13 @@ struct TReadResult {
     std::string Message; // why the walk stopped early; empty when complete
 
     bool IsComplete() const { return Code == TReadCode::Complete; }
+};
+
+// What a format's reader gives: its entries in stored order, up to any
+// damage, and how the walk ended.
+template <class TEntry> struct TReadEntries {
+    std::vector<TEntry> Entries;
+    TReadResult Result;
 };
 
 } // namespace kestra

@@ -29,14 +29,12 @@ struct TZooEntry {
     bool IsDeleted = false;
 };
 
-struct TZooArchive {
-    // In the order of the chain, deleted entries included: unar and lsar
-    // number the members in this order. Up to any damage.
-    std::vector<TZooEntry> Entries;
+// Entries come in the order of the chain, deleted entries included: unar
+// and lsar number the members in this order.
+struct TZooArchive : TReadEntries<TZooEntry> {
     std::uint32_t CommentPosition = 0;
     std::uint16_t CommentLength = 0;
     std::uint8_t VersionData = 0;
-    TReadResult Result;
 };
 
 // The entries of a ZOO archive, following its chain of directory entries. A

@@ -10,6 +10,7 @@
 #include "formats/zipreader.h"
 #include "formats/zooreader.h"
 #include "readertest.h"
+#include "zipdata.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ void PrintTo(const THostileArchive& c, std::ostream* out) {
     *out << c.File;
 }
 
-std::string TestName(const ::testing::TestParamInfo<THostileArchive>& info) {
+template <class TCase> std::string TestName(const ::testing::TestParamInfo<TCase>& info) {
     std::string name;
     for (const char c : std::string(info.param.File)) {
         name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                         ReadArjDirectory,
                         true,
                         {{"SUB\\FILE.TXT", 5, "SUB/FILE.TXT"}, {"back\\slash.txt", 5}}}),
-    TestName);
+    TestName<THostileArchive>);
 
 INSTANTIATE_TEST_SUITE_P(
     Lzh, HostileArchiveTest,
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         THostileArchive{"lzh-end-marker-only.lzh", ReadLzhDirectory, true, {}},
         THostileArchive{"lzh-long-name.lzh", ReadLzhDirectory, true, {{ThousandCharacters, 5}}},
         THostileArchive{"lzh-control-name.lzh", ReadLzhDirectory, true, {ControlName}}),
-    TestName);
+    TestName<THostileArchive>);
 
 INSTANTIATE_TEST_SUITE_P(
     Zoo, HostileArchiveTest,
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                         true,
                         {{std::string(254, 'd') + "/" + std::string(250, 'n') + ".txt", 5}}},
         THostileArchive{"zoo-control-name.zoo", ReadZooDirectory, true, {ControlName}}),
-    TestName);
+    TestName<THostileArchive>);
 
 INSTANTIATE_TEST_SUITE_P(
     Pak, HostileArchiveTest,
@@ -176,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {{"bell\x07"
                           "esc\x1B[2J",
                           4, "bell?esc?[2J"}}}),
-    TestName);
+    TestName<THostileArchive>);
 
 INSTANTIATE_TEST_SUITE_P(
     Zip, HostileArchiveTest,
@@ -190,7 +191,78 @@ INSTANTIATE_TEST_SUITE_P(
         THostileArchive{"zip-empty-file.zip", ReadZipDirectory, false, {}},
         THostileArchive{"zip-long-name.zip", ReadZipDirectory, true, {{ThousandCharacters, 5}}},
         THostileArchive{"zip-control-name.zip", ReadZipDirectory, true, {ControlName}}),
-    TestName);
+    TestName<THostileArchive>);
+
+// The front-ends rewrite the archives they read, so they take only a walk
+// that reached the end: the same files, as their one reader ends its walk.
+using TWalkEnd = TReadCode (*)(const TArchiveFile& file);
+
+template <class TArchive, TArchive (*Read)(const TArchiveFile&)>
+TReadCode WalkEnd(const TArchiveFile& file) {
+    return Read(file).Result.Code;
+}
+
+constexpr TWalkEnd Lzh = WalkEnd<TLzhArchive, ReadLzhArchive>;
+constexpr TWalkEnd Zoo = WalkEnd<TZooArchive, ReadZooArchive>;
+constexpr TWalkEnd Pak = WalkEnd<TArcArchive, ReadArcArchive>;
+
+struct THostileWalk {
+    const char* File;
+    TWalkEnd Walk;
+    TReadCode Code;
+};
+
+void PrintTo(const THostileWalk& c, std::ostream* out) {
+    *out << c.File;
+}
+
+class HostileWalkTest : public ::testing::TestWithParam<THostileWalk> {};
+
+TEST_P(HostileWalkTest, EndsAsDamagedUnlessWhole) {
+    const std::vector<std::byte> bytes =
+        test::ReadBytes(TestDataPath(std::string("hostile/") + GetParam().File));
+    EXPECT_EQ(GetParam().Walk(*TArchiveFile::InMemory(bytes)), GetParam().Code);
+}
+
+constexpr TReadCode Whole = TReadCode::Complete;
+constexpr TReadCode Damaged = TReadCode::Damaged;
+
+INSTANTIATE_TEST_SUITE_P(
+    FrontEnds, HostileWalkTest,
+    ::testing::Values(THostileWalk{"lzh-truncated-header.lzh", Lzh, Damaged},
+                      THostileWalk{"lzh-truncated-data.lzh", Lzh, Damaged},
+                      THostileWalk{"lzh-size-beyond-file.lzh", Lzh, Damaged},
+                      THostileWalk{"lzh-header-below-minimum.lzh", Lzh, Damaged},
+                      THostileWalk{"lzh-level2-below-minimum.lzh", Lzh, Damaged},
+                      THostileWalk{"lzh-name-length-beyond-header.lzh", Lzh, Damaged},
+                      THostileWalk{"lzh-unknown-level.lzh", Lzh, Damaged},
+                      THostileWalk{"lzh-extended-without-end-level1.lzh", Lzh, Damaged},
+                      THostileWalk{"lzh-extended-without-end-level2.lzh", Lzh, Damaged},
+                      THostileWalk{"lzh-end-marker-only.lzh", Lzh, Whole},
+                      THostileWalk{"lzh-long-name.lzh", Lzh, Whole},
+                      THostileWalk{"lzh-control-name.lzh", Lzh, Whole},
+                      THostileWalk{"zoo-loop-to-itself.zoo", Zoo, Damaged},
+                      THostileWalk{"zoo-loop-to-earlier.zoo", Zoo, Damaged},
+                      THostileWalk{"zoo-truncated.zoo", Zoo, Damaged},
+                      THostileWalk{"zoo-position-beyond-file.zoo", Zoo, Damaged},
+                      THostileWalk{"zoo-negative-first-position.zoo", Zoo, Damaged},
+                      THostileWalk{"zoo-variable-part-beyond-file.zoo", Zoo, Damaged},
+                      THostileWalk{"zoo-too-short.zoo", Zoo, TReadCode::NotThisFormat},
+                      THostileWalk{"zoo-no-members.zoo", Zoo, Whole},
+                      THostileWalk{"zoo-name-lengths-beyond-variable-part.zoo", Zoo, Whole},
+                      THostileWalk{"zoo-dos-name-unterminated.zoo", Zoo, Whole},
+                      THostileWalk{"zoo-longest-name.zoo", Zoo, Whole},
+                      THostileWalk{"zoo-control-name.zoo", Zoo, Whole},
+                      THostileWalk{"pak-truncated-header.pak", Pak, Damaged},
+                      THostileWalk{"pak-truncated-data.pak", Pak, Damaged},
+                      THostileWalk{"pak-size-backwards.pak", Pak, Damaged},
+                      THostileWalk{"pak-size-beyond-file.pak", Pak, Damaged},
+                      THostileWalk{"pak-bad-marker.pak", Pak, Damaged},
+                      THostileWalk{"pak-not-an-archive.pak", Pak, TReadCode::NotThisFormat},
+                      THostileWalk{"pak-end-marker-only.pak", Pak, Whole},
+                      THostileWalk{"pak-name-unterminated.pak", Pak, Whole},
+                      THostileWalk{"pak-control-name.pak", Pak, Whole}),
+    TestName<THostileWalk>);
 
 } // namespace
 } // namespace kestra
