@@ -18,7 +18,7 @@ namespace kestra {
 namespace {
 
 struct THostileArchive {
-    const char* File;
+    const char* File; // in tests/data
     TDirectoryReader Reader;
     bool Ok;
     std::vector<TExpectedMember> Members;
@@ -39,8 +39,7 @@ template <class TCase> std::string TestName(const ::testing::TestParamInfo<TCase
 class HostileArchiveTest : public ::testing::TestWithParam<THostileArchive> {};
 
 TEST_P(HostileArchiveTest, GivesWhatWasReadAndItsResult) {
-    const TListing listing =
-        ListArchive(GetParam().Reader, std::string("hostile/") + GetParam().File);
+    const TListing listing = ListArchive(GetParam().Reader, GetParam().File);
     EXPECT_EQ(listing.Ok, GetParam().Ok);
     EXPECT_TRUE(SameMembers(listing.Members, GetParam().Members));
 }
@@ -55,11 +54,11 @@ const TExpectedMember ControlName{"bell\x07"
 INSTANTIATE_TEST_SUITE_P(
     Arj, HostileArchiveTest,
     ::testing::Values(
-        THostileArchive{"arj-truncated-header.arj",
+        THostileArchive{"hostile/arj-truncated-header.arj",
                         ReadArjDirectory,
                         false,
                         {{"sub/deep/c.dat", 5}, {"sub/b.txt", 19}}},
-        THostileArchive{"arj-truncated-data.arj",
+        THostileArchive{"hostile/arj-truncated-data.arj",
                         ReadArjDirectory,
                         false,
                         {{"sub/deep/c.dat", 5},
@@ -69,18 +68,19 @@ INSTANTIATE_TEST_SUITE_P(
                          {"a.txt", 12},
                          {"big.bin", 300}}},
         THostileArchive{
-            "arj-size-beyond-file.arj", ReadArjDirectory, false, {{"sub/deep/c.dat", 5}}},
-        THostileArchive{"arj-basic-size-beyond-file.arj", ReadArjDirectory, false, {}},
-        THostileArchive{"arj-first-size-beyond-basic.arj", ReadArjDirectory, false, {}},
-        THostileArchive{"arj-first-size-below-minimum.arj", ReadArjDirectory, false, {}},
-        THostileArchive{"arj-extended-without-end.arj", ReadArjDirectory, false, {}},
-        THostileArchive{"arj-not-an-archive.arj", ReadArjDirectory, false, {}},
-        THostileArchive{"arj-empty-file.arj", ReadArjDirectory, false, {}},
-        THostileArchive{"arj-main-header-only.arj", ReadArjDirectory, true, {}},
-        THostileArchive{"arj-end-marker-only.arj", ReadArjDirectory, true, {}},
-        THostileArchive{"arj-long-name.arj", ReadArjDirectory, true, {{ThousandCharacters, 5}}},
-        THostileArchive{"arj-control-name.arj", ReadArjDirectory, true, {ControlName}},
-        THostileArchive{"arj-dos-host-backslashes.arj",
+            "hostile/arj-size-beyond-file.arj", ReadArjDirectory, false, {{"sub/deep/c.dat", 5}}},
+        THostileArchive{"hostile/arj-basic-size-beyond-file.arj", ReadArjDirectory, false, {}},
+        THostileArchive{"hostile/arj-first-size-beyond-basic.arj", ReadArjDirectory, false, {}},
+        THostileArchive{"hostile/arj-first-size-below-minimum.arj", ReadArjDirectory, false, {}},
+        THostileArchive{"hostile/arj-extended-without-end.arj", ReadArjDirectory, false, {}},
+        THostileArchive{"hostile/arj-not-an-archive.arj", ReadArjDirectory, false, {}},
+        THostileArchive{"hostile/arj-empty-file.arj", ReadArjDirectory, false, {}},
+        THostileArchive{"hostile/arj-main-header-only.arj", ReadArjDirectory, true, {}},
+        THostileArchive{"hostile/arj-end-marker-only.arj", ReadArjDirectory, true, {}},
+        THostileArchive{
+            "hostile/arj-long-name.arj", ReadArjDirectory, true, {{ThousandCharacters, 5}}},
+        THostileArchive{"hostile/arj-control-name.arj", ReadArjDirectory, true, {ControlName}},
+        THostileArchive{"hostile/arj-dos-host-backslashes.arj",
                         ReadArjDirectory,
                         true,
                         {{"SUB\\FILE.TXT", 5, "SUB/FILE.TXT"}, {"back\\slash.txt", 5}}}),
@@ -89,9 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Lzh, HostileArchiveTest,
     ::testing::Values(
-        THostileArchive{
-            "lzh-truncated-header.lzh", ReadLzhDirectory, true, {{"a.txt", 12}, {"big.bin", 300}}},
-        THostileArchive{"lzh-truncated-data.lzh",
+        THostileArchive{"hostile/lzh-truncated-header.lzh",
+                        ReadLzhDirectory,
+                        true,
+                        {{"a.txt", 12}, {"big.bin", 300}}},
+        THostileArchive{"hostile/lzh-truncated-data.lzh",
                         ReadLzhDirectory,
                         true,
                         {{"a.txt", 12},
@@ -101,53 +103,59 @@ INSTANTIATE_TEST_SUITE_P(
                          {"sub/b.txt", 19},
                          {"sub/deep/", 0},
                          {"sub/deep/c.dat", 5}}},
-        THostileArchive{"lzh-size-beyond-file.lzh", ReadLzhDirectory, true, {{"a.txt", 12}}},
-        THostileArchive{"lzh-header-below-minimum.lzh", ReadLzhDirectory, true, {}},
-        THostileArchive{"lzh-level2-below-minimum.lzh", ReadLzhDirectory, true, {}},
-        THostileArchive{"lzh-name-length-beyond-header.lzh", ReadLzhDirectory, true, {}},
-        THostileArchive{"lzh-unknown-level.lzh", ReadLzhDirectory, true, {{"a.txt", 12}}},
-        THostileArchive{"lzh-extended-without-end-level1.lzh", ReadLzhDirectory, true, {}},
-        THostileArchive{"lzh-extended-without-end-level2.lzh", ReadLzhDirectory, true, {}},
-        THostileArchive{"lzh-end-marker-only.lzh", ReadLzhDirectory, true, {}},
-        THostileArchive{"lzh-long-name.lzh", ReadLzhDirectory, true, {{ThousandCharacters, 5}}},
-        THostileArchive{"lzh-control-name.lzh", ReadLzhDirectory, true, {ControlName}}),
+        THostileArchive{
+            "hostile/lzh-size-beyond-file.lzh", ReadLzhDirectory, true, {{"a.txt", 12}}},
+        THostileArchive{"hostile/lzh-header-below-minimum.lzh", ReadLzhDirectory, true, {}},
+        THostileArchive{"hostile/lzh-level2-below-minimum.lzh", ReadLzhDirectory, true, {}},
+        THostileArchive{"hostile/lzh-name-length-beyond-header.lzh", ReadLzhDirectory, true, {}},
+        THostileArchive{"hostile/lzh-unknown-level.lzh", ReadLzhDirectory, true, {{"a.txt", 12}}},
+        THostileArchive{"hostile/lzh-extended-without-end-level1.lzh", ReadLzhDirectory, true, {}},
+        THostileArchive{"hostile/lzh-extended-without-end-level2.lzh", ReadLzhDirectory, true, {}},
+        THostileArchive{"hostile/lzh-end-marker-only.lzh", ReadLzhDirectory, true, {}},
+        THostileArchive{
+            "hostile/lzh-long-name.lzh", ReadLzhDirectory, true, {{ThousandCharacters, 5}}},
+        THostileArchive{"hostile/lzh-control-name.lzh", ReadLzhDirectory, true, {ControlName}}),
     TestName<THostileArchive>);
 
 INSTANTIATE_TEST_SUITE_P(
     Zoo, HostileArchiveTest,
     ::testing::Values(
-        THostileArchive{"zoo-loop-to-itself.zoo", ReadZooDirectory, true, {{"a.txt", 4}}},
-        THostileArchive{"zoo-loop-to-earlier.zoo",
+        THostileArchive{"hostile/zoo-loop-to-itself.zoo", ReadZooDirectory, true, {{"a.txt", 4}}},
+        THostileArchive{"hostile/zoo-loop-to-earlier.zoo",
                         ReadZooDirectory,
                         true,
                         {{"a.txt", 4}, {"b.txt", 4}, {"c.txt", 6}}},
-        THostileArchive{"zoo-truncated.zoo", ReadZooDirectory, true, {{"a.txt", 4}}},
-        THostileArchive{"zoo-position-beyond-file.zoo", ReadZooDirectory, true, {{"a.txt", 4}}},
-        THostileArchive{"zoo-negative-first-position.zoo", ReadZooDirectory, true, {}},
-        THostileArchive{"zoo-too-short.zoo", ReadZooDirectory, false, {}},
-        THostileArchive{"zoo-no-members.zoo", ReadZooDirectory, true, {}},
+        THostileArchive{"hostile/zoo-truncated.zoo", ReadZooDirectory, true, {{"a.txt", 4}}},
         THostileArchive{
-            "zoo-variable-part-beyond-file.zoo", ReadZooDirectory, true, {{"long_fil.tex", 2}}},
-        THostileArchive{"zoo-name-lengths-beyond-variable-part.zoo",
+            "hostile/zoo-position-beyond-file.zoo", ReadZooDirectory, true, {{"a.txt", 4}}},
+        THostileArchive{"hostile/zoo-negative-first-position.zoo", ReadZooDirectory, true, {}},
+        THostileArchive{"hostile/zoo-too-short.zoo", ReadZooDirectory, false, {}},
+        THostileArchive{"hostile/zoo-no-members.zoo", ReadZooDirectory, true, {}},
+        THostileArchive{"hostile/zoo-variable-part-beyond-file.zoo",
                         ReadZooDirectory,
                         true,
                         {{"long_fil.tex", 2}}},
-        THostileArchive{"zoo-dos-name-unterminated.zoo",
+        THostileArchive{"hostile/zoo-name-lengths-beyond-variable-part.zoo",
+                        ReadZooDirectory,
+                        true,
+                        {{"long_fil.tex", 2}}},
+        THostileArchive{"hostile/zoo-dos-name-unterminated.zoo",
                         ReadZooDirectory,
                         true,
                         {{"ABCDEFGHIJKL", 4}, {"b.txt", 4}, {"c.txt", 6}}},
-        THostileArchive{"zoo-longest-name.zoo",
+        THostileArchive{"hostile/zoo-longest-name.zoo",
                         ReadZooDirectory,
                         true,
                         {{std::string(254, 'd') + "/" + std::string(250, 'n') + ".txt", 5}}},
-        THostileArchive{"zoo-control-name.zoo", ReadZooDirectory, true, {ControlName}}),
+        THostileArchive{"hostile/zoo-control-name.zoo", ReadZooDirectory, true, {ControlName}}),
     TestName<THostileArchive>);
 
 INSTANTIATE_TEST_SUITE_P(
     Pak, HostileArchiveTest,
     ::testing::Values(
-        THostileArchive{"pak-truncated-header.pak", ReadPakDirectory, true, {{"a.txt", 12}}},
-        THostileArchive{"pak-truncated-data.pak",
+        THostileArchive{
+            "hostile/pak-truncated-header.pak", ReadPakDirectory, true, {{"a.txt", 12}}},
+        THostileArchive{"hostile/pak-truncated-data.pak",
                         ReadPakDirectory,
                         true,
                         {{"a.txt", 12},
@@ -156,12 +164,13 @@ INSTANTIATE_TEST_SUITE_P(
                          {"big.bin", 300},
                          {"empty.txt", 0},
                          {"longername.t", 19}}},
-        THostileArchive{"pak-size-backwards.pak", ReadPakDirectory, true, {{"a.txt", 12}}},
-        THostileArchive{"pak-size-beyond-file.pak", ReadPakDirectory, true, {{"a.txt", 12}}},
-        THostileArchive{"pak-bad-marker.pak", ReadPakDirectory, true, {{"a.txt", 12}}},
-        THostileArchive{"pak-not-an-archive.pak", ReadPakDirectory, false, {}},
-        THostileArchive{"pak-end-marker-only.pak", ReadPakDirectory, true, {}},
-        THostileArchive{"pak-name-unterminated.pak",
+        THostileArchive{"hostile/pak-size-backwards.pak", ReadPakDirectory, true, {{"a.txt", 12}}},
+        THostileArchive{
+            "hostile/pak-size-beyond-file.pak", ReadPakDirectory, true, {{"a.txt", 12}}},
+        THostileArchive{"hostile/pak-bad-marker.pak", ReadPakDirectory, true, {{"a.txt", 12}}},
+        THostileArchive{"hostile/pak-not-an-archive.pak", ReadPakDirectory, false, {}},
+        THostileArchive{"hostile/pak-end-marker-only.pak", ReadPakDirectory, true, {}},
+        THostileArchive{"hostile/pak-name-unterminated.pak",
                         ReadPakDirectory,
                         true,
                         {{"ABCDEFGHIJKL", 12},
@@ -171,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                          {"empty.txt", 0},
                          {"longername.t", 19}}},
         // arc cut the name to 12 characters.
-        THostileArchive{"pak-control-name.pak",
+        THostileArchive{"hostile/pak-control-name.pak",
                         ReadPakDirectory,
                         true,
                         {{"bell\x07"
@@ -182,16 +191,37 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Zip, HostileArchiveTest,
     ::testing::Values(
-        THostileArchive{"zip-truncated-central.zip", ReadZipDirectory, false, {}},
-        THostileArchive{"zip-truncated-data.zip", ReadZipDirectory, false, {}},
-        THostileArchive{"zip-directory-size-beyond-file.zip", ReadZipDirectory, false, {}},
-        THostileArchive{"zip-directory-offset-beyond-file.zip", ReadZipDirectory, false, {}},
-        THostileArchive{"zip-name-length-beyond-file.zip", ReadZipDirectory, false, {}},
-        THostileArchive{"zip-not-an-archive.zip", ReadZipDirectory, false, {}},
-        THostileArchive{"zip-empty-file.zip", ReadZipDirectory, false, {}},
-        THostileArchive{"zip-long-name.zip", ReadZipDirectory, true, {{ThousandCharacters, 5}}},
-        THostileArchive{"zip-control-name.zip", ReadZipDirectory, true, {ControlName}}),
+        THostileArchive{"hostile/zip-truncated-central.zip", ReadZipDirectory, false, {}},
+        THostileArchive{"hostile/zip-truncated-data.zip", ReadZipDirectory, false, {}},
+        THostileArchive{"hostile/zip-directory-size-beyond-file.zip", ReadZipDirectory, false, {}},
+        THostileArchive{
+            "hostile/zip-directory-offset-beyond-file.zip", ReadZipDirectory, false, {}},
+        THostileArchive{"hostile/zip-name-length-beyond-file.zip", ReadZipDirectory, false, {}},
+        THostileArchive{"hostile/zip-not-an-archive.zip", ReadZipDirectory, false, {}},
+        THostileArchive{"hostile/zip-empty-file.zip", ReadZipDirectory, false, {}},
+        THostileArchive{
+            "hostile/zip-long-name.zip", ReadZipDirectory, true, {{ThousandCharacters, 5}}},
+        THostileArchive{"hostile/zip-control-name.zip", ReadZipDirectory, true, {ControlName}}),
     TestName<THostileArchive>);
+
+// A file that is no archive does not open as an empty one: text, a picture
+// and random bytes (tests/data/notarchives) fail with each reader that
+// checks a signature, while the smallest real empty archives open empty.
+INSTANTIATE_TEST_SUITE_P(
+    Signatures, HostileArchiveTest,
+    ::testing::Values(THostileArchive{"notarchives/text.txt", ReadLzhDirectory, false, {}},
+                      THostileArchive{"notarchives/picture.png", ReadLzhDirectory, false, {}},
+                      THostileArchive{"notarchives/random.bin", ReadLzhDirectory, false, {}},
+                      THostileArchive{"lzh/empty.lzh", ReadLzhDirectory, true, {}},
+                      THostileArchive{"notarchives/text.txt", ReadZooDirectory, false, {}},
+                      THostileArchive{"notarchives/picture.png", ReadZooDirectory, false, {}},
+                      THostileArchive{"notarchives/random.bin", ReadZooDirectory, false, {}},
+                      THostileArchive{"hostile/zoo-no-members.zoo", ReadZooDirectory, true, {}},
+                      THostileArchive{"notarchives/text.txt", ReadPakDirectory, false, {}},
+                      THostileArchive{"notarchives/picture.png", ReadPakDirectory, false, {}},
+                      THostileArchive{"notarchives/random.bin", ReadPakDirectory, false, {}},
+                      THostileArchive{"pak/empty.pak", ReadPakDirectory, true, {}}),
+    [](const auto& info) { return TestName(info) + "_" + std::to_string(info.index); });
 
 // The front-ends rewrite the archives they read, so they take only a walk
 // that reached the end: the same files, as their one reader ends its walk.
