@@ -28,14 +28,6 @@ void PrintTo(const THostileArchive& c, std::ostream* out) {
     *out << c.File;
 }
 
-template <class TCase> std::string TestName(const ::testing::TestParamInfo<TCase>& info) {
-    std::string name;
-    for (const char c : std::string(info.param.File)) {
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    }
-    return name;
-}
-
 class HostileArchiveTest : public ::testing::TestWithParam<THostileArchive> {};
 
 TEST_P(HostileArchiveTest, GivesWhatWasReadAndItsResult) {
@@ -84,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                         ReadArjDirectory,
                         true,
                         {{"SUB\\FILE.TXT", 5, "SUB/FILE.TXT"}, {"back\\slash.txt", 5}}}),
-    TestName<THostileArchive>);
+    FileTestName<THostileArchive>);
 
 INSTANTIATE_TEST_SUITE_P(
     Lzh, HostileArchiveTest,
@@ -115,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         THostileArchive{
             "hostile/lzh-long-name.lzh", ReadLzhDirectory, true, {{ThousandCharacters, 5}}},
         THostileArchive{"hostile/lzh-control-name.lzh", ReadLzhDirectory, true, {ControlName}}),
-    TestName<THostileArchive>);
+    FileTestName<THostileArchive>);
 
 INSTANTIATE_TEST_SUITE_P(
     Zoo, HostileArchiveTest,
@@ -148,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                         true,
                         {{std::string(254, 'd') + "/" + std::string(250, 'n') + ".txt", 5}}},
         THostileArchive{"hostile/zoo-control-name.zoo", ReadZooDirectory, true, {ControlName}}),
-    TestName<THostileArchive>);
+    FileTestName<THostileArchive>);
 
 INSTANTIATE_TEST_SUITE_P(
     Pak, HostileArchiveTest,
@@ -186,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {{"bell\x07"
                           "esc\x1B[2J",
                           4, "bell?esc?[2J"}}}),
-    TestName<THostileArchive>);
+    FileTestName<THostileArchive>);
 
 INSTANTIATE_TEST_SUITE_P(
     Zip, HostileArchiveTest,
@@ -202,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         THostileArchive{
             "hostile/zip-long-name.zip", ReadZipDirectory, true, {{ThousandCharacters, 5}}},
         THostileArchive{"hostile/zip-control-name.zip", ReadZipDirectory, true, {ControlName}}),
-    TestName<THostileArchive>);
+    FileTestName<THostileArchive>);
 
 // A file that is no archive does not open as an empty one: text, a picture
 // and random bytes (tests/data/notarchives) fail with each reader that
@@ -221,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                       THostileArchive{"notarchives/picture.png", ReadPakDirectory, false, {}},
                       THostileArchive{"notarchives/random.bin", ReadPakDirectory, false, {}},
                       THostileArchive{"pak/empty.pak", ReadPakDirectory, true, {}}),
-    [](const auto& info) { return TestName(info) + "_" + std::to_string(info.index); });
+    [](const auto& info) { return FileTestName(info) + "_" + std::to_string(info.index); });
 
 // The front-ends rewrite the archives they read, so they take only a walk
 // that reached the end: the same files, as their one reader ends its walk.
@@ -292,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                       THostileWalk{"pak-end-marker-only.pak", Pak, Whole},
                       THostileWalk{"pak-name-unterminated.pak", Pak, Whole},
                       THostileWalk{"pak-control-name.pak", Pak, Whole}),
-    TestName<THostileWalk>);
+    FileTestName<THostileWalk>);
 
 } // namespace
 } // namespace kestra

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +31,15 @@ struct TListing {
 TListing ListArchive(TDirectoryReader reader, const std::string& relativePath);
 
 std::string TestDataPath(const std::string& relativePath);
+
+// A test's name made of its case's File, letters and digits kept.
+template <class TCase> std::string FileTestName(const ::testing::TestParamInfo<TCase>& info) {
+    std::string name;
+    for (const char c : std::string(info.param.File)) {
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name;
+}
 
 // Compares a listing's members with the expected ones, all three fields.
 ::testing::AssertionResult SameMembers(const std::vector<TArchiveMember>& members,

@@ -26,14 +26,6 @@ void PrintTo(const TRealArchive& c, std::ostream* out) {
     *out << c.File;
 }
 
-std::string TestName(const ::testing::TestParamInfo<TRealArchive>& info) {
-    std::string name;
-    for (const char c : std::string(info.param.File)) {
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    }
-    return name;
-}
-
 class RealArchiveTest : public ::testing::TestWithParam<TRealArchive> {};
 
 TEST_P(RealArchiveTest, ListsTheStoredMembers) {
@@ -59,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Arj, RealArchiveTest,
                                                {{"caf\xC3\xA9.txt", 5},
                                                 {"Read Me.TXT", 8},
                                                 {"\x82t\x82.txt", 4, "\xC3\xA9t\xC3\xA9.txt"}}}),
-                         TestName);
+                         FileTestName<TRealArchive>);
 
 // The same files at header levels 0, 1 and 2: level 0 keeps the path in the
 // name with backslashes, levels 1 and 2 in the folder header with 0xFF.
@@ -73,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TRealArchive{"lzh/level0.lzh", ReadLzhDirectory, LzhMembers},
                       TRealArchive{"lzh/level1.lzh", ReadLzhDirectory, LzhMembers},
                       TRealArchive{"lzh/level2.lzh", ReadLzhDirectory, LzhMembers}),
-    TestName);
+    FileTestName<TRealArchive>);
 
 // gone.txt is marked deleted; long_fil.tex is the DOS name of Long File
 // Name.text.
@@ -85,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Zoo, RealArchiveTest,
                                                          {"Long File Name.text", 19},
                                                          {"empty.txt", 0},
                                                          {"sub/deep/c.dat", 5}}}),
-                         TestName);
+                         FileTestName<TRealArchive>);
 
 // arc keeps no paths and cuts longername.text to 12 characters; it leaves
 // old bytes behind the NUL of b.txt's name field.
@@ -101,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Pak, RealArchiveTest,
                                            TRealArchive{"pak/oldstored.pak",
                                                         ReadPakDirectory,
                                                         {{"OLD.TXT", 10}, {"NOTE.DOC", 40}}}),
-                         TestName);
+                         FileTestName<TRealArchive>);
 
 // unar extracts ZOO members by the names lsar lists: every name the reader
 // lists must be one of them.
