@@ -23,9 +23,9 @@ using TDirectoryReader = bool (*)(const TArchiveFile& file, std::vector<TArchive
 int ReadArchiveDirectory(const std::string& archive, TArchiveDirectory& directory,
                          TDirectoryReader reader, int archiverId);
 
-// Appends the member a format's entry stands for, shown as shown reads,
-// unless its stored name is empty: a pane has no line for a nameless
-// member.
+// Appends the member a format's entry stands for: name as stored, and shown
+// (the stored name, or the form of it a list shows) decoded for display. A
+// nameless entry gets no line: a pane could not name it on a command line.
 void AppendMember(std::vector<TArchiveMember>& members, std::string_view name,
                   std::string_view shown, std::uint64_t size);
 

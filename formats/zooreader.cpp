@@ -23,9 +23,9 @@ bool Inside(const THeaderWindow& window, std::uint64_t position, std::uint64_t l
 }
 
 // The name ZOO 2 keeps beside the DOS name: the folder and the long name,
-// joined as unar lists and matches them. The DOS name, entry's name so far,
-// stands in for a missing long name, and for a variable part too short or
-// cut off to hold one.
+// joined as unar lists and matches them. The DOS name, which entry holds as
+// its name so far, stands in for a missing long name, and for a variable
+// part too short or cut off to hold one.
 std::string EntryName(THeaderWindow& window, const TZooEntry& entry) {
     if (entry.Length < LongEntryLength + LongNameOffset) {
         return entry.Name;

@@ -4,9 +4,7 @@
 #include "formats/dostime.h"
 #include "formats/zoolayout.h"
 
-#include <algorithm>
 #include <array>
-#include <limits>
 
 namespace kestra {
 
