@@ -1,9 +1,9 @@
 #include "drivers/arjobject.h"
 
-#include "drivers/arjreader.h"
 #include "drivers/commandline.h"
-#include "drivers/directoryreader.h"
 #include "drivers/optionstring.h"
+#include "formats/arjreader.h"
+#include "formats/directoryreader.h"
 #include "platform/files.h"
 #include "shell/commandfile.h"
 

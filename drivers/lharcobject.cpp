@@ -1,9 +1,9 @@
 #include "drivers/lharcobject.h"
 
 #include "drivers/commandline.h"
-#include "drivers/directoryreader.h"
-#include "drivers/lzhreader.h"
 #include "drivers/optionstring.h"
+#include "formats/directoryreader.h"
+#include "formats/lzhreader.h"
 #include "platform/files.h"
 #include "shell/commandfile.h"
 

@@ -1,9 +1,9 @@
 #include "drivers/pakobject.h"
 
 #include "drivers/commandline.h"
-#include "drivers/directoryreader.h"
 #include "drivers/optionstring.h"
-#include "drivers/pakreader.h"
+#include "formats/directoryreader.h"
+#include "formats/pakreader.h"
 #include "platform/files.h"
 #include "shell/commandfile.h"
 

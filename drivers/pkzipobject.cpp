@@ -2,7 +2,7 @@
 
 #include "drivers/commandline.h"
 #include "drivers/optionstring.h"
-#include "drivers/zipreader.h"
+#include "formats/zipreader.h"
 #include "platform/files.h"
 #include "shell/commandfile.h"
 

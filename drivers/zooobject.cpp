@@ -1,9 +1,9 @@
 #include "drivers/zooobject.h"
 
 #include "drivers/commandline.h"
-#include "drivers/directoryreader.h"
 #include "drivers/optionstring.h"
-#include "drivers/zooreader.h"
+#include "formats/directoryreader.h"
+#include "formats/zooreader.h"
 #include "platform/files.h"
 #include "shell/commandfile.h"
 

@@ -1,7 +1,7 @@
-// fuzz-sources: drivers/arjreader.cpp drivers/archivefile.cpp platform/files.cpp
+// fuzz-sources: formats/arjreader.cpp formats/archivefile.cpp platform/files.cpp
 // fuzz-corpus: tests/data/arj tests/data/hostile
 
-#include "drivers/arjreader.h"
+#include "formats/arjreader.h"
 
 #include <cstddef>
 #include <cstdint>

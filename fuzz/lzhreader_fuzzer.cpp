@@ -1,7 +1,8 @@
-// fuzz-sources: drivers/lzhreader.cpp drivers/archivefile.cpp platform/files.cpp
+// fuzz-sources: formats/lzhreader.cpp formats/directoryreader.cpp formats/dostime.cpp
+// fuzz-sources: formats/archivefile.cpp platform/files.cpp
 // fuzz-corpus: tests/data/lzh tests/data/hostile
 
-#include "drivers/lzhreader.h"
+#include "formats/lzhreader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,8 @@
-// fuzz-sources: drivers/pakreader.cpp drivers/archivefile.cpp platform/files.cpp
+// fuzz-sources: formats/pakreader.cpp formats/directoryreader.cpp formats/dostime.cpp
+// fuzz-sources: formats/archivefile.cpp platform/files.cpp
 // fuzz-corpus: tests/data/pak tests/data/hostile
 
-#include "drivers/pakreader.h"
+#include "formats/pakreader.h"
 
 #include <cstddef>
 #include <cstdint>

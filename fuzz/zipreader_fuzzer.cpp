@@ -1,7 +1,7 @@
-// fuzz-sources: drivers/zipreader.cpp drivers/archivefile.cpp platform/files.cpp
+// fuzz-sources: formats/zipreader.cpp formats/archivefile.cpp platform/files.cpp
 // fuzz-corpus: tests/data/zip tests/data/hostile
 
-#include "drivers/zipreader.h"
+#include "formats/zipreader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,8 @@
-// fuzz-sources: drivers/zooreader.cpp drivers/archivefile.cpp platform/files.cpp
+// fuzz-sources: formats/zooreader.cpp formats/directoryreader.cpp formats/dostime.cpp
+// fuzz-sources: formats/archivefile.cpp platform/files.cpp
 // fuzz-corpus: tests/data/zoo tests/data/hostile
 
-#include "drivers/zooreader.h"
+#include "formats/zooreader.h"
 
 #include <cstddef>
 #include <cstdint>

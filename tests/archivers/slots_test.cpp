@@ -168,6 +168,17 @@ void PrintTo(const TReaderCase& c, std::ostream* out) {
     *out << c.Label;
 }
 
+// The oldest, 34-byte archive header, with the tag DC A7 C4 FD at 20 and
+// its first entry at 34: the entry that closes the chain, the tag and
+// positions of 0.
+std::string EmptyZoo() {
+    const std::string tag("\xDC\xA7\xC4\xFD", 4);
+    std::string zoo(34 + 51, '\0');
+    zoo.replace(20, tag.size(), tag);
+    zoo[24] = 34;
+    return zoo.replace(34, tag.size(), tag);
+}
+
 class ReaderTest : public ::testing::TestWithParam<TReaderCase> {};
 
 TEST_P(ReaderTest, EmptyArchiveOpensUnderTheDriversId) {
@@ -196,8 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Drivers, ReaderTest,
                                          std::string("\x60\xEA\x00\x00", 4), 5},
                              // A header size byte of 0.
                              TReaderCase{"LhArc", Make<TLhArcObject>, std::string(1, '\0'), 2},
-                             // A first-entry position of 0 at offset 24.
-                             TReaderCase{"Zoo", Make<TZooObject>, std::string(28, '\0'), 3},
+                             TReaderCase{"Zoo", Make<TZooObject>, EmptyZoo(), 3},
                              // The marker byte, then method 0.
                              TReaderCase{"Pak", Make<TPakObject>, std::string("\x1A\x00", 2), 4}),
                          [](const auto& info) { return std::string(info.param.Label); });

@@ -1,6 +1,6 @@
 #include "archivertest.h"
 
-#include "drivers/directoryreader.h"
+#include "formats/directoryreader.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-// The LZH headers lha_e reads: names at every header level, and the names
+// The LZH members lha_e reads: names at every header level, and the names
 // lhasa extracts them under, checked against lhasa itself.
 
 #include "tools/lha/lzhmembers.h"
@@ -118,6 +118,7 @@ TEST(LzhMembersTest, NamesAsStoredAndAsLhasaExtractsThem) {
     }
 }
 
+// lha_e rewrites what it reads: an archive read only in part is refused.
 TEST(LzhMembersTest, DamagedArchiveIsRefused) {
     TTempFolder folder;
     const std::string path = folder.File("t.lzh");
@@ -129,8 +130,9 @@ TEST(LzhMembersTest, DamagedArchiveIsRefused) {
     const std::string member = ShortMember(1, "A.TXT", "data\n", 'M');
     WriteTestFile(path, member.substr(0, member.size() - 2));
     EXPECT_FALSE(ReadLzhMembers(path, error));
-    EXPECT_EQ(error, "not an LZH archive, or a damaged one");
+    EXPECT_EQ(error, "a member is cut off");
     EXPECT_FALSE(ReadLzhMembers(folder.File("none.lzh"), error));
+    EXPECT_EQ(error, "cannot be read");
 }
 
 TEST(LzhMembersTest, MatchesAsLhasaDoes) {

@@ -1,10 +1,10 @@
 // Kestra's ZOO writer: what it writes, ZOO 2.x as lsar, unar and Kestra's
-// own directory reader read it; what it reads back, and what it refuses.
+// own reader read it, and the names it refuses.
 
 #include "tools/zoo/zooarchive.h"
 
-#include "drivers/archivefile.h"
-#include "drivers/zooreader.h"
+#include "formats/archivefile.h"
+#include "formats/zooreader.h"
 #include "toolstest.h"
 
 #include <gtest/gtest.h>
@@ -50,10 +50,9 @@ std::string Written(const std::vector<TFile>& files) {
 }
 
 TZooArchive Parsed(const std::string& bytes) {
-    std::string error;
-    std::optional<TZooArchive> archive = ParseZooArchive(bytes, error);
-    EXPECT_TRUE(archive) << error;
-    return archive.value_or(TZooArchive{});
+    TZooArchive archive = ReadZooArchive(bytes);
+    EXPECT_TRUE(archive.Result.IsComplete()) << archive.Result.Message;
+    return archive;
 }
 
 TEST(ZooArchiveTest, CrcIsArcsCrc16) {
@@ -132,52 +131,13 @@ TEST(ZooArchiveTest, KeepsMembersWithTheirComments) {
     EXPECT_NE(listed.Output.find("File comment: note on a"), std::string::npos) << listed.Output;
 }
 
-// Damage is refused, never walked into: each case changes a sound archive.
-struct TDamageCase {
-    const char* Title;
-    void (*Damage)(std::string& bytes);
-    const char* Error;
-};
-
-std::ostream& operator<<(std::ostream& out, const TDamageCase& c) {
-    return out << c.Title;
+// Removing the last member leaves an archive, not a file that is none.
+TEST(ZooArchiveTest, KeepingNothingLeavesAnEmptyArchive) {
+    const std::string first = Written({{"a.txt", "a\n"}});
+    const TZooArchive old = Parsed(first);
+    TZooWriter emptied(&old, first);
+    EXPECT_TRUE(Parsed(emptied.Finish().value_or("")).Entries.empty());
 }
-
-constexpr std::size_t FirstEntry = 42;
-constexpr std::size_t NextField = 6;
-
-void Put32(std::string& bytes, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        bytes[at + i] = static_cast<char>(value >> (8 * i));
-    }
-}
-
-class ZooDamageTest : public ::testing::TestWithParam<TDamageCase> {};
-
-TEST_P(ZooDamageTest, IsRefused) {
-    std::string bytes = Written({{"a.txt", "a\n"}, {"b.txt", "b\n"}});
-    GetParam().Damage(bytes);
-    std::string error;
-    EXPECT_FALSE(ParseZooArchive(bytes, error));
-    EXPECT_EQ(error, GetParam().Error);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ZooDamageTest,
-    ::testing::Values(
-        TDamageCase{"NoZoo",
-                    [](std::string& b) { b = "PK\x03\x04 and more than thirty-four bytes"; },
-                    "not a ZOO archive"},
-        TDamageCase{"FirstEntryOutside", [](std::string& b) { Put32(b, 24, 0x7000); },
-                    "a directory entry is damaged or missing"},
-        TDamageCase{"ChainTurnsBack",
-                    [](std::string& b) { Put32(b, FirstEntry + NextField, FirstEntry); },
-                    "the directory chain turns back"},
-        TDamageCase{"CutOff", [](std::string& b) { b.resize(b.size() - 10); },
-                    "a directory entry is damaged or missing"},
-        TDamageCase{"DataOutside", [](std::string& b) { Put32(b, FirstEntry + 24, 0x100000); },
-                    "a member lies outside the archive"}),
-    [](const auto& info) { return std::string(info.param.Title); });
 
 TEST(ZooArchiveTest, NamesItCannotHold) {
     EXPECT_FALSE(ZooNameProblem("sub/" + std::string(254, 'x')));

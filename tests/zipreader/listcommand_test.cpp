@@ -1,7 +1,7 @@
 // kestra --list, run as the built program without a display and with a
 // settings folder of its own.
 
-#include "zipdata.h"
+#include "../formats/zipdata.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +125,48 @@ INSTANTIATE_TEST_SUITE_P(
         // No archiver reads this kind of file.
         TListCase{"README.md", 1, "", ArchiveError}),
     [](const auto& info) { return info.param.Archive.substr(0, info.param.Archive.find('.')); });
+
+// LZH, ZOO and PAK files are listed by the reader their name picks, from a
+// copy of a file of tests/data under that name.
+struct TNamedCase {
+    std::string Source; // in tests/data
+    std::string Name;
+    int ExitCode;
+    std::string Out;
+};
+
+void PrintTo(const TNamedCase& list, std::ostream* out) {
+    *out << list.Source << " as " << list.Name;
+}
+
+class KestraListByName : public testing::TestWithParam<TNamedCase> {};
+
+TEST_P(KestraListByName, FailsWithoutTheFormatsSignature) {
+    const test::TScratchFolder folder;
+    const std::string archive = folder.File(GetParam().Name);
+    std::filesystem::copy_file(std::string(KESTRA_TEST_DATA) + "/" + GetParam().Source, archive);
+    const TRun run = RunList(archive, folder);
+    EXPECT_EQ(run.ExitCode, GetParam().ExitCode);
+    EXPECT_EQ(run.Out, GetParam().Out);
+    EXPECT_EQ(run.Err, GetParam().ExitCode == 0 ? "" : ArchiveError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, KestraListByName,
+    testing::Values(TNamedCase{"notarchives/text.txt", "text.lzh", 1, ""},
+                    TNamedCase{"notarchives/picture.png", "picture.zoo", 1, ""},
+                    TNamedCase{"notarchives/random.bin", "random.pak", 1, ""},
+                    TNamedCase{"lzh/empty.lzh", "empty.lzh", 0, ""},
+                    TNamedCase{"hostile/zoo-no-members.zoo", "empty.zoo", 0, ""},
+                    TNamedCase{"pak/empty.pak", "empty.pak", 0, ""},
+                    // Damaged, but with the signature: what could be read.
+                    TNamedCase{"hostile/lzh-size-beyond-file.lzh", "cut.lzh", 0, "a.txt\t12\n"},
+                    TNamedCase{"hostile/zoo-truncated.zoo", "cut.zoo", 0, "a.txt\t4\n"},
+                    TNamedCase{"hostile/pak-truncated-header.pak", "cut.pak", 0, "a.txt\t12\n"}),
+    [](const auto& info) {
+        const std::string& name = info.param.Name;
+        return name.substr(0, name.find('.')) + "_" + name.substr(name.find('.') + 1);
+    });
 
 } // namespace
 } // namespace kestra

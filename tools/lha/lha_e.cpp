@@ -7,11 +7,11 @@
 // names it deems DOS names, so it extracts into a scratch folder, and each
 // member is then put in its place under its own name by the line's rules.
 
+#include "formats/dostime.h"
 #include "platform/files.h"
 #include "tools/common/archivecopy.h"
 #include "tools/common/backend.h"
 #include "tools/common/changecheck.h"
-#include "tools/common/dostime.h"
 #include "tools/common/members.h"
 #include "tools/common/outputfile.h"
 #include "tools/common/paths.h"

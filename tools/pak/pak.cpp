@@ -7,18 +7,19 @@
 // extracts into a scratch folder and puts each member in its place by the
 // line's overwrite rule.
 
+#include "formats/dostime.h"
+#include "formats/pakreader.h"
 #include "platform/files.h"
 #include "tools/common/archivecopy.h"
+#include "tools/common/archiveentries.h"
 #include "tools/common/backend.h"
 #include "tools/common/changecheck.h"
-#include "tools/common/dostime.h"
 #include "tools/common/members.h"
 #include "tools/common/outputfile.h"
 #include "tools/common/placement.h"
 #include "tools/common/showfiles.h"
 #include "tools/common/sourcefiles.h"
 #include "tools/common/terminal.h"
-#include "tools/pak/arcmembers.h"
 #include "tools/pak/pakline.h"
 
 #include <algorithm>
@@ -100,27 +101,27 @@ std::string CommandWord(std::string_view letters, const TPakLine& line) {
     return word;
 }
 
-std::optional<std::vector<TArcMember>> ReadMembers(const std::string& path,
-                                                   const std::string& archive) {
+std::optional<std::vector<TArcEntry>> ReadMembers(const std::string& path,
+                                                  const std::string& archive) {
     std::string error;
-    std::optional<std::vector<TArcMember>> members = ReadArcMembers(path, error);
+    std::optional<std::vector<TArcEntry>> members = ReadArchiveEntries(path, ReadArcArchive, error);
     if (!members) {
         Tool.Say(DisplayName(archive) + ": " + error + ".");
     }
     return members;
 }
 
-std::vector<TMemberFacts> FactsOf(const std::vector<TArcMember>& members) {
+std::vector<TMemberFacts> FactsOf(const std::vector<TArcEntry>& members) {
     std::vector<TMemberFacts> facts;
-    for (const TArcMember& member : members) {
+    for (const TArcEntry& member : members) {
         facts.push_back({member.Name, member.Size});
     }
     return facts;
 }
 
-std::vector<std::string> NamesOf(const std::vector<TArcMember>& members) {
+std::vector<std::string> NamesOf(const std::vector<TArcEntry>& members) {
     std::vector<std::string> names;
-    for (const TArcMember& member : members) {
+    for (const TArcEntry& member : members) {
         names.push_back(member.Name);
     }
     return names;
@@ -143,7 +144,7 @@ std::optional<std::vector<TListEntry>> ListedEntries(const TPakLine& line, bool 
 // copy's folder, and puts the copy in the archive's place once every member
 // is as it should be. PAK dates a changed archive now, or by its newest
 // member with /L, as arc does.
-int ChangeArchive(const TPakLine& line, TArchiveCopy& copy, const std::vector<TArcMember>& before,
+int ChangeArchive(const TPakLine& line, TArchiveCopy& copy, const std::vector<TArcEntry>& before,
                   const std::string& command, const std::vector<std::string>& names,
                   const TExpectedChange& change) {
     std::vector<std::string> arguments{command, BaseNameOf(copy.Path())};
@@ -155,7 +156,8 @@ int ChangeArchive(const TPakLine& line, TArchiveCopy& copy, const std::vector<TA
         return status;
     }
     std::string error;
-    const std::optional<std::vector<TArcMember>> after = ReadArcMembers(copy.Path(), error);
+    const std::optional<std::vector<TArcEntry>> after =
+        ReadArchiveEntries(copy.Path(), ReadArcArchive, error);
     const int committed =
         CommitCheckedChange(Tool, "arc", line.Archive, copy, FactsOf(before),
                             after ? std::optional(FactsOf(*after)) : std::nullopt, change);
@@ -183,11 +185,11 @@ std::optional<std::string> MemberNameOf(const TSourceFile& file,
     return std::nullopt;
 }
 
-bool IsNewer(const TSourceFile& file, const TArcMember& member) {
+bool IsNewer(const TSourceFile& file, const TArcEntry& member) {
     return DosOrder(file.ModificationTime) > DosOrder(member.ModificationTime);
 }
 
-bool Selected(const TPakLine& line, const TArcMember* member, const TSourceFile& file) {
+bool Selected(const TPakLine& line, const TArcEntry* member, const TSourceFile& file) {
     switch (line.Selection) {
     case TPakSelection::All:
         return true;
@@ -200,7 +202,7 @@ bool Selected(const TPakLine& line, const TArcMember* member, const TSourceFile&
 }
 
 // Whether member may be replaced by file, by the overwrite rule.
-bool MayReplace(const TPakLine& line, const TArcMember& member, const TSourceFile& file) {
+bool MayReplace(const TPakLine& line, const TArcEntry& member, const TSourceFile& file) {
     const std::string shown = DisplayName(member.Name);
     switch (line.Overwrite) {
     case TPakOverwrite::Always:
@@ -229,7 +231,7 @@ int Add(const TPakLine& line) {
     if (!copy.Ready()) {
         return Tool.Refuse(copy.Problem());
     }
-    std::optional<std::vector<TArcMember>> before = std::vector<TArcMember>();
+    std::optional<std::vector<TArcEntry>> before = std::vector<TArcEntry>();
     if (FileExists(copy.Path()) && !(before = ReadMembers(copy.Path(), line.Archive))) {
         return Tool.Refuse(DisplayName(line.Archive) + " is left as it was.");
     }
@@ -243,7 +245,7 @@ int Add(const TPakLine& line) {
         const auto member = std::find_if(before->begin(), before->end(), [&name](const auto& m) {
             return name && m.Name == *name;
         });
-        const TArcMember* existing = member == before->end() ? nullptr : &*member;
+        const TArcEntry* existing = member == before->end() ? nullptr : &*member;
         if (name && Selected(line, existing, file) &&
             (existing == nullptr || MayReplace(line, *existing, file))) {
             added.push_back(file);
@@ -277,7 +279,7 @@ int DeleteMembers(const TPakLine& line, const std::vector<std::string>& names,
     if (!copy.Ready()) {
         return Tool.Refuse(copy.Problem());
     }
-    const std::optional<std::vector<TArcMember>> before = ReadMembers(copy.Path(), line.Archive);
+    const std::optional<std::vector<TArcEntry>> before = ReadMembers(copy.Path(), line.Archive);
     if (!before) {
         return ExitNotDone;
     }
@@ -305,7 +307,7 @@ int Delete(const TPakLine& line) {
     if (!entries) {
         return ExitBadLine;
     }
-    const std::optional<std::vector<TArcMember>> members = ReadMembers(line.Archive, line.Archive);
+    const std::optional<std::vector<TArcEntry>> members = ReadMembers(line.Archive, line.Archive);
     if (!members) {
         return ExitNotDone;
     }
@@ -361,7 +363,7 @@ int Extract(const TPakLine& line) {
     if (!entries) {
         return ExitBadLine;
     }
-    const std::optional<std::vector<TArcMember>> members = ReadMembers(line.Archive, line.Archive);
+    const std::optional<std::vector<TArcEntry>> members = ReadMembers(line.Archive, line.Archive);
     if (!members) {
         return ExitNotDone;
     }

@@ -1,9 +1,9 @@
 // zoo: ZOO's lines. unar and lsar read (extract, show, list, test); Kestra's
 // own ZOO writer adds, deletes, comments and packs.
 
+#include "formats/dostime.h"
 #include "platform/files.h"
 #include "tools/common/backend.h"
-#include "tools/common/dostime.h"
 #include "tools/common/members.h"
 #include "tools/common/outputfile.h"
 #include "tools/common/paths.h"
@@ -36,13 +36,12 @@ std::optional<TOpenArchive> OpenArchive(const std::string& path) {
         Tool.Say("cannot read " + DisplayName(path) + ".");
         return std::nullopt;
     }
-    std::string error;
-    std::optional<TZooArchive> archive = ParseZooArchive(*bytes, error);
-    if (!archive) {
-        Tool.Say(DisplayName(path) + ": " + error + ".");
+    TZooArchive archive = ReadZooArchive(*bytes);
+    if (!archive.Result.IsComplete()) {
+        Tool.Say(DisplayName(path) + ": " + archive.Result.Message + ".");
         return std::nullopt;
     }
-    return TOpenArchive{std::move(*bytes), std::move(*archive)};
+    return TOpenArchive{std::move(*bytes), std::move(archive)};
 }
 
 void Report(const std::string& name, const char* what) {

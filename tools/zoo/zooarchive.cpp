@@ -1,148 +1,31 @@
 #include "tools/zoo/zooarchive.h"
 
-#include "tools/common/dostime.h"
-#include "tools/common/littleendian.h"
+#include "formats/bytes.h"
+#include "formats/dostime.h"
+#include "formats/zoolayout.h"
 
-#include <algorithm>
 #include <array>
-#include <limits>
 
 namespace kestra {
 
 namespace {
 
-constexpr std::uint32_t Tag = 0xFDC4A7DC;
-constexpr std::string_view HeaderText("ZOO 2.10 Archive.\x1A", 18);
-constexpr std::size_t HeaderTextLength = 20;
+using namespace ZooLayout;
 
-// Archive header.
-constexpr std::size_t HeaderTagOffset = 20;
-constexpr std::size_t FirstEntryOffset = 24;
-constexpr std::size_t FirstEntryNegatedOffset = 28;
-constexpr std::size_t MajorVersionOffset = 32;
-constexpr std::size_t MinorVersionOffset = 33;
-constexpr std::size_t HeaderTypeOffset = 34;
-constexpr std::size_t ArchiveCommentOffset = 35;
-constexpr std::size_t ArchiveCommentLengthOffset = 39;
-constexpr std::size_t VersionDataOffset = 41;
-constexpr std::size_t OldHeaderLength = 34;
-constexpr std::size_t HeaderLength = 42;
+constexpr std::string_view HeaderText("ZOO 2.10 Archive.\x1A", 18);
 constexpr std::uint8_t ArchiveMajorVersion = 2;
 constexpr std::uint8_t ArchiveMinorVersion = 0;
 constexpr std::uint8_t HeaderType = 1;
-
-// Directory entry.
-constexpr std::size_t TypeOffset = 4;
-constexpr std::size_t MethodOffset = 5;
-constexpr std::size_t NextOffset = 6;
-constexpr std::size_t DataOffset = 10;
-constexpr std::size_t DateOffset = 14;
-constexpr std::size_t TimeOffset = 16;
-constexpr std::size_t DataCrcOffset = 18;
-constexpr std::size_t OriginalSizeOffset = 20;
-constexpr std::size_t StoredSizeOffset = 24;
-constexpr std::size_t ExtractMajorOffset = 28;
-constexpr std::size_t DeletedOffset = 30;
-constexpr std::size_t CommentOffset = 32;
-constexpr std::size_t CommentLengthOffset = 36;
-constexpr std::size_t DosNameOffset = 38;
-constexpr std::size_t DosNameLength = 13; // NUL included
-constexpr std::size_t VariableLengthOffset = 51;
-constexpr std::size_t TimeZoneOffset = 53;
-constexpr std::size_t EntryCrcOffset = 54;
-constexpr std::size_t ShortEntryLength = 51;
-constexpr std::size_t LongEntryLength = 56;
-constexpr std::uint8_t LongEntryType = 2;
 constexpr std::uint8_t Stored = 0;
 constexpr std::uint8_t StoredExtractMajor = 1; // zoo 1.0 extracts stored members
 constexpr std::uint8_t UnknownTimeZone = 127;
-
-// Variable part.
-constexpr std::size_t LongNameLengthOffset = 0;
-constexpr std::size_t FolderLengthOffset = 1;
-constexpr std::size_t LongNameOffset = 2;
 constexpr std::size_t NameLengthLimit = 254; // its length byte counts the NUL too
 constexpr std::uint32_t UnixAttributes = 1u << 22;
 
 constexpr std::string_view DataLeader("@)#(\0", 5);
-constexpr std::uint32_t PositionLimit = std::numeric_limits<std::int32_t>::max();
 
 bool Within(std::string_view bytes, std::uint64_t position, std::uint64_t length) {
     return position <= bytes.size() && length <= bytes.size() - position;
-}
-
-// The member's name: the folder and the long name of a type 2 entry, else
-// the DOS name.
-std::string NameOf(std::string_view entry) {
-    const std::string_view dosName = UpToNul(entry.substr(DosNameOffset, DosNameLength - 1));
-    if (entry.size() < LongEntryLength + LongNameOffset) {
-        return std::string(dosName);
-    }
-    const std::string_view variable = entry.substr(LongEntryLength);
-    const std::size_t nameLength = Le8(variable, LongNameLengthOffset);
-    const std::size_t folderLength = Le8(variable, FolderLengthOffset);
-    if (LongNameOffset + nameLength + folderLength > variable.size()) {
-        return std::string(dosName);
-    }
-    const std::string_view longName = UpToNul(variable.substr(LongNameOffset, nameLength));
-    std::string name(UpToNul(variable.substr(LongNameOffset + nameLength, folderLength)));
-    if (!name.empty() && !name.ends_with('/')) {
-        name += '/';
-    }
-    return name += longName.empty() ? dosName : longName;
-}
-
-struct TChainLink {
-    TZooEntry Entry;
-    std::uint32_t Next = 0;
-    bool EndsChain = false;
-};
-
-// The entry at position; none, with error set, when it is damaged.
-std::optional<TChainLink> ReadEntry(std::string_view bytes, std::uint32_t position,
-                                    std::string& error) {
-    if (!Within(bytes, position, ShortEntryLength) || Le32(bytes, position) != Tag) {
-        error = "a directory entry is damaged or missing";
-        return std::nullopt;
-    }
-    const std::string_view fixed = bytes.substr(position, ShortEntryLength);
-    TChainLink link;
-    TZooEntry& entry = link.Entry;
-    link.Next = Le32(fixed, NextOffset);
-    entry.DataPosition = Le32(fixed, DataOffset);
-    if (link.Next == 0 || entry.DataPosition == 0) {
-        link.EndsChain = true;
-        return link;
-    }
-    entry.Position = position;
-    entry.Length = ShortEntryLength;
-    if (static_cast<std::uint8_t>(fixed[TypeOffset]) == LongEntryType) {
-        if (!Within(bytes, position, LongEntryLength)) {
-            error = "a directory entry runs past the end";
-            return std::nullopt;
-        }
-        entry.Length = LongEntryLength + Le16(bytes, position + VariableLengthOffset);
-    }
-    entry.StoredSize = Le32(fixed, StoredSizeOffset);
-    entry.CommentPosition = Le32(fixed, CommentOffset);
-    entry.CommentLength = Le16(fixed, CommentLengthOffset);
-    if (!Within(bytes, position, entry.Length) ||
-        !Within(bytes, entry.DataPosition, entry.StoredSize) ||
-        (entry.CommentPosition != 0 &&
-         !Within(bytes, entry.CommentPosition, entry.CommentLength))) {
-        error = "a member lies outside the archive";
-        return std::nullopt;
-    }
-    // Zoo writes the chain forward; one that turns back would loop.
-    if (link.Next < std::uint64_t{position} + entry.Length || link.Next > PositionLimit) {
-        error = "the directory chain turns back";
-        return std::nullopt;
-    }
-    entry.Name = NameOf(bytes.substr(position, entry.Length));
-    entry.OriginalSize = Le32(fixed, OriginalSizeOffset);
-    entry.ModificationTime = TimeOfDos({Le16(fixed, DateOffset), Le16(fixed, TimeOffset)});
-    entry.IsDeleted = fixed[DeletedOffset] != 0;
-    return link;
 }
 
 std::string_view WithoutNul(std::string_view comment) {
@@ -238,36 +121,6 @@ std::uint16_t ZooCrc(std::string_view bytes, std::uint16_t crc) {
                                          table[(crc ^ static_cast<unsigned char>(c)) & 0xFF]);
     }
     return crc;
-}
-
-std::optional<TZooArchive> ParseZooArchive(std::string_view bytes, std::string& error) {
-    if (bytes.size() < OldHeaderLength || Le32(bytes, HeaderTagOffset) != Tag) {
-        error = "not a ZOO archive";
-        return std::nullopt;
-    }
-    TZooArchive archive;
-    const std::uint32_t first = Le32(bytes, FirstEntryOffset);
-    if (first != OldHeaderLength) {
-        if (bytes.size() < HeaderLength) {
-            error = "the archive's header is cut off";
-            return std::nullopt;
-        }
-        archive.CommentPosition = Le32(bytes, ArchiveCommentOffset);
-        archive.CommentLength = Le16(bytes, ArchiveCommentLengthOffset);
-        archive.VersionData = static_cast<std::uint8_t>(bytes[VersionDataOffset]);
-    }
-    std::uint32_t position = first;
-    for (;;) {
-        std::optional<TChainLink> link = ReadEntry(bytes, position, error);
-        if (!link) {
-            return std::nullopt;
-        }
-        if (link->EndsChain) {
-            return archive;
-        }
-        position = link->Next;
-        archive.Entries.push_back(std::move(link->Entry));
-    }
 }
 
 std::string_view CommentOf(std::string_view bytes, const TZooEntry& entry) {

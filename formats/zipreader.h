@@ -1,0 +1,10 @@
+#pragma once
+
+#include "formats/directoryreader.h"
+
+namespace kestra {
+
+// The members of a ZIP archive from its central directory.
+bool ReadZipDirectory(const TArchiveFile& file, std::vector<TArchiveMember>& members);
+
+} // namespace kestra

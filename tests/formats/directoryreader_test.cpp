@@ -1,0 +1,113 @@
+// The frame every directory reader runs in, with the ZIP reader on real files.
+
+#include "formats/directoryreader.h"
+#include "formats/zipreader.h"
+
+#include "zipdata.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <utility>
+
+namespace kestra {
+namespace {
+
+using test::ZipData;
+
+constexpr int ZipId = 1;
+
+using TNameAndSize = std::pair<std::string, std::uint64_t>;
+
+std::vector<TNameAndSize> NamesAndSizes(const TArchiveDirectory& directory) {
+    std::vector<TNameAndSize> rows;
+    for (const TArchiveMember& member : directory.Members) {
+        rows.emplace_back(member.Name, member.Size);
+    }
+    return rows;
+}
+
+TEST(ReadArchiveDirectory, ListsTheArchiveAndSetsItsArchiverId) {
+    TArchiveDirectory directory;
+    directory.Members.push_back({"left over", "left over", 9}); // from the last listing
+    EXPECT_EQ(ReadArchiveDirectory(ZipData("three.zip"), directory, ReadZipDirectory, ZipId), 0);
+    EXPECT_EQ(directory.ArchiveId, ZipId);
+    EXPECT_EQ(NamesAndSizes(directory),
+              (std::vector<TNameAndSize>{
+                  {"README.TXT", 14}, {"docs/guide.txt", 1234}, {"empty.dat", 0}}));
+}
+
+TEST(ReadArchiveDirectory, FailedWalkSetsNoArchiverId) {
+    TArchiveDirectory directory;
+    EXPECT_EQ(ReadArchiveDirectory(ZipData("truncated.zip"), directory, ReadZipDirectory, ZipId),
+              -1);
+    EXPECT_EQ(directory.ArchiveId, 0);
+}
+
+// What a failed walk read stays; the pane lists its folder instead.
+TEST(ReadArchiveDirectory, WalkFailingHalfWayKeepsTheMembersBefore) {
+    const auto halfWay = [](const TArchiveFile&, std::vector<TArchiveMember>& members) {
+        members.push_back({"first", "first", 1});
+        return false;
+    };
+    TArchiveDirectory directory;
+    EXPECT_EQ(ReadArchiveDirectory(ZipData("three.zip"), directory, halfWay, ZipId), -1);
+    EXPECT_EQ(directory.ArchiveId, 0);
+    EXPECT_EQ(NamesAndSizes(directory), (std::vector<TNameAndSize>{{"first", 1}}));
+}
+
+class ReadArchiveDirectoryCannotOpen : public testing::TestWithParam<std::string> {};
+
+TEST_P(ReadArchiveDirectoryCannotOpen, ReturnsMinusOneAtOnce) {
+    const test::TScratchFolder folder;
+    ASSERT_EQ(::mkfifo(folder.File("pipe.zip").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(folder.File("folder.zip").c_str(), 0700), 0);
+    TArchiveDirectory directory;
+    directory.Members.push_back({"left over", "left over", 9});
+    EXPECT_EQ(ReadArchiveDirectory(folder.File(GetParam()), directory, ReadZipDirectory, ZipId),
+              -1);
+    EXPECT_EQ(directory.ArchiveId, 0);
+    EXPECT_TRUE(directory.Members.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ReadArchiveDirectoryCannotOpen,
+                         testing::Values("missing.zip", "folder.zip",
+                                         // Opening it for reading would wait for a writer.
+                                         "pipe.zip"),
+                         [](const auto& info) {
+                             return info.param.substr(0, info.param.find('.'));
+                         });
+
+struct TSizeRuleCase {
+    std::string File;
+    std::vector<TNameAndSize> Listed;
+};
+
+class ReadArchiveDirectorySizes : public testing::TestWithParam<TSizeRuleCase> {};
+
+TEST_P(ReadArchiveDirectorySizes, GoToTheFirstMemberOfEachExactName) {
+    TArchiveDirectory directory;
+    ASSERT_EQ(ReadArchiveDirectory(ZipData(GetParam().File), directory, ReadZipDirectory, ZipId),
+              0);
+    EXPECT_EQ(NamesAndSizes(directory), GetParam().Listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, ReadArchiveDirectorySizes,
+                         testing::Values(
+                             // Stored sizes 3, 5, 7, 2, 1: the first of each name ends with the
+                             // size of the last one of that name.
+                             TSizeRuleCase{"duplicates.zip",
+                                           {{"same.txt", 1},
+                                            {"other.txt", 2},
+                                            {"same.txt", 0},
+                                            {"other.txt", 0},
+                                            {"same.txt", 0}}},
+                             // Names that differ in case are different names.
+                             TSizeRuleCase{"case.zip", {{"A.TXT", 6}, {"a.txt", 11}}}),
+                         [](const auto& info) {
+                             return info.param.File.substr(0, info.param.File.find('.'));
+                         });
+
+} // namespace
+} // namespace kestra
