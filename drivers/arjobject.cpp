@@ -207,47 +207,47 @@ std::string TArjObject::DeleteLine(const std::string& archive, const std::string
 
 // --- Slots ------------------------------------------------------------------
 
-void TArjObject::CompressCommand(const std::string& archive, const std::string& listFile,
-                                 bool move) {
+TSlotResult TArjObject::CompressCommand(const std::string& archive, const std::string& listFile,
+                                        bool move) {
     const std::string passwordSwitch = PasswordSwitchIf(CompPassword);
-    AppendLine(CompressLine(archive, listFile, move, passwordSwitch));
+    return AppendLine(CompressLine(archive, listFile, move, passwordSwitch));
 }
 
-void TArjObject::UncompressCommand(const std::string& archive, const std::string& listFile,
-                                   bool useList) {
+TSlotResult TArjObject::UncompressCommand(const std::string& archive, const std::string& listFile,
+                                          bool useList) {
     const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
-    AppendLine(UncompressLine(archive, listFile, useList, passwordSwitch));
+    return AppendLine(UncompressLine(archive, listFile, useList, passwordSwitch));
 }
 
-void TArjObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
-                                  bool useList) {
+TSlotResult TArjObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
+                                         bool useList) {
     const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
-    AppendLine(ViewFilesLine(archive, listFile, useList, passwordSwitch));
+    return AppendLine(ViewFilesLine(archive, listFile, useList, passwordSwitch));
 }
 
-void TArjObject::ListCommand(const std::string& archive) {
-    AppendLine(ArchiveLine("%s v %s\n", archive));
+TSlotResult TArjObject::ListCommand(const std::string& archive) {
+    return AppendLine(ArchiveLine("%s v %s\n", archive));
 }
 
-void TArjObject::ExtractAllCommand(const std::string& archive) {
+TSlotResult TArjObject::ExtractAllCommand(const std::string& archive) {
     const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
-    AppendLine(ExtractAllLine(archive, passwordSwitch));
+    return AppendLine(ExtractAllLine(archive, passwordSwitch));
 }
 
-void TArjObject::TestCommand(const std::string& archive) {
-    AppendLine(ArchiveLine("%s t %s\n", archive));
+TSlotResult TArjObject::TestCommand(const std::string& archive) {
+    return AppendLine(ArchiveLine("%s t %s\n", archive));
 }
 
-void TArjObject::CommentCommand(const std::string& archive) {
-    AppendLine(ArchiveLine("%s c %s\n", archive));
+TSlotResult TArjObject::CommentCommand(const std::string& archive) {
+    return AppendLine(ArchiveLine("%s c %s\n", archive));
 }
 
-void TArjObject::SelfExtractCommand(const std::string& archive) {
-    AppendLine(ArchiveLine("%s f -je %s\n", archive));
+TSlotResult TArjObject::SelfExtractCommand(const std::string& archive) {
+    return AppendLine(ArchiveLine("%s f -je %s\n", archive));
 }
 
-void TArjObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
-    AppendLine(DeleteLine(archive, listFile));
+TSlotResult TArjObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
+    return AppendLine(DeleteLine(archive, listFile));
 }
 
 int TArjObject::ReadDirectory(const std::string& archive, TArchiveDirectory& directory) {

@@ -159,39 +159,39 @@ std::string TLhArcObject::DeleteLine(const std::string& archive,
 
 // --- Slots ------------------------------------------------------------------
 
-void TLhArcObject::CompressCommand(const std::string& archive, const std::string& listFile,
-                                   bool move) {
-    AppendLine(CompressLine(archive, listFile, move));
+TSlotResult TLhArcObject::CompressCommand(const std::string& archive, const std::string& listFile,
+                                          bool move) {
+    return AppendLine(CompressLine(archive, listFile, move));
 }
 
-void TLhArcObject::UncompressCommand(const std::string& archive, const std::string& listFile,
-                                     bool useList) {
-    AppendLine(UncompressLine(archive, listFile, useList));
+TSlotResult TLhArcObject::UncompressCommand(const std::string& archive, const std::string& listFile,
+                                            bool useList) {
+    return AppendLine(UncompressLine(archive, listFile, useList));
 }
 
-void TLhArcObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
-                                    bool useList) {
-    AppendLine(ViewFilesLine(archive, listFile, useList));
+TSlotResult TLhArcObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
+                                           bool useList) {
+    return AppendLine(ViewFilesLine(archive, listFile, useList));
 }
 
-void TLhArcObject::ListCommand(const std::string& archive) {
-    AppendLine(ArchiveLine("%s v %s\n", CompName, archive));
+TSlotResult TLhArcObject::ListCommand(const std::string& archive) {
+    return AppendLine(ArchiveLine("%s v %s\n", CompName, archive));
 }
 
-void TLhArcObject::ExtractAllCommand(const std::string& archive) {
-    AppendLine(ArchiveLine("%s e %s\n", UncompName, archive));
+TSlotResult TLhArcObject::ExtractAllCommand(const std::string& archive) {
+    return AppendLine(ArchiveLine("%s e %s\n", UncompName, archive));
 }
 
-void TLhArcObject::TestCommand(const std::string& archive) {
-    AppendLine(ArchiveLine("%s t %s\n", CompName, archive));
+TSlotResult TLhArcObject::TestCommand(const std::string& archive) {
+    return AppendLine(ArchiveLine("%s t %s\n", CompName, archive));
 }
 
-void TLhArcObject::SelfExtractCommand(const std::string& archive) {
-    AppendLine(ArchiveLine("%s s %s\n", CompName, archive));
+TSlotResult TLhArcObject::SelfExtractCommand(const std::string& archive) {
+    return AppendLine(ArchiveLine("%s s %s\n", CompName, archive));
 }
 
-void TLhArcObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
-    AppendLine(DeleteLine(archive, listFile));
+TSlotResult TLhArcObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
+    return AppendLine(DeleteLine(archive, listFile));
 }
 
 int TLhArcObject::ReadDirectory(const std::string& archive, TArchiveDirectory& directory) {

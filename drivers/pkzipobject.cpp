@@ -308,54 +308,57 @@ std::string TPkZipObject::ExtractAllLine(const std::string& archive,
 
 // --- Slots ------------------------------------------------------------------
 
-void TPkZipObject::CompressCommand(const std::string& archive, const std::string& listFile,
-                                   bool move) {
+TSlotResult TPkZipObject::CompressCommand(const std::string& archive, const std::string& listFile,
+                                          bool move) {
     const std::string passwordSwitch = PasswordSwitchIf(CompPassword);
-    AppendLine(CompressLine(archive, listFile, move, passwordSwitch));
+    return AppendLine(CompressLine(archive, listFile, move, passwordSwitch));
 }
 
-void TPkZipObject::UncompressCommand(const std::string& archive, const std::string& listFile,
-                                     bool useList) {
+TSlotResult TPkZipObject::UncompressCommand(const std::string& archive, const std::string& listFile,
+                                            bool useList) {
     const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
-    AppendLine(UncompressLine(archive, listFile, useList, passwordSwitch));
+    return AppendLine(UncompressLine(archive, listFile, useList, passwordSwitch));
 }
 
 // Showing members on screen asks by the compress-side flag.
-void TPkZipObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
-                                    bool useList) {
+TSlotResult TPkZipObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
+                                           bool useList) {
     const std::string passwordSwitch = PasswordSwitchIf(CompPassword);
-    AppendLine(ViewFilesLine(archive, listFile, useList, passwordSwitch));
+    return AppendLine(ViewFilesLine(archive, listFile, useList, passwordSwitch));
 }
 
-void TPkZipObject::ListCommand(const std::string& archive) {
-    AppendLine(FormatCommand("%s %s %s\n",
-                             {QuoteProgram(CompName), ListingSwitch(), ArchiveWord(archive)}));
+TSlotResult TPkZipObject::ListCommand(const std::string& archive) {
+    return AppendLine(FormatCommand(
+        "%s %s %s\n", {QuoteProgram(CompName), ListingSwitch(), ArchiveWord(archive)}));
 }
 
-void TPkZipObject::ExtractAllCommand(const std::string& archive) {
+TSlotResult TPkZipObject::ExtractAllCommand(const std::string& archive) {
     const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
-    AppendLine(ExtractAllLine(archive, passwordSwitch));
+    return AppendLine(ExtractAllLine(archive, passwordSwitch));
 }
 
-void TPkZipObject::FixCommand(const std::string& archive) {
-    AppendLine(FormatCommand("%s %s\n", {QuoteProgram(FixName), ArchiveWord(archive)}));
+TSlotResult TPkZipObject::FixCommand(const std::string& archive) {
+    return AppendLine(FormatCommand("%s %s\n", {QuoteProgram(FixName), ArchiveWord(archive)}));
 }
 
-void TPkZipObject::TestCommand(const std::string& archive) {
-    AppendLine(FormatCommand("%s -t %s\n", {QuoteProgram(UncompName), ArchiveWord(archive)}));
+TSlotResult TPkZipObject::TestCommand(const std::string& archive) {
+    return AppendLine(
+        FormatCommand("%s -t %s\n", {QuoteProgram(UncompName), ArchiveWord(archive)}));
 }
 
-void TPkZipObject::CommentCommand(const std::string& archive) {
-    AppendLine(FormatCommand("%s -z -c %s\n", {QuoteProgram(CompName), ArchiveWord(archive)}));
+TSlotResult TPkZipObject::CommentCommand(const std::string& archive) {
+    return AppendLine(
+        FormatCommand("%s -z -c %s\n", {QuoteProgram(CompName), ArchiveWord(archive)}));
 }
 
-void TPkZipObject::SelfExtractCommand(const std::string& archive) {
-    AppendLine(FormatCommand("%s %s\n", {QuoteProgram(SelfExtractName), ArchiveWord(archive)}));
+TSlotResult TPkZipObject::SelfExtractCommand(const std::string& archive) {
+    return AppendLine(
+        FormatCommand("%s %s\n", {QuoteProgram(SelfExtractName), ArchiveWord(archive)}));
 }
 
-void TPkZipObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
-    AppendLine(FormatCommand("%s -d %s @%s \n",
-                             {QuoteProgram(CompName), ArchiveWord(archive), QuoteWord(listFile)}));
+TSlotResult TPkZipObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
+    return AppendLine(FormatCommand(
+        "%s -d %s @%s \n", {QuoteProgram(CompName), ArchiveWord(archive), QuoteWord(listFile)}));
 }
 
 int TPkZipObject::ReadDirectory(const std::string& archive, TArchiveDirectory& directory) {

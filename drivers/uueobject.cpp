@@ -82,12 +82,12 @@ std::string TUueObject::EncodeLine(const std::string& file) const {
                          {QuoteProgram(UncompName), EncodeSwitches(), QuoteName(file)});
 }
 
-void TUueObject::CompressCommand(const std::string& file, const std::string&, bool) {
-    AppendLine(DecodeLine(file));
+TSlotResult TUueObject::CompressCommand(const std::string& file, const std::string&, bool) {
+    return AppendLine(DecodeLine(file));
 }
 
-void TUueObject::UncompressCommand(const std::string& file, const std::string&, bool) {
-    AppendLine(EncodeLine(file));
+TSlotResult TUueObject::UncompressCommand(const std::string& file, const std::string&, bool) {
+    return AppendLine(EncodeLine(file));
 }
 
 } // namespace kestra

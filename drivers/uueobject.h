@@ -20,10 +20,11 @@ public:
 
     void OptionsDialog(int commandId) override;
     // Decodes file; listFile and move are not used.
-    void CompressCommand(const std::string& file, const std::string& listFile, bool move) override;
+    TSlotResult CompressCommand(const std::string& file, const std::string& listFile,
+                                bool move) override;
     // Encodes file; listFile and useList are not used.
-    void UncompressCommand(const std::string& file, const std::string& listFile,
-                           bool useList) override;
+    TSlotResult UncompressCommand(const std::string& file, const std::string& listFile,
+                                  bool useList) override;
     void SaveSettings(const std::string& settingsFile) override;
 
     // Positions within the runs of flags below.

@@ -28,19 +28,19 @@ public:
     explicit TZooObject(TDriverHost& host);
 
     void OptionsDialog(int commandId) override;
-    void CompressCommand(const std::string& archive, const std::string& listFile,
-                         bool move) override;
-    void UncompressCommand(const std::string& archive, const std::string& listFile,
-                           bool useList) override;
-    void ViewFilesCommand(const std::string& archive, const std::string& listFile,
-                          bool useList) override;
-    void ListCommand(const std::string& archive) override;
-    void ExtractAllCommand(const std::string& archive) override;
-    void TestCommand(const std::string& archive) override;
-    void CommentCommand(const std::string& archive) override;
-    void DeleteCommand(const std::string& archive, const std::string& listFile) override;
+    TSlotResult CompressCommand(const std::string& archive, const std::string& listFile,
+                                bool move) override;
+    TSlotResult UncompressCommand(const std::string& archive, const std::string& listFile,
+                                  bool useList) override;
+    TSlotResult ViewFilesCommand(const std::string& archive, const std::string& listFile,
+                                 bool useList) override;
+    TSlotResult ListCommand(const std::string& archive) override;
+    TSlotResult ExtractAllCommand(const std::string& archive) override;
+    TSlotResult TestCommand(const std::string& archive) override;
+    TSlotResult CommentCommand(const std::string& archive) override;
+    TSlotResult DeleteCommand(const std::string& archive, const std::string& listFile) override;
     int ReadDirectory(const std::string& archive, TArchiveDirectory& directory) override;
-    bool WriteIncludeList(const std::string& listFile, const TSelection* selection) override;
+    TSlotResult WriteIncludeList(const std::string& listFile, const TSelection* selection) override;
     void SaveSettings(const std::string& settingsFile) override;
 
     // Positions within the runs of flags below.
@@ -105,11 +105,9 @@ private:
     // Writes openLine whole when the names of listFile are known, else
     // leaves it open for the WriteIncludeList to come, which ends it with
     // lineEnd.
-    void AppendOpenLine(const std::string& openLine, std::string_view lineEnd,
-                        const std::string& listFile);
+    TSlotResult AppendOpenLine(const std::string& openLine, std::string_view lineEnd,
+                               const std::string& listFile);
     std::optional<std::string> TakeListedNames(const std::string& listFile);
-
-    // Appends text unless a word in it would split its line in the command
 
     std::optional<TListedNames> Listed;
     std::string OpenLineEnd = "\n";
