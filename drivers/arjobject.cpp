@@ -53,29 +53,29 @@ void TArjObject::OptionsDialog(int commandId) {
 std::optional<TOptionGroup> TArjObject::OptionGroup(int commandId) {
     switch (commandId) {
     case CM_COMPRESSION_ALGORITHM:
-        return TOptionGroup{"ARJ_COMPRESSION_DLG",
+        return TOptionGroup{TDialogId::ArjCompression,
                             {&CompAlg[StoreOnly], &CompAlg[BestCompression],
                              &CompAlg[LessCompressionFaster], &CompAlg[LessMemoryFaster],
                              &CompAlg[Fastest]}};
     case CM_DATE_FILTER:
-        return TOptionGroup{"ARJ_DATE_DLG", {&Date, &DateFilter}};
+        return TOptionGroup{TDialogId::ArjDate, {&Date, &DateFilter}};
     case CM_RECURSION:
-        return TOptionGroup{"GEN_COMP_RECURSION_DLG",
+        return TOptionGroup{TDialogId::Recursion,
                             {&Recurse[RecurseSubdirectories], &Recurse[StorePathNames]}};
     case CM_VOLUME_LABEL:
-        return TOptionGroup{"GEN_COMP_VOLUME_DLG", {&Volume}};
+        return TOptionGroup{TDialogId::Volume, {&Volume}};
     case CM_COMPRESSION_TYPE:
-        return TOptionGroup{"GEN_COMP_TYPE_DLG",
+        return TOptionGroup{TDialogId::CompType,
                             {&CompType[AddFiles], &CompType[FreshenFiles], &CompType[UpdateFiles]}};
     case CM_WORK_DIRECTORY:
-        return TOptionGroup{"GEN_WORKING_DLG", {&WorkDir}};
+        return TOptionGroup{TDialogId::WorkDir, {&WorkDir}};
     case CM_EXTRACT_TO:
-        return TOptionGroup{"GEN_EXTRACT_DLG",
+        return TOptionGroup{TDialogId::Extract,
                             {&extract[ToFiles], &extract[ToScreen], &extract[ToPrinter],
                              &extract[Lpt1], &extract[Lpt2]}};
     case CM_UNCOMPRESS_TYPE:
         return TOptionGroup{
-            "GEN_UNCOMP_TYPE_DLG",
+            TDialogId::UncompType,
             {&UncompType[DefaultType], &UncompType[OnlyNewer], &UncompType[OnlyNewerAndExisting]}};
     default:
         return std::nullopt;

@@ -43,15 +43,15 @@ void TLhArcObject::OptionsDialog(int commandId) {
 std::optional<TOptionGroup> TLhArcObject::OptionGroup(int commandId) {
     switch (commandId) {
     case CM_RECURSION:
-        return TOptionGroup{"GEN_COMP_RECURSION_DLG",
+        return TOptionGroup{TDialogId::Recursion,
                             {&Recurse[RecurseSubdirectories], &Recurse[StorePathNames]}};
     case CM_COMPRESSION_TYPE:
-        return TOptionGroup{"GEN_COMP_TYPE_DLG",
+        return TOptionGroup{TDialogId::CompType,
                             {&CompType[AddFiles], &CompType[FreshenFiles], &CompType[UpdateFiles]}};
     case CM_WORK_DIRECTORY:
-        return TOptionGroup{"GEN_WORKING_DLG", {&WorkDir}};
+        return TOptionGroup{TDialogId::WorkDir, {&WorkDir}};
     case CM_EXTRACT_TO:
-        return TOptionGroup{"GEN_EXTRACT_DLG",
+        return TOptionGroup{TDialogId::Extract,
                             {&extract[ToFiles], &extract[ToScreen], &extract[ToPrinter],
                              &extract[Lpt1], &extract[Lpt2]}};
     default:

@@ -64,20 +64,20 @@ void TPakObject::OptionsDialog(int commandId) {
 std::optional<TOptionGroup> TPakObject::OptionGroup(int commandId) {
     switch (commandId) {
     case CM_COMPRESSION_TYPE:
-        return TOptionGroup{"GEN_COMP_TYPE_DLG",
+        return TOptionGroup{TDialogId::CompType,
                             {&CompType[AddFiles], &CompType[FreshenFiles], &CompType[UpdateFiles]}};
     case CM_WORK_DIRECTORY:
-        return TOptionGroup{"GEN_WORKING_DLG", {&WorkDir}};
+        return TOptionGroup{TDialogId::WorkDir, {&WorkDir}};
     case CM_COMP_OVERWRITE:
-        return TOptionGroup{"PAK_COMP_OVERWRITE_DLG",
+        return TOptionGroup{TDialogId::PakOverwrite,
                             {&CompOverwrite[WriteOverAlways], &CompOverwrite[WriteOverOlder],
                              &CompOverwrite[PromptWriteOver], &CompOverwrite[NeverWriteOver]}};
     case CM_EXTRACT_TO:
-        return TOptionGroup{"GEN_EXTRACT_DLG",
+        return TOptionGroup{TDialogId::Extract,
                             {&extract[ToFiles], &extract[ToScreen], &extract[ToPrinter],
                              &extract[Lpt1], &extract[Lpt2]}};
     case CM_UNCOMP_OVERWRITE:
-        return TOptionGroup{"PAK_COMP_OVERWRITE_DLG",
+        return TOptionGroup{TDialogId::PakOverwrite,
                             {&UncompOverwrite[WriteOverAlways], &UncompOverwrite[WriteOverOlder],
                              &UncompOverwrite[PromptWriteOver], &UncompOverwrite[NeverWriteOver]}};
     default:

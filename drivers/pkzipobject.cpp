@@ -136,31 +136,31 @@ void TPkZipObject::OptionsDialog(int commandId) {
 std::optional<TOptionGroup> TPkZipObject::OptionGroup(int commandId) {
     switch (commandId) {
     case CM_COMPRESSION_ALGORITHM:
-        return TOptionGroup{"ZIP_COMPRESSION_DLG", Items(CompAlg)};
+        return TOptionGroup{TDialogId::ZipCompression, Items(CompAlg)};
     case CM_DATE_FILTER: {
         // The three archive-date radio buttons, then the filter's edit field.
         std::vector<TTransferItem> items = Items(Date);
         items.emplace_back(&DateFilter);
-        return TOptionGroup{"ZIP_DATE_DLG", std::move(items)};
+        return TOptionGroup{TDialogId::ZipDate, std::move(items)};
     }
     case CM_RECURSION:
-        return TOptionGroup{"GEN_COMP_RECURSION_DLG", Items(Recurse)};
+        return TOptionGroup{TDialogId::Recursion, Items(Recurse)};
     case CM_VOLUME_LABEL:
-        return TOptionGroup{"GEN_COMP_VOLUME_DLG", {&Volume}};
+        return TOptionGroup{TDialogId::Volume, {&Volume}};
     case CM_COMPRESSION_TYPE:
         // Add, Freshen, Update, although the dialog's control ids put Update
         // before Freshen.
-        return TOptionGroup{"GEN_COMP_TYPE_DLG", Items(CompType)};
+        return TOptionGroup{TDialogId::CompType, Items(CompType)};
     case CM_WORK_DIRECTORY:
-        return TOptionGroup{"GEN_WORKING_DLG", {&WorkDir}};
+        return TOptionGroup{TDialogId::WorkDir, {&WorkDir}};
     case CM_EXTRACT_TO:
         // Destination Files, Screen, Printer, then port LPT1, LPT2.
-        return TOptionGroup{"GEN_EXTRACT_DLG", Items(extract)};
+        return TOptionGroup{TDialogId::Extract, Items(extract)};
     case CM_UNCOMPRESS_TYPE:
-        return TOptionGroup{"GEN_UNCOMP_TYPE_DLG", Items(UncompType)};
+        return TOptionGroup{TDialogId::UncompType, Items(UncompType)};
     case CM_VIEW:
         // The two check boxes, then the six sort-order radio buttons.
-        return TOptionGroup{"ZIP_VIEW_DLG", Items(View)};
+        return TOptionGroup{TDialogId::ZipView, Items(View)};
     default:
         return std::nullopt;
     }

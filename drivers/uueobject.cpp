@@ -41,7 +41,7 @@ void TUueObject::OptionsDialog(int commandId) {
     if (commandId != CM_ENCODING_OPTIONS) {
         return;
     }
-    TOptionGroup group{"UUE_OPTIONS_DLG",
+    TOptionGroup group{TDialogId::UueOptions,
                        {&EncodingType[XXEncode], &EncodingType[UUEncode],
                         &EncodingType[CharacterMappingTable], &Checksumming[LineChecksums],
                         &Checksumming[SectionChecksums], &SectionSize, &HeaderSize}};

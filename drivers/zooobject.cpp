@@ -89,10 +89,10 @@ void TZooObject::OptionsDialog(int commandId) {
 std::optional<TOptionGroup> TZooObject::OptionGroup(int commandId) {
     switch (commandId) {
     case CM_COMPRESSION_TYPE:
-        return TOptionGroup{"GEN_COMP_TYPE_DLG",
+        return TOptionGroup{TDialogId::CompType,
                             {&CompType[AddFiles], &CompType[FreshenFiles], &CompType[UpdateFiles]}};
     case CM_EXTRACT_TO:
-        return TOptionGroup{"GEN_EXTRACT_DLG",
+        return TOptionGroup{TDialogId::Extract,
                             {&extract[ToFiles], &extract[ToScreen], &extract[ToPrinter],
                              &extract[Lpt1], &extract[Lpt2]}};
     default:

@@ -11,6 +11,7 @@
 // When the list comes first, an extract or view line for that list is
 // written whole with the names it holds.
 
+#include "drivers/archiverpopup.h"
 #include "drivers/compressionobject.h"
 
 #include <array>
@@ -24,6 +25,22 @@ class TZooObject : public TCompressionObject {
 public:
     static constexpr const char* Section = "ZOO";
     static constexpr int ArchiverId = 3;
+
+    // The options popup, top to bottom: what compresses, then what extracts,
+    // then what views.
+    static constexpr std::string_view PopupText = "ZOO &Options";
+    static constexpr std::array<TPopupItem, 10> PopupItems{{
+        popup::CompressionType,
+        popup::MoveFiles,
+        popup::StoreFilesOnly,
+        popup::Line,
+        popup::ExtractTo,
+        popup::CreateSubdirectories,
+        popup::OverwriteExisting,
+        popup::ExtractNewerOnly,
+        popup::Line,
+        popup::ViewComments,
+    }};
 
     explicit TZooObject(TDriverHost& host);
 
@@ -65,18 +82,6 @@ protected:
     std::span<const TToggle> Toggles() override { return ToggleTable; }
 
 private:
-    // The commands of the "&ZOO Options" popup.
-    enum TCommand : int {
-        CM_COMPRESSION_TYPE = 308,
-        CM_MOVE_FILES = 314,
-        CM_STORE_FILES_ONLY = 315,
-        CM_EXTRACT_TO = 401,
-        CM_CREATE_SUBDIRECTORIES = 404,
-        CM_OVERWRITE_EXISTING = 406,
-        CM_EXTRACT_NEWER_ONLY = 408,
-        CM_VIEW_COMMENTS = 502,
-    };
-
     // The names of the last list file written, as the words that complete an
     // extract or view line.
     struct TListedNames {
