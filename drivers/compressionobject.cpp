@@ -73,6 +73,7 @@ int WriteListFile(const std::string& listFile, std::string_view text) {
         return errno;
     }
     // A write that stops short without an error is a full disk.
+    errno = 0;
     const int writeError = WriteAll(fd, text) ? 0 : (errno != 0 ? errno : ENOSPC);
     const int closeError = ::close(fd) == 0 ? 0 : errno;
     return writeError != 0 ? writeError : closeError;

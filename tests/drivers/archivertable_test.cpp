@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+#include <string_view>
 #include <typeinfo>
 
 namespace kestra {
@@ -60,7 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
         TByNameCase{".zip", &typeid(TPkZipObject)},
         // The UUE entry's "..." never matches, whatever dots a name holds.
         TByNameCase{"odd....name", nullptr}, TByNameCase{"trailing...", nullptr},
-        TByNameCase{"", nullptr}));
+        TByNameCase{"", nullptr}),
+    [](const auto& info) {
+        std::string label = "n" + std::to_string(info.index) + "_";
+        for (const char c : std::string_view(info.param.Name)) {
+            label += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        return label;
+    });
 
 } // namespace
 } // namespace kestra
