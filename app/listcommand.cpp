@@ -1,7 +1,6 @@
 #include "app/listcommand.h"
 
 #include "drivers/archivertable.h"
-#include "platform/files.h"
 #include "platform/profile.h"
 
 #include <cerrno>
@@ -72,9 +71,7 @@ int ListArchive(const std::string& archive) {
     TNoMenuBar menu;
     TDriverHost host{ui, menu, DefaultSettingsFile()};
     const TArchiverTable table(host);
-    // The kind comes from the file's own name: a dot in a folder's name
-    // must not decide it.
-    TCompressionObject* object = table.ArchiverByName(BaseNameOf(archive));
+    TCompressionObject* object = table.ArchiverByName(archive);
     TArchiveDirectory directory;
     // An object that reads no archives answers 0 and leaves ArchiveId 0.
     if (object == nullptr || object->ReadDirectory(archive, directory) != 0 ||

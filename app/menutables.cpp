@@ -1,6 +1,14 @@
 #include "app/menutables.h"
 
+#include "drivers/arjobject.h"
+#include "drivers/lharcobject.h"
+#include "drivers/pakobject.h"
+#include "drivers/pkzipobject.h"
+#include "drivers/uueobject.h"
+#include "drivers/zooobject.h"
 #include "operations/commandids.h"
+
+#include <array>
 
 namespace kestra {
 
@@ -67,111 +75,53 @@ constexpr TMenuPopup MainPopups[] = {
 
 constexpr TMenuPopup HelpPopup = {"&Help", HelpItems};
 
-// The archivers' options: what compresses first, then what extracts, then
-// what views, each group in command id order.
-constexpr TMenuItem PkZipItems[] = {
-    {K::Command, 302, "C&ompression Algorithm..."},
-    {K::Command, 303, "&Date Filter.."},
-    {K::Toggle, 304, "&Password"},
-    {K::Command, 305, "&Recursion..."},
-    {K::Command, 306, "Save &Volume Label..."},
-    {K::Command, 308, "&Compression Type..."},
-    {K::Command, 309, "&Work Directory..."},
-    {K::Toggle, 312, "Comment &Archive File"},
-    {K::Toggle, 313, "C&omment Added Files"},
-    {K::Toggle, 314, "&Move"},
-    {K::Separator},
-    {K::Command, 401, "&Extract To..."},
-    {K::Toggle, 402, "&Password"},
-    {K::Command, 403, "&Uncompress Type..."},
-    {K::Toggle, 404, "&Create Subdirectories"},
-    {K::Toggle, 405, "&Extract Volume Label"},
-    {K::Toggle, 406, "&Overwrite Existing Files"},
-    {K::Separator},
-    {K::Command, 500, "&View"},
+// An archiver's options popup as its driver publishes it: a dialog is a
+// plain command, a toggle shows its check mark.
+constexpr TMenuItem MenuItem(const TPopupItem& item) {
+    switch (item.Kind) {
+    case TPopupItem::Dialog:
+        return {K::Command, item.CommandId, item.Text};
+    case TPopupItem::Toggle:
+        return {K::Toggle, item.CommandId, item.Text};
+    case TPopupItem::Separator:
+        break;
+    }
+    return {K::Separator, 0, {}};
+}
+
+template <std::size_t N>
+constexpr std::array<TMenuItem, N> MenuItems(const std::array<TPopupItem, N>& items) {
+    std::array<TMenuItem, N> menuItems{};
+    for (std::size_t i = 0; i < N; ++i) {
+        menuItems[i] = MenuItem(items[i]);
+    }
+    return menuItems;
+}
+
+template <class TObject> struct TArchiverMenu {
+    static constexpr auto Items = MenuItems(TObject::PopupItems);
+    static constexpr TMenuPopup Popup{TObject::PopupText, Items};
 };
 
-constexpr TMenuItem LhArcItems[] = {
-    {K::Toggle, 303, "&Date Of Latest File"},
-    {K::Command, 305, "&Recursion..."},
-    {K::Command, 308, "&Compression Type..."},
-    {K::Command, 309, "&Work Directory..."},
-    {K::Toggle, 314, "&Move"},
-    {K::Toggle, 315, "&Store Files Only"},
-    {K::Separator},
-    {K::Command, 401, "&Extract To..."},
-    {K::Toggle, 404, "&Create Subdirectories"},
-    {K::Toggle, 406, "&Overwrite Existing Files"},
-    {K::Toggle, 408, "Extract Only &Newer Files"},
-};
-
-constexpr TMenuItem ZooItems[] = {
-    {K::Command, 308, "&Compression Type..."},
-    {K::Toggle, 314, "&Move"},
-    {K::Toggle, 315, "&Store Files Only"},
-    {K::Separator},
-    {K::Command, 401, "&Extract To..."},
-    {K::Toggle, 404, "&Create Subdirectories"},
-    {K::Toggle, 406, "&Overwrite Existing Files"},
-    {K::Toggle, 408, "Extract Only &Newer Files"},
-    {K::Separator},
-    {K::Toggle, 502, "View &Comments"},
-};
-
-constexpr TMenuItem PakItems[] = {
-    {K::Toggle, 303, "&Date Of Latest File"},
-    {K::Toggle, 304, "&Password"},
-    {K::Toggle, 305, "&Recurse Subdirectories"},
-    {K::Command, 308, "&Compression Type..."},
-    {K::Command, 309, "&Work Directory..."},
-    {K::Toggle, 312, "Comment &Archive File"},
-    {K::Toggle, 313, "C&omment Added Files"},
-    {K::Toggle, 314, "&Move"},
-    {K::Command, 317, "&Overwrite..."},
-    {K::Separator},
-    {K::Command, 401, "&Extract To..."},
-    {K::Toggle, 402, "&Password"},
-    {K::Toggle, 404, "&Create Subdirectories"},
-    {K::Command, 406, "&Overwrite..."},
-    {K::Toggle, 409, "&Move"},
-    {K::Separator},
-    {K::Toggle, 502, "View &Comments"},
-};
-
-constexpr TMenuItem ArjItems[] = {
-    {K::Command, 302, "C&ompression Algorithm..."},
-    {K::Command, 303, "&Date Filter.."},
-    {K::Toggle, 304, "&Password"},
-    {K::Command, 305, "&Recursion..."},
-    {K::Command, 306, "Save &Volume Label..."},
-    {K::Command, 308, "&Compression Type..."},
-    {K::Command, 309, "&Work Directory..."},
-    {K::Toggle, 314, "&Move"},
-    {K::Separator},
-    {K::Command, 401, "&Extract To..."},
-    {K::Toggle, 402, "&Password"},
-    {K::Command, 403, "&Uncompress Type..."},
-    {K::Toggle, 404, "&Create Subdirectories"},
-    {K::Toggle, 405, "&Extract Volume Label"},
-    {K::Toggle, 406, "&Overwrite Existing Files"},
-};
-
-constexpr TMenuItem UueItems[] = {
-    {K::Command, 601, "&Encoding Options"},
-};
-
+// In archiver id order.
 constexpr TMenuPopup ArchiverPopups[] = {
-    {"PKZip &Options", PkZipItems}, {"LHArc &Options", LhArcItems},
-    {"ZOO &Options", ZooItems},     {"PAK &Options", PakItems},
-    {"ARJ &Options", ArjItems},     {"UUE &Options", UueItems},
+    TArchiverMenu<TPkZipObject>::Popup, TArchiverMenu<TLhArcObject>::Popup,
+    TArchiverMenu<TZooObject>::Popup,   TArchiverMenu<TPakObject>::Popup,
+    TArchiverMenu<TArjObject>::Popup,   TArchiverMenu<TUueObject>::Popup,
 };
 
 } // namespace
 
-std::span<const TMenuPopup> MainMenuPopups() { return MainPopups; }
+std::span<const TMenuPopup> MainMenuPopups() {
+    return MainPopups;
+}
 
-const TMenuPopup& HelpMenuPopup() { return HelpPopup; }
+const TMenuPopup& HelpMenuPopup() {
+    return HelpPopup;
+}
 
-std::span<const TMenuPopup> ArchiverMenus() { return ArchiverPopups; }
+std::span<const TMenuPopup> ArchiverMenus() {
+    return ArchiverPopups;
+}
 
 } // namespace kestra

@@ -19,7 +19,7 @@ TConvertDialog::TConvertDialog(QWidget* parent, TUserInterface& ui, TOptionGroup
                     QStringLiteral("Convert To"), Choices) {}
 
 bool RunConvertDialog(QWidget* parent, TUserInterface& ui, TConvertFlags& convertTo) {
-    TOptionGroup group{"CONVERT_DLG", {}};
+    TOptionGroup group{TDialogId::Convert, {}};
     for (bool& flag : convertTo) {
         group.Items.emplace_back(&flag);
     }

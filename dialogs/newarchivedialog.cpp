@@ -44,7 +44,7 @@ TNewArchiveDialog::TNewArchiveDialog(QWidget* parent, TUserInterface& ui, TOptio
 
 bool RunNewArchiveDialog(QWidget* parent, TUserInterface& ui, TTextOption& name,
                          TComboBoxData& extension) {
-    TOptionGroup group{"NEW_ARCHIVE_DLG", {&name, &extension.Selection}};
+    TOptionGroup group{TDialogId::NewArchive, {&name, &extension.Selection}};
     return TNewArchiveDialog(parent, ui, group, extension).Execute();
 }
 

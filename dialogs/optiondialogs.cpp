@@ -25,21 +25,21 @@ template <class Dialog> bool Run(QWidget* parent, TUserInterface& ui, TOptionGro
 
 } // namespace
 
-const std::map<std::string, TOptionDialogRunner, std::less<>>& OptionDialogs() {
-    static const std::map<std::string, TOptionDialogRunner, std::less<>> dialogs = {
-        {"GEN_COMP_TYPE_DLG", Run<TCompTypeDialog>},
-        {"GEN_COMP_RECURSION_DLG", Run<TRecursionDialog>},
-        {"GEN_COMP_VOLUME_DLG", Run<TVolumeDialog>},
-        {"GEN_WORKING_DLG", Run<TWorkDirDialog>},
-        {"GEN_EXTRACT_DLG", Run<TExtractDialog>},
-        {"GEN_UNCOMP_TYPE_DLG", Run<TUncompTypeDialog>},
-        {"ZIP_COMPRESSION_DLG", Run<TZipCompressionDialog>},
-        {"ZIP_DATE_DLG", Run<TZipDateDialog>},
-        {"ZIP_VIEW_DLG", Run<TZipViewDialog>},
-        {"ARJ_COMPRESSION_DLG", Run<TArjCompressionDialog>},
-        {"ARJ_DATE_DLG", Run<TArjDateDialog>},
-        {"PAK_COMP_OVERWRITE_DLG", Run<TPakOverwriteDialog>},
-        {"UUE_OPTIONS_DLG", Run<TUueOptionsDialog>},
+const std::map<TDialogId, TOptionDialogRunner>& OptionDialogs() {
+    static const std::map<TDialogId, TOptionDialogRunner> dialogs = {
+        {TDialogId::CompType, Run<TCompTypeDialog>},
+        {TDialogId::Recursion, Run<TRecursionDialog>},
+        {TDialogId::Volume, Run<TVolumeDialog>},
+        {TDialogId::WorkDir, Run<TWorkDirDialog>},
+        {TDialogId::Extract, Run<TExtractDialog>},
+        {TDialogId::UncompType, Run<TUncompTypeDialog>},
+        {TDialogId::ZipCompression, Run<TZipCompressionDialog>},
+        {TDialogId::ZipDate, Run<TZipDateDialog>},
+        {TDialogId::ZipView, Run<TZipViewDialog>},
+        {TDialogId::ArjCompression, Run<TArjCompressionDialog>},
+        {TDialogId::ArjDate, Run<TArjDateDialog>},
+        {TDialogId::PakOverwrite, Run<TPakOverwriteDialog>},
+        {TDialogId::UueOptions, Run<TUueOptionsDialog>},
     };
     return dialogs;
 }

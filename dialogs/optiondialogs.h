@@ -1,12 +1,11 @@
 #pragma once
 
-// Every option dialog of the archivers, by the name a driver asks for.
+// Every option dialog of the archivers, by the id a driver asks for.
 
 #include "drivers/userinterface.h"
 
 #include <functional>
 #include <map>
-#include <string>
 
 class QWidget;
 
@@ -16,6 +15,6 @@ namespace kestra {
 using TOptionDialogRunner =
     std::function<bool(QWidget* parent, TUserInterface& ui, TOptionGroup& group)>;
 
-const std::map<std::string, TOptionDialogRunner, std::less<>>& OptionDialogs();
+const std::map<TDialogId, TOptionDialogRunner>& OptionDialogs();
 
 } // namespace kestra

@@ -16,7 +16,7 @@ constexpr int FieldWidthInCharacters = 40;
 
 // Path Setup transfers nothing: its OK takes the fields over itself.
 TOptionGroup& NoTransfer() {
-    static TOptionGroup none{"PATH_SETUP_DLG", {}};
+    static TOptionGroup none{TDialogId::PathSetup, {}};
     return none;
 }
 

@@ -21,7 +21,7 @@ TShellConfigDialog::TShellConfigDialog(QWidget* parent, TUserInterface& ui, TOpt
 
 bool RunShellConfigDialog(QWidget* parent, TUserInterface& ui, bool& hideShell,
                           bool& pauseBetweenCommands) {
-    TOptionGroup group{"SHELL_CONFIG_DLG", {&hideShell, &pauseBetweenCommands}};
+    TOptionGroup group{TDialogId::ShellConfig, {&hideShell, &pauseBetweenCommands}};
     return TShellConfigDialog(parent, ui, group).Execute();
 }
 

@@ -9,17 +9,29 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 namespace kestra {
 
 namespace {
 
-bool ContainsWithoutCase(std::string_view text, std::string_view part) {
-    auto same = [](char a, char b) {
-        return std::toupper(static_cast<unsigned char>(a)) ==
-               std::toupper(static_cast<unsigned char>(b));
-    };
-    return std::search(text.begin(), text.end(), part.begin(), part.end(), same) != text.end();
+bool SameWithoutCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::toupper(static_cast<unsigned char>(x)) ==
+               std::toupper(static_cast<unsigned char>(y));
+    });
+}
+
+// The text after the last dot of the last path component, or none.
+std::optional<std::string_view> LastExtension(std::string_view name) {
+    const auto slash = name.rfind('/');
+    const std::string_view component =
+        slash == std::string_view::npos ? name : name.substr(slash + 1);
+    const auto dot = component.rfind('.');
+    if (dot == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return component.substr(dot + 1);
 }
 
 } // namespace
@@ -42,14 +54,12 @@ TCompressionObject* TArchiverTable::ArchiverById(int id) const {
 }
 
 TCompressionObject* TArchiverTable::ArchiverByName(std::string_view name) const {
-    const auto dot = name.find('.');
-    if (dot == std::string_view::npos) {
+    const std::optional<std::string_view> extension = LastExtension(name);
+    if (!extension) {
         return nullptr;
     }
-    const auto extensionPart = name.substr(dot + 1);
     for (const auto& entry : Table) {
-        if (entry.Extension != NoFileExtension &&
-            ContainsWithoutCase(extensionPart, entry.Extension)) {
+        if (SameWithoutCase(*extension, entry.Extension)) {
             return entry.Object.get();
         }
     }

@@ -12,8 +12,8 @@
 
 namespace kestra {
 
-// The extension of the one entry that is no archive kind: DOS names could
-// never hold it, Linux names can, so it is never compared.
+// The extension of the one entry that is no archive kind. A name's extension
+// ends at its last dot and so never holds a dot: this matches no name.
 inline constexpr std::string_view NoFileExtension = "...";
 
 struct TArchiverEntry {
@@ -31,9 +31,10 @@ public:
 
     TCompressionObject* ArchiverById(int id) const;
 
-    // The object whose extension occurs, without regard to case, anywhere
-    // after the first '.' of name; the first match in table order wins. So a
-    // path through a folder with a dot may match that folder's "extension".
+    // The object whose extension is, without regard to case, the text after
+    // the last '.' of name's last path component; none when that component
+    // has no dot. A folder's dots never count, and "photo.zoom.jpg" is no
+    // ZOO archive.
     TCompressionObject* ArchiverByName(std::string_view name) const;
 
     // The id of object in the table, 0 when it is not there.

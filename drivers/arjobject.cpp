@@ -53,29 +53,29 @@ void TArjObject::OptionsDialog(int commandId) {
 std::optional<TOptionGroup> TArjObject::OptionGroup(int commandId) {
     switch (commandId) {
     case CM_COMPRESSION_ALGORITHM:
-        return TOptionGroup{"ARJ_COMPRESSION_DLG",
+        return TOptionGroup{TDialogId::ArjCompression,
                             {&CompAlg[StoreOnly], &CompAlg[BestCompression],
                              &CompAlg[LessCompressionFaster], &CompAlg[LessMemoryFaster],
                              &CompAlg[Fastest]}};
     case CM_DATE_FILTER:
-        return TOptionGroup{"ARJ_DATE_DLG", {&Date, &DateFilter}};
+        return TOptionGroup{TDialogId::ArjDate, {&Date, &DateFilter}};
     case CM_RECURSION:
-        return TOptionGroup{"GEN_COMP_RECURSION_DLG",
+        return TOptionGroup{TDialogId::Recursion,
                             {&Recurse[RecurseSubdirectories], &Recurse[StorePathNames]}};
     case CM_VOLUME_LABEL:
-        return TOptionGroup{"GEN_COMP_VOLUME_DLG", {&Volume}};
+        return TOptionGroup{TDialogId::Volume, {&Volume}};
     case CM_COMPRESSION_TYPE:
-        return TOptionGroup{"GEN_COMP_TYPE_DLG",
+        return TOptionGroup{TDialogId::CompType,
                             {&CompType[AddFiles], &CompType[FreshenFiles], &CompType[UpdateFiles]}};
     case CM_WORK_DIRECTORY:
-        return TOptionGroup{"GEN_WORKING_DLG", {&WorkDir}};
+        return TOptionGroup{TDialogId::WorkDir, {&WorkDir}};
     case CM_EXTRACT_TO:
-        return TOptionGroup{"GEN_EXTRACT_DLG",
+        return TOptionGroup{TDialogId::Extract,
                             {&extract[ToFiles], &extract[ToScreen], &extract[ToPrinter],
                              &extract[Lpt1], &extract[Lpt2]}};
     case CM_UNCOMPRESS_TYPE:
         return TOptionGroup{
-            "GEN_UNCOMP_TYPE_DLG",
+            TDialogId::UncompType,
             {&UncompType[DefaultType], &UncompType[OnlyNewer], &UncompType[OnlyNewerAndExisting]}};
     default:
         return std::nullopt;
@@ -207,47 +207,47 @@ std::string TArjObject::DeleteLine(const std::string& archive, const std::string
 
 // --- Slots ------------------------------------------------------------------
 
-void TArjObject::CompressCommand(const std::string& archive, const std::string& listFile,
-                                 bool move) {
+TSlotResult TArjObject::CompressCommand(const std::string& archive, const std::string& listFile,
+                                        bool move) {
     const std::string passwordSwitch = PasswordSwitchIf(CompPassword);
-    AppendLine(CompressLine(archive, listFile, move, passwordSwitch));
+    return AppendLine(CompressLine(archive, listFile, move, passwordSwitch));
 }
 
-void TArjObject::UncompressCommand(const std::string& archive, const std::string& listFile,
-                                   bool useList) {
+TSlotResult TArjObject::UncompressCommand(const std::string& archive, const std::string& listFile,
+                                          bool useList) {
     const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
-    AppendLine(UncompressLine(archive, listFile, useList, passwordSwitch));
+    return AppendLine(UncompressLine(archive, listFile, useList, passwordSwitch));
 }
 
-void TArjObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
-                                  bool useList) {
+TSlotResult TArjObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
+                                         bool useList) {
     const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
-    AppendLine(ViewFilesLine(archive, listFile, useList, passwordSwitch));
+    return AppendLine(ViewFilesLine(archive, listFile, useList, passwordSwitch));
 }
 
-void TArjObject::ListCommand(const std::string& archive) {
-    AppendLine(ArchiveLine("%s v %s\n", archive));
+TSlotResult TArjObject::ListCommand(const std::string& archive) {
+    return AppendLine(ArchiveLine("%s v %s\n", archive));
 }
 
-void TArjObject::ExtractAllCommand(const std::string& archive) {
+TSlotResult TArjObject::ExtractAllCommand(const std::string& archive) {
     const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
-    AppendLine(ExtractAllLine(archive, passwordSwitch));
+    return AppendLine(ExtractAllLine(archive, passwordSwitch));
 }
 
-void TArjObject::TestCommand(const std::string& archive) {
-    AppendLine(ArchiveLine("%s t %s\n", archive));
+TSlotResult TArjObject::TestCommand(const std::string& archive) {
+    return AppendLine(ArchiveLine("%s t %s\n", archive));
 }
 
-void TArjObject::CommentCommand(const std::string& archive) {
-    AppendLine(ArchiveLine("%s c %s\n", archive));
+TSlotResult TArjObject::CommentCommand(const std::string& archive) {
+    return AppendLine(ArchiveLine("%s c %s\n", archive));
 }
 
-void TArjObject::SelfExtractCommand(const std::string& archive) {
-    AppendLine(ArchiveLine("%s f -je %s\n", archive));
+TSlotResult TArjObject::SelfExtractCommand(const std::string& archive) {
+    return AppendLine(ArchiveLine("%s f -je %s\n", archive));
 }
 
-void TArjObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
-    AppendLine(DeleteLine(archive, listFile));
+TSlotResult TArjObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
+    return AppendLine(DeleteLine(archive, listFile));
 }
 
 int TArjObject::ReadDirectory(const std::string& archive, TArchiveDirectory& directory) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 #include <utility>
@@ -64,15 +65,37 @@ bool WriteAll(int fd, std::string_view text) {
 }
 
 // The list lives in the private folder; a symbolic link planted there is
-// refused rather than followed.
-bool WriteListFile(const std::string& listFile, std::string_view text) {
+// refused rather than followed. 0 when written, else the system's error.
+int WriteListFile(const std::string& listFile, std::string_view text) {
     const int fd =
         ::open(listFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        return false;
+        return errno;
     }
-    const bool written = WriteAll(fd, text);
-    return ::close(fd) == 0 && written;
+    // A write that stops short without an error is a full disk.
+    errno = 0;
+    const int writeError = WriteAll(fd, text) ? 0 : (errno != 0 ? errno : ENOSPC);
+    const int closeError = ::close(fd) == 0 ? 0 : errno;
+    return writeError != 0 ? writeError : closeError;
+}
+
+TSlotResult Done() {
+    return {.Written = true, .Reason = {}};
+}
+
+TSlotResult NotWritten(std::string reason) {
+    return {.Written = false, .Reason = std::move(reason)};
+}
+
+// What the user reads when a file of the operation could not be written.
+TSlotResult FileNotWritten(std::string_view what, const std::string& file, int error) {
+    return NotWritten(std::string(what) + " \"" + DisplayName(file) +
+                      "\" cannot be written: " + std::strerror(error) + ".");
+}
+
+TSlotResult WrittenList(const std::string& listFile, std::string_view text) {
+    const int error = WriteListFile(listFile, text);
+    return error == 0 ? Done() : FileNotWritten("The include list", listFile, error);
 }
 
 } // namespace
@@ -83,41 +106,61 @@ void TCompressionObject::OptionsDialog(int commandId) {
     InvertToggle(commandId);
 }
 
-void TCompressionObject::CompressCommand(const std::string&, const std::string&, bool) {}
+TSlotResult TCompressionObject::CompressCommand(const std::string&, const std::string&, bool) {
+    return {};
+}
 
-void TCompressionObject::UncompressCommand(const std::string&, const std::string&, bool) {}
+TSlotResult TCompressionObject::UncompressCommand(const std::string&, const std::string&, bool) {
+    return {};
+}
 
-void TCompressionObject::ViewFilesCommand(const std::string&, const std::string&, bool) {}
+TSlotResult TCompressionObject::ViewFilesCommand(const std::string&, const std::string&, bool) {
+    return {};
+}
 
-void TCompressionObject::ListCommand(const std::string&) {}
+TSlotResult TCompressionObject::ListCommand(const std::string&) {
+    return {};
+}
 
-void TCompressionObject::ExtractAllCommand(const std::string&) {}
+TSlotResult TCompressionObject::ExtractAllCommand(const std::string&) {
+    return {};
+}
 
-void TCompressionObject::FixCommand(const std::string&) {}
+TSlotResult TCompressionObject::FixCommand(const std::string&) {
+    return {};
+}
 
-void TCompressionObject::TestCommand(const std::string&) {}
+TSlotResult TCompressionObject::TestCommand(const std::string&) {
+    return {};
+}
 
-void TCompressionObject::CommentCommand(const std::string&) {}
+TSlotResult TCompressionObject::CommentCommand(const std::string&) {
+    return {};
+}
 
-void TCompressionObject::SelfExtractCommand(const std::string&) {}
+TSlotResult TCompressionObject::SelfExtractCommand(const std::string&) {
+    return {};
+}
 
-void TCompressionObject::DeleteCommand(const std::string&, const std::string&) {}
+TSlotResult TCompressionObject::DeleteCommand(const std::string&, const std::string&) {
+    return {};
+}
 
 int TCompressionObject::ReadDirectory(const std::string&, TArchiveDirectory&) {
     return 0;
 }
 
-bool TCompressionObject::WriteIncludeList(const std::string& listFile,
-                                          const TSelection* selection) {
+TSlotResult TCompressionObject::WriteIncludeList(const std::string& listFile,
+                                                 const TSelection* selection) {
     if (selection == nullptr) {
-        return WriteListFile(listFile, EveryFile);
+        return WrittenList(listFile, EveryFile);
     }
     const TIncludeList list = ComposeIncludeList(*selection);
     if (!list.Unlistable.empty()) {
         Host.Ui.MessageBox(UnlistableMessage(list.Unlistable), "Include List", TIcon::Exclamation,
                            TButtons::Ok);
     }
-    return WriteListFile(listFile, list.Text);
+    return WrittenList(listFile, list.Text);
 }
 
 void TCompressionObject::UpdateMenuChecks() {
@@ -178,19 +221,21 @@ bool BreaksLine(std::string_view text) {
     return text.find_first_of(std::string_view("\n\x1a", 2)) != std::string_view::npos;
 }
 
-bool TCompressionObject::AppendLine(std::string_view text) {
+TSlotResult TCompressionObject::AppendLine(std::string_view text) {
     std::string_view body = text;
     if (body.ends_with('\n')) {
         body.remove_suffix(1);
     }
     if (BreaksLine(body)) {
-        Host.Ui.MessageBox("A name in this command holds a line break, so the command cannot be "
-                           "run and is left out:\n" +
-                               DisplayName(body),
-                           "Command Line", TIcon::Exclamation, TButtons::Ok);
-        return false;
+        return NotWritten("A name in this command holds a line break, so the command cannot be "
+                          "run and is left out:\n" +
+                          DisplayName(body));
     }
-    return AppendCommand(text);
+    errno = 0;
+    if (!AppendCommand(text)) {
+        return FileNotWritten("The command file", CommandFileName(), errno != 0 ? errno : ENOSPC);
+    }
+    return Done();
 }
 
 } // namespace kestra

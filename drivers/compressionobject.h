@@ -19,6 +19,13 @@
 
 namespace kestra {
 
+// What a command slot did with the command file.
+struct TSlotResult {
+    bool Written = false; // its line (and list) are in the command file
+    std::string Reason;   // why not, when a line was due and could not be written; empty otherwise
+    bool Failed() const { return !Written && !Reason.empty(); }
+};
+
 // A toggle of the archiver's options popup and the flag it inverts.
 struct TToggle {
     int CommandId;
@@ -45,27 +52,30 @@ public:
 
     // The fifteen operations, in their fixed order. The base versions do
     // nothing: an archiver without an operation keeps the base one, and a
-    // caller's line for it is simply not written.
+    // caller's line for it is simply not written (nothing written, no
+    // reason: the operation's other lines still run). A slot that builds a
+    // line reports whether it reached the command file, and why not.
     virtual void OptionsDialog(int commandId);
-    virtual void CompressCommand(const std::string& archive, const std::string& listFile,
-                                 bool move);
-    virtual void UncompressCommand(const std::string& archive, const std::string& listFile,
-                                   bool useList);
-    virtual void ViewFilesCommand(const std::string& archive, const std::string& listFile,
-                                  bool useList);
-    virtual void ListCommand(const std::string& archive);
-    virtual void ExtractAllCommand(const std::string& archive);
-    virtual void FixCommand(const std::string& archive);
-    virtual void TestCommand(const std::string& archive);
-    virtual void CommentCommand(const std::string& archive);
-    virtual void SelfExtractCommand(const std::string& archive);
-    virtual void DeleteCommand(const std::string& archive, const std::string& listFile);
+    virtual TSlotResult CompressCommand(const std::string& archive, const std::string& listFile,
+                                        bool move);
+    virtual TSlotResult UncompressCommand(const std::string& archive, const std::string& listFile,
+                                          bool useList);
+    virtual TSlotResult ViewFilesCommand(const std::string& archive, const std::string& listFile,
+                                         bool useList);
+    virtual TSlotResult ListCommand(const std::string& archive);
+    virtual TSlotResult ExtractAllCommand(const std::string& archive);
+    virtual TSlotResult FixCommand(const std::string& archive);
+    virtual TSlotResult TestCommand(const std::string& archive);
+    virtual TSlotResult CommentCommand(const std::string& archive);
+    virtual TSlotResult SelfExtractCommand(const std::string& archive);
+    virtual TSlotResult DeleteCommand(const std::string& archive, const std::string& listFile);
     // 0 on success, a negative value when the archive cannot be read.
     virtual int ReadDirectory(const std::string& archive, TArchiveDirectory& directory);
     // Writes listFile from selection, or "every file" when there is none.
     // Names holding a line feed cannot be listed: they are left out and the
-    // user is told. False when the file cannot be written.
-    virtual bool WriteIncludeList(const std::string& listFile, const TSelection* selection);
+    // user is told; the list of the others is still written. Failed when the
+    // file cannot be written.
+    virtual TSlotResult WriteIncludeList(const std::string& listFile, const TSelection* selection);
     virtual void UpdateMenuChecks();
     virtual void SaveSettings(const std::string& settingsFile);
 
@@ -102,9 +112,9 @@ protected:
     // Appends text (a whole line, or part of one that is left open) to the
     // command file. A name holding a line feed or a Ctrl-Z cannot be carried
     // by a line: the runner would run what follows the break as a command of
-    // its own. Such a text is refused with a message; false then, and when
-    // the command file cannot be written.
-    bool AppendLine(std::string_view text);
+    // its own. Such a text is refused; Failed then, and when the command file
+    // cannot be written, each with the reason for the operation to show.
+    TSlotResult AppendLine(std::string_view text);
 
     std::string ReadSetting(const char* section, const char* key, const char* defaultValue,
                             std::size_t bufferSize) const;

@@ -43,15 +43,15 @@ void TLhArcObject::OptionsDialog(int commandId) {
 std::optional<TOptionGroup> TLhArcObject::OptionGroup(int commandId) {
     switch (commandId) {
     case CM_RECURSION:
-        return TOptionGroup{"GEN_COMP_RECURSION_DLG",
+        return TOptionGroup{TDialogId::Recursion,
                             {&Recurse[RecurseSubdirectories], &Recurse[StorePathNames]}};
     case CM_COMPRESSION_TYPE:
-        return TOptionGroup{"GEN_COMP_TYPE_DLG",
+        return TOptionGroup{TDialogId::CompType,
                             {&CompType[AddFiles], &CompType[FreshenFiles], &CompType[UpdateFiles]}};
     case CM_WORK_DIRECTORY:
-        return TOptionGroup{"GEN_WORKING_DLG", {&WorkDir}};
+        return TOptionGroup{TDialogId::WorkDir, {&WorkDir}};
     case CM_EXTRACT_TO:
-        return TOptionGroup{"GEN_EXTRACT_DLG",
+        return TOptionGroup{TDialogId::Extract,
                             {&extract[ToFiles], &extract[ToScreen], &extract[ToPrinter],
                              &extract[Lpt1], &extract[Lpt2]}};
     default:
@@ -159,39 +159,39 @@ std::string TLhArcObject::DeleteLine(const std::string& archive,
 
 // --- Slots ------------------------------------------------------------------
 
-void TLhArcObject::CompressCommand(const std::string& archive, const std::string& listFile,
-                                   bool move) {
-    AppendLine(CompressLine(archive, listFile, move));
+TSlotResult TLhArcObject::CompressCommand(const std::string& archive, const std::string& listFile,
+                                          bool move) {
+    return AppendLine(CompressLine(archive, listFile, move));
 }
 
-void TLhArcObject::UncompressCommand(const std::string& archive, const std::string& listFile,
-                                     bool useList) {
-    AppendLine(UncompressLine(archive, listFile, useList));
+TSlotResult TLhArcObject::UncompressCommand(const std::string& archive, const std::string& listFile,
+                                            bool useList) {
+    return AppendLine(UncompressLine(archive, listFile, useList));
 }
 
-void TLhArcObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
-                                    bool useList) {
-    AppendLine(ViewFilesLine(archive, listFile, useList));
+TSlotResult TLhArcObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
+                                           bool useList) {
+    return AppendLine(ViewFilesLine(archive, listFile, useList));
 }
 
-void TLhArcObject::ListCommand(const std::string& archive) {
-    AppendLine(ArchiveLine("%s v %s\n", CompName, archive));
+TSlotResult TLhArcObject::ListCommand(const std::string& archive) {
+    return AppendLine(ArchiveLine("%s v %s\n", CompName, archive));
 }
 
-void TLhArcObject::ExtractAllCommand(const std::string& archive) {
-    AppendLine(ArchiveLine("%s e %s\n", UncompName, archive));
+TSlotResult TLhArcObject::ExtractAllCommand(const std::string& archive) {
+    return AppendLine(ArchiveLine("%s e %s\n", UncompName, archive));
 }
 
-void TLhArcObject::TestCommand(const std::string& archive) {
-    AppendLine(ArchiveLine("%s t %s\n", CompName, archive));
+TSlotResult TLhArcObject::TestCommand(const std::string& archive) {
+    return AppendLine(ArchiveLine("%s t %s\n", CompName, archive));
 }
 
-void TLhArcObject::SelfExtractCommand(const std::string& archive) {
-    AppendLine(ArchiveLine("%s s %s\n", CompName, archive));
+TSlotResult TLhArcObject::SelfExtractCommand(const std::string& archive) {
+    return AppendLine(ArchiveLine("%s s %s\n", CompName, archive));
 }
 
-void TLhArcObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
-    AppendLine(DeleteLine(archive, listFile));
+TSlotResult TLhArcObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
+    return AppendLine(DeleteLine(archive, listFile));
 }
 
 int TLhArcObject::ReadDirectory(const std::string& archive, TArchiveDirectory& directory) {

@@ -3,11 +3,13 @@
 // The driver of LHArc: archives of kind LZH. One program both packs and
 // unpacks; it reads the names to work on from its standard input.
 
+#include "drivers/archiverpopup.h"
 #include "drivers/compressionobject.h"
 
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kestra {
 
@@ -16,20 +18,37 @@ public:
     static constexpr const char* Section = "LHARC";
     static constexpr int ArchiverId = 2;
 
+    // The options popup, top to bottom: what compresses, then what extracts,
+    // then what views.
+    static constexpr std::string_view PopupText = "LHArc &Options";
+    static constexpr std::array<TPopupItem, 11> PopupItems{{
+        popup::DateOfLatestFile,
+        popup::Recursion,
+        popup::CompressionType,
+        popup::WorkDirectory,
+        popup::MoveFiles,
+        popup::StoreFilesOnly,
+        popup::Line,
+        popup::ExtractTo,
+        popup::CreateSubdirectories,
+        popup::OverwriteExisting,
+        popup::ExtractNewerOnly,
+    }};
+
     explicit TLhArcObject(TDriverHost& host);
 
     void OptionsDialog(int commandId) override;
-    void CompressCommand(const std::string& archive, const std::string& listFile,
-                         bool move) override;
-    void UncompressCommand(const std::string& archive, const std::string& listFile,
-                           bool useList) override;
-    void ViewFilesCommand(const std::string& archive, const std::string& listFile,
-                          bool useList) override;
-    void ListCommand(const std::string& archive) override;
-    void ExtractAllCommand(const std::string& archive) override;
-    void TestCommand(const std::string& archive) override;
-    void SelfExtractCommand(const std::string& archive) override;
-    void DeleteCommand(const std::string& archive, const std::string& listFile) override;
+    TSlotResult CompressCommand(const std::string& archive, const std::string& listFile,
+                                bool move) override;
+    TSlotResult UncompressCommand(const std::string& archive, const std::string& listFile,
+                                  bool useList) override;
+    TSlotResult ViewFilesCommand(const std::string& archive, const std::string& listFile,
+                                 bool useList) override;
+    TSlotResult ListCommand(const std::string& archive) override;
+    TSlotResult ExtractAllCommand(const std::string& archive) override;
+    TSlotResult TestCommand(const std::string& archive) override;
+    TSlotResult SelfExtractCommand(const std::string& archive) override;
+    TSlotResult DeleteCommand(const std::string& archive, const std::string& listFile) override;
     int ReadDirectory(const std::string& archive, TArchiveDirectory& directory) override;
     void SaveSettings(const std::string& settingsFile) override;
 
@@ -58,20 +77,6 @@ protected:
     std::span<const TToggle> Toggles() override { return ToggleTable; }
 
 private:
-    // The commands of the "&LHArc Options" popup.
-    enum TCommand : int {
-        CM_DATE_OF_LATEST_FILE = 303,
-        CM_RECURSION = 305,
-        CM_COMPRESSION_TYPE = 308,
-        CM_WORK_DIRECTORY = 309,
-        CM_MOVE_FILES = 314,
-        CM_STORE_FILES_ONLY = 315,
-        CM_EXTRACT_TO = 401,
-        CM_CREATE_SUBDIRECTORIES = 404,
-        CM_OVERWRITE_EXISTING = 406,
-        CM_EXTRACT_NEWER_ONLY = 408,
-    };
-
     std::optional<TOptionGroup> OptionGroup(int commandId);
 
     // The lines, composed from the options and the slot's arguments alone.

@@ -64,20 +64,20 @@ void TPakObject::OptionsDialog(int commandId) {
 std::optional<TOptionGroup> TPakObject::OptionGroup(int commandId) {
     switch (commandId) {
     case CM_COMPRESSION_TYPE:
-        return TOptionGroup{"GEN_COMP_TYPE_DLG",
+        return TOptionGroup{TDialogId::CompType,
                             {&CompType[AddFiles], &CompType[FreshenFiles], &CompType[UpdateFiles]}};
     case CM_WORK_DIRECTORY:
-        return TOptionGroup{"GEN_WORKING_DLG", {&WorkDir}};
+        return TOptionGroup{TDialogId::WorkDir, {&WorkDir}};
     case CM_COMP_OVERWRITE:
-        return TOptionGroup{"PAK_COMP_OVERWRITE_DLG",
+        return TOptionGroup{TDialogId::PakOverwrite,
                             {&CompOverwrite[WriteOverAlways], &CompOverwrite[WriteOverOlder],
                              &CompOverwrite[PromptWriteOver], &CompOverwrite[NeverWriteOver]}};
     case CM_EXTRACT_TO:
-        return TOptionGroup{"GEN_EXTRACT_DLG",
+        return TOptionGroup{TDialogId::Extract,
                             {&extract[ToFiles], &extract[ToScreen], &extract[ToPrinter],
                              &extract[Lpt1], &extract[Lpt2]}};
     case CM_UNCOMP_OVERWRITE:
-        return TOptionGroup{"PAK_COMP_OVERWRITE_DLG",
+        return TOptionGroup{TDialogId::PakOverwrite,
                             {&UncompOverwrite[WriteOverAlways], &UncompOverwrite[WriteOverOlder],
                              &UncompOverwrite[PromptWriteOver], &UncompOverwrite[NeverWriteOver]}};
     default:
@@ -207,47 +207,47 @@ std::string TPakObject::DeleteLine(const std::string& archive, const std::string
 
 // --- Slots ------------------------------------------------------------------
 
-void TPakObject::CompressCommand(const std::string& archive, const std::string& listFile,
-                                 bool move) {
+TSlotResult TPakObject::CompressCommand(const std::string& archive, const std::string& listFile,
+                                        bool move) {
     const std::string passwordSwitch = PasswordSwitchIf(CompPassword);
-    AppendLine(CompressLine(archive, listFile, move, passwordSwitch));
+    return AppendLine(CompressLine(archive, listFile, move, passwordSwitch));
 }
 
-void TPakObject::UncompressCommand(const std::string& archive, const std::string& listFile,
-                                   bool useList) {
+TSlotResult TPakObject::UncompressCommand(const std::string& archive, const std::string& listFile,
+                                          bool useList) {
     const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
-    AppendLine(UncompressLine(archive, listFile, useList, passwordSwitch));
+    return AppendLine(UncompressLine(archive, listFile, useList, passwordSwitch));
 }
 
 // Showing members on screen asks by the compress-side flag.
-void TPakObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
-                                  bool useList) {
+TSlotResult TPakObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
+                                         bool useList) {
     const std::string passwordSwitch = PasswordSwitchIf(CompPassword);
-    AppendLine(ViewFilesLine(archive, listFile, useList, passwordSwitch));
+    return AppendLine(ViewFilesLine(archive, listFile, useList, passwordSwitch));
 }
 
-void TPakObject::ListCommand(const std::string& archive) {
-    AppendLine(ListLine(archive));
+TSlotResult TPakObject::ListCommand(const std::string& archive) {
+    return AppendLine(ListLine(archive));
 }
 
-void TPakObject::ExtractAllCommand(const std::string& archive) {
-    AppendLine(ArchiveLine("%s e %s\n", UncompName, archive));
+TSlotResult TPakObject::ExtractAllCommand(const std::string& archive) {
+    return AppendLine(ArchiveLine("%s e %s\n", UncompName, archive));
 }
 
-void TPakObject::TestCommand(const std::string& archive) {
-    AppendLine(ArchiveLine("%s T %s\n", CompName, archive));
+TSlotResult TPakObject::TestCommand(const std::string& archive) {
+    return AppendLine(ArchiveLine("%s T %s\n", CompName, archive));
 }
 
-void TPakObject::CommentCommand(const std::string& archive) {
-    AppendLine(ArchiveLine("%s r -c %s\n", CompName, archive));
+TSlotResult TPakObject::CommentCommand(const std::string& archive) {
+    return AppendLine(ArchiveLine("%s r -c %s\n", CompName, archive));
 }
 
-void TPakObject::SelfExtractCommand(const std::string& archive) {
-    AppendLine(ArchiveLine("%s c %s /EXE\n", CompName, archive));
+TSlotResult TPakObject::SelfExtractCommand(const std::string& archive) {
+    return AppendLine(ArchiveLine("%s c %s /EXE\n", CompName, archive));
 }
 
-void TPakObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
-    AppendLine(DeleteLine(archive, listFile));
+TSlotResult TPakObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
+    return AppendLine(DeleteLine(archive, listFile));
 }
 
 int TPakObject::ReadDirectory(const std::string& archive, TArchiveDirectory& directory) {

@@ -3,11 +3,13 @@
 // The driver of PAK: archives of kind PAK (the ARC layout). One program both
 // packs and unpacks.
 
+#include "drivers/archiverpopup.h"
 #include "drivers/compressionobject.h"
 
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kestra {
 
@@ -16,21 +18,44 @@ public:
     static constexpr const char* Section = "PAK";
     static constexpr int ArchiverId = 4;
 
+    // The options popup, top to bottom: what compresses, then what extracts,
+    // then what views.
+    static constexpr std::string_view PopupText = "PAK &Options";
+    static constexpr std::array<TPopupItem, 17> PopupItems{{
+        popup::DateOfLatestFile,
+        popup::CompPassword,
+        popup::RecurseSubdirectories,
+        popup::CompressionType,
+        popup::WorkDirectory,
+        popup::CommentArchiveFile,
+        popup::CommentAddedFiles,
+        popup::MoveFiles,
+        popup::CompOverwrite,
+        popup::Line,
+        popup::ExtractTo,
+        popup::UncompPassword,
+        popup::CreateSubdirectories,
+        popup::UncompOverwrite,
+        popup::UncompMoveFiles,
+        popup::Line,
+        popup::ViewComments,
+    }};
+
     explicit TPakObject(TDriverHost& host);
 
     void OptionsDialog(int commandId) override;
-    void CompressCommand(const std::string& archive, const std::string& listFile,
-                         bool move) override;
-    void UncompressCommand(const std::string& archive, const std::string& listFile,
-                           bool useList) override;
-    void ViewFilesCommand(const std::string& archive, const std::string& listFile,
-                          bool useList) override;
-    void ListCommand(const std::string& archive) override;
-    void ExtractAllCommand(const std::string& archive) override;
-    void TestCommand(const std::string& archive) override;
-    void CommentCommand(const std::string& archive) override;
-    void SelfExtractCommand(const std::string& archive) override;
-    void DeleteCommand(const std::string& archive, const std::string& listFile) override;
+    TSlotResult CompressCommand(const std::string& archive, const std::string& listFile,
+                                bool move) override;
+    TSlotResult UncompressCommand(const std::string& archive, const std::string& listFile,
+                                  bool useList) override;
+    TSlotResult ViewFilesCommand(const std::string& archive, const std::string& listFile,
+                                 bool useList) override;
+    TSlotResult ListCommand(const std::string& archive) override;
+    TSlotResult ExtractAllCommand(const std::string& archive) override;
+    TSlotResult TestCommand(const std::string& archive) override;
+    TSlotResult CommentCommand(const std::string& archive) override;
+    TSlotResult SelfExtractCommand(const std::string& archive) override;
+    TSlotResult DeleteCommand(const std::string& archive, const std::string& listFile) override;
     int ReadDirectory(const std::string& archive, TArchiveDirectory& directory) override;
     void SaveSettings(const std::string& settingsFile) override;
 
@@ -67,25 +92,6 @@ protected:
     std::span<const TToggle> Toggles() override { return ToggleTable; }
 
 private:
-    // The commands of the "&PAK Options" popup.
-    enum TCommand : int {
-        CM_DATE_OF_LATEST_FILE = 303,
-        CM_COMP_PASSWORD = 304,
-        CM_RECURSE_SUBDIRECTORIES = 305,
-        CM_COMPRESSION_TYPE = 308,
-        CM_WORK_DIRECTORY = 309,
-        CM_COMMENT_ARCHIVE_FILE = 312,
-        CM_COMMENT_ADDED_FILES = 313,
-        CM_MOVE_FILES = 314,
-        CM_COMP_OVERWRITE = 317,
-        CM_EXTRACT_TO = 401,
-        CM_UNCOMP_PASSWORD = 402,
-        CM_CREATE_SUBDIRECTORIES = 404,
-        CM_UNCOMP_OVERWRITE = 406,
-        CM_UNCOMP_MOVE_FILES = 409,
-        CM_VIEW_COMMENTS = 502,
-    };
-
     std::optional<TOptionGroup> OptionGroup(int commandId);
 
     // The lines, composed from the options and the slot's arguments alone; a

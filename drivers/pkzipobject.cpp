@@ -136,31 +136,31 @@ void TPkZipObject::OptionsDialog(int commandId) {
 std::optional<TOptionGroup> TPkZipObject::OptionGroup(int commandId) {
     switch (commandId) {
     case CM_COMPRESSION_ALGORITHM:
-        return TOptionGroup{"ZIP_COMPRESSION_DLG", Items(CompAlg)};
+        return TOptionGroup{TDialogId::ZipCompression, Items(CompAlg)};
     case CM_DATE_FILTER: {
         // The three archive-date radio buttons, then the filter's edit field.
         std::vector<TTransferItem> items = Items(Date);
         items.emplace_back(&DateFilter);
-        return TOptionGroup{"ZIP_DATE_DLG", std::move(items)};
+        return TOptionGroup{TDialogId::ZipDate, std::move(items)};
     }
     case CM_RECURSION:
-        return TOptionGroup{"GEN_COMP_RECURSION_DLG", Items(Recurse)};
+        return TOptionGroup{TDialogId::Recursion, Items(Recurse)};
     case CM_VOLUME_LABEL:
-        return TOptionGroup{"GEN_COMP_VOLUME_DLG", {&Volume}};
+        return TOptionGroup{TDialogId::Volume, {&Volume}};
     case CM_COMPRESSION_TYPE:
         // Add, Freshen, Update, although the dialog's control ids put Update
         // before Freshen.
-        return TOptionGroup{"GEN_COMP_TYPE_DLG", Items(CompType)};
+        return TOptionGroup{TDialogId::CompType, Items(CompType)};
     case CM_WORK_DIRECTORY:
-        return TOptionGroup{"GEN_WORKING_DLG", {&WorkDir}};
+        return TOptionGroup{TDialogId::WorkDir, {&WorkDir}};
     case CM_EXTRACT_TO:
         // Destination Files, Screen, Printer, then port LPT1, LPT2.
-        return TOptionGroup{"GEN_EXTRACT_DLG", Items(extract)};
+        return TOptionGroup{TDialogId::Extract, Items(extract)};
     case CM_UNCOMPRESS_TYPE:
-        return TOptionGroup{"GEN_UNCOMP_TYPE_DLG", Items(UncompType)};
+        return TOptionGroup{TDialogId::UncompType, Items(UncompType)};
     case CM_VIEW:
         // The two check boxes, then the six sort-order radio buttons.
-        return TOptionGroup{"ZIP_VIEW_DLG", Items(View)};
+        return TOptionGroup{TDialogId::ZipView, Items(View)};
     default:
         return std::nullopt;
     }
@@ -308,54 +308,57 @@ std::string TPkZipObject::ExtractAllLine(const std::string& archive,
 
 // --- Slots ------------------------------------------------------------------
 
-void TPkZipObject::CompressCommand(const std::string& archive, const std::string& listFile,
-                                   bool move) {
+TSlotResult TPkZipObject::CompressCommand(const std::string& archive, const std::string& listFile,
+                                          bool move) {
     const std::string passwordSwitch = PasswordSwitchIf(CompPassword);
-    AppendLine(CompressLine(archive, listFile, move, passwordSwitch));
+    return AppendLine(CompressLine(archive, listFile, move, passwordSwitch));
 }
 
-void TPkZipObject::UncompressCommand(const std::string& archive, const std::string& listFile,
-                                     bool useList) {
+TSlotResult TPkZipObject::UncompressCommand(const std::string& archive, const std::string& listFile,
+                                            bool useList) {
     const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
-    AppendLine(UncompressLine(archive, listFile, useList, passwordSwitch));
+    return AppendLine(UncompressLine(archive, listFile, useList, passwordSwitch));
 }
 
 // Showing members on screen asks by the compress-side flag.
-void TPkZipObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
-                                    bool useList) {
+TSlotResult TPkZipObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
+                                           bool useList) {
     const std::string passwordSwitch = PasswordSwitchIf(CompPassword);
-    AppendLine(ViewFilesLine(archive, listFile, useList, passwordSwitch));
+    return AppendLine(ViewFilesLine(archive, listFile, useList, passwordSwitch));
 }
 
-void TPkZipObject::ListCommand(const std::string& archive) {
-    AppendLine(FormatCommand("%s %s %s\n",
-                             {QuoteProgram(CompName), ListingSwitch(), ArchiveWord(archive)}));
+TSlotResult TPkZipObject::ListCommand(const std::string& archive) {
+    return AppendLine(FormatCommand(
+        "%s %s %s\n", {QuoteProgram(CompName), ListingSwitch(), ArchiveWord(archive)}));
 }
 
-void TPkZipObject::ExtractAllCommand(const std::string& archive) {
+TSlotResult TPkZipObject::ExtractAllCommand(const std::string& archive) {
     const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
-    AppendLine(ExtractAllLine(archive, passwordSwitch));
+    return AppendLine(ExtractAllLine(archive, passwordSwitch));
 }
 
-void TPkZipObject::FixCommand(const std::string& archive) {
-    AppendLine(FormatCommand("%s %s\n", {QuoteProgram(FixName), ArchiveWord(archive)}));
+TSlotResult TPkZipObject::FixCommand(const std::string& archive) {
+    return AppendLine(FormatCommand("%s %s\n", {QuoteProgram(FixName), ArchiveWord(archive)}));
 }
 
-void TPkZipObject::TestCommand(const std::string& archive) {
-    AppendLine(FormatCommand("%s -t %s\n", {QuoteProgram(UncompName), ArchiveWord(archive)}));
+TSlotResult TPkZipObject::TestCommand(const std::string& archive) {
+    return AppendLine(
+        FormatCommand("%s -t %s\n", {QuoteProgram(UncompName), ArchiveWord(archive)}));
 }
 
-void TPkZipObject::CommentCommand(const std::string& archive) {
-    AppendLine(FormatCommand("%s -z -c %s\n", {QuoteProgram(CompName), ArchiveWord(archive)}));
+TSlotResult TPkZipObject::CommentCommand(const std::string& archive) {
+    return AppendLine(
+        FormatCommand("%s -z -c %s\n", {QuoteProgram(CompName), ArchiveWord(archive)}));
 }
 
-void TPkZipObject::SelfExtractCommand(const std::string& archive) {
-    AppendLine(FormatCommand("%s %s\n", {QuoteProgram(SelfExtractName), ArchiveWord(archive)}));
+TSlotResult TPkZipObject::SelfExtractCommand(const std::string& archive) {
+    return AppendLine(
+        FormatCommand("%s %s\n", {QuoteProgram(SelfExtractName), ArchiveWord(archive)}));
 }
 
-void TPkZipObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
-    AppendLine(FormatCommand("%s -d %s @%s \n",
-                             {QuoteProgram(CompName), ArchiveWord(archive), QuoteWord(listFile)}));
+TSlotResult TPkZipObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
+    return AppendLine(FormatCommand(
+        "%s -d %s @%s \n", {QuoteProgram(CompName), ArchiveWord(archive), QuoteWord(listFile)}));
 }
 
 int TPkZipObject::ReadDirectory(const std::string& archive, TArchiveDirectory& directory) {

@@ -2,11 +2,13 @@
 
 // The driver of PKZIP, with PKUNZIP, PKZIPFIX and ZIP2EXE: archives of kind ZIP.
 
+#include "drivers/archiverpopup.h"
 #include "drivers/compressionobject.h"
 
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestra {
@@ -16,22 +18,47 @@ public:
     static constexpr const char* Section = "PKZIP";
     static constexpr int ArchiverId = 1;
 
+    // The options popup, top to bottom: what compresses, then what extracts,
+    // then what views.
+    static constexpr std::string_view PopupText = "PKZip &Options";
+    static constexpr std::array<TPopupItem, 19> PopupItems{{
+        popup::CompressionAlgorithm,
+        popup::DateFilter,
+        popup::CompPassword,
+        popup::Recursion,
+        popup::VolumeLabel,
+        popup::CompressionType,
+        popup::WorkDirectory,
+        popup::CommentArchiveFile,
+        popup::CommentAddedFiles,
+        popup::MoveFiles,
+        popup::Line,
+        popup::ExtractTo,
+        popup::UncompPassword,
+        popup::UncompressType,
+        popup::CreateSubdirectories,
+        popup::ExtractVolumeLabel,
+        popup::OverwriteExisting,
+        popup::Line,
+        popup::View,
+    }};
+
     explicit TPkZipObject(TDriverHost& host);
 
     void OptionsDialog(int commandId) override;
-    void CompressCommand(const std::string& archive, const std::string& listFile,
-                         bool move) override;
-    void UncompressCommand(const std::string& archive, const std::string& listFile,
-                           bool useList) override;
-    void ViewFilesCommand(const std::string& archive, const std::string& listFile,
-                          bool useList) override;
-    void ListCommand(const std::string& archive) override;
-    void ExtractAllCommand(const std::string& archive) override;
-    void FixCommand(const std::string& archive) override;
-    void TestCommand(const std::string& archive) override;
-    void CommentCommand(const std::string& archive) override;
-    void SelfExtractCommand(const std::string& archive) override;
-    void DeleteCommand(const std::string& archive, const std::string& listFile) override;
+    TSlotResult CompressCommand(const std::string& archive, const std::string& listFile,
+                                bool move) override;
+    TSlotResult UncompressCommand(const std::string& archive, const std::string& listFile,
+                                  bool useList) override;
+    TSlotResult ViewFilesCommand(const std::string& archive, const std::string& listFile,
+                                 bool useList) override;
+    TSlotResult ListCommand(const std::string& archive) override;
+    TSlotResult ExtractAllCommand(const std::string& archive) override;
+    TSlotResult FixCommand(const std::string& archive) override;
+    TSlotResult TestCommand(const std::string& archive) override;
+    TSlotResult CommentCommand(const std::string& archive) override;
+    TSlotResult SelfExtractCommand(const std::string& archive) override;
+    TSlotResult DeleteCommand(const std::string& archive, const std::string& listFile) override;
     int ReadDirectory(const std::string& archive, TArchiveDirectory& directory) override;
     void SaveSettings(const std::string& settingsFile) override;
 
@@ -62,27 +89,6 @@ protected:
     std::span<const TToggle> Toggles() override { return ToggleTable; }
 
 private:
-    // The commands of the "&PKZip Options" popup.
-    enum TCommand : int {
-        CM_COMPRESSION_ALGORITHM = 302,
-        CM_DATE_FILTER = 303,
-        CM_COMP_PASSWORD = 304,
-        CM_RECURSION = 305,
-        CM_VOLUME_LABEL = 306,
-        CM_COMPRESSION_TYPE = 308,
-        CM_WORK_DIRECTORY = 309,
-        CM_COMMENT_ARCHIVE_FILE = 312,
-        CM_COMMENT_ADDED_FILES = 313,
-        CM_MOVE_FILES = 314,
-        CM_EXTRACT_TO = 401,
-        CM_UNCOMP_PASSWORD = 402,
-        CM_UNCOMPRESS_TYPE = 403,
-        CM_CREATE_SUBDIRECTORIES = 404,
-        CM_EXTRACT_VOLUME_LABEL = 405,
-        CM_OVERWRITE_EXISTING = 406,
-        CM_VIEW = 500,
-    };
-
     // One value of the [PKZIP] section: a run of flags or a text.
     struct TSetting {
         const char* ReadKey;

@@ -3,6 +3,8 @@
 // How the drivers and the operations reach the user. The program's windows
 // implement it; tests script it. Nothing below this interface shows anything.
 
+#include "drivers/dialogid.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -30,7 +32,7 @@ struct TTextOption {
 using TTransferItem = std::variant<bool*, TTextOption*>;
 
 struct TOptionGroup {
-    std::string Dialog; // the dialog's name, such as "GEN_COMP_TYPE_DLG"
+    TDialogId Dialog;
     std::vector<TTransferItem> Items;
 };
 
@@ -49,7 +51,7 @@ public:
                                                    std::string_view initialText,
                                                    std::size_t maxLength, bool isSecret) = 0;
 
-    // Runs the named option dialog on group; true when it ended with OK.
+    // Runs group's option dialog on group; true when it ended with OK.
     virtual bool OptionDialog(TOptionGroup& group) = 0;
 
     // The wait cursor while an operation runs, the arrow again afterwards.

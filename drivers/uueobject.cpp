@@ -41,7 +41,7 @@ void TUueObject::OptionsDialog(int commandId) {
     if (commandId != CM_ENCODING_OPTIONS) {
         return;
     }
-    TOptionGroup group{"UUE_OPTIONS_DLG",
+    TOptionGroup group{TDialogId::UueOptions,
                        {&EncodingType[XXEncode], &EncodingType[UUEncode],
                         &EncodingType[CharacterMappingTable], &Checksumming[LineChecksums],
                         &Checksumming[SectionChecksums], &SectionSize, &HeaderSize}};
@@ -82,12 +82,12 @@ std::string TUueObject::EncodeLine(const std::string& file) const {
                          {QuoteProgram(UncompName), EncodeSwitches(), QuoteName(file)});
 }
 
-void TUueObject::CompressCommand(const std::string& file, const std::string&, bool) {
-    AppendLine(DecodeLine(file));
+TSlotResult TUueObject::CompressCommand(const std::string& file, const std::string&, bool) {
+    return AppendLine(DecodeLine(file));
 }
 
-void TUueObject::UncompressCommand(const std::string& file, const std::string&, bool) {
-    AppendLine(EncodeLine(file));
+TSlotResult TUueObject::UncompressCommand(const std::string& file, const std::string&, bool) {
+    return AppendLine(EncodeLine(file));
 }
 
 } // namespace kestra

@@ -5,10 +5,12 @@
 // decoder and UncompName the encoder. Every other slot is the base one: no
 // include list, no archive directory, no check marks.
 
+#include "drivers/archiverpopup.h"
 #include "drivers/compressionobject.h"
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace kestra {
 
@@ -16,14 +18,21 @@ class TUueObject : public TCompressionObject {
 public:
     static constexpr const char* Section = "UUE";
 
+    // The options popup: one dialog.
+    static constexpr std::string_view PopupText = "UUE &Options";
+    static constexpr std::array<TPopupItem, 1> PopupItems{{
+        popup::EncodingOptions,
+    }};
+
     explicit TUueObject(TDriverHost& host);
 
     void OptionsDialog(int commandId) override;
     // Decodes file; listFile and move are not used.
-    void CompressCommand(const std::string& file, const std::string& listFile, bool move) override;
+    TSlotResult CompressCommand(const std::string& file, const std::string& listFile,
+                                bool move) override;
     // Encodes file; listFile and useList are not used.
-    void UncompressCommand(const std::string& file, const std::string& listFile,
-                           bool useList) override;
+    TSlotResult UncompressCommand(const std::string& file, const std::string& listFile,
+                                  bool useList) override;
     void SaveSettings(const std::string& settingsFile) override;
 
     // Positions within the runs of flags below.
@@ -37,8 +46,6 @@ public:
     TTextOption HeaderSize{"", 6};  // lines of padding in the first section
 
 private:
-    static constexpr int CM_ENCODING_OPTIONS = 601;
-
     // The lines, composed from the options and the slot's argument alone.
     std::string EncodeSwitches() const;
     std::string DecodeLine(const std::string& file) const;

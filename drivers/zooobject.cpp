@@ -89,10 +89,10 @@ void TZooObject::OptionsDialog(int commandId) {
 std::optional<TOptionGroup> TZooObject::OptionGroup(int commandId) {
     switch (commandId) {
     case CM_COMPRESSION_TYPE:
-        return TOptionGroup{"GEN_COMP_TYPE_DLG",
+        return TOptionGroup{TDialogId::CompType,
                             {&CompType[AddFiles], &CompType[FreshenFiles], &CompType[UpdateFiles]}};
     case CM_EXTRACT_TO:
-        return TOptionGroup{"GEN_EXTRACT_DLG",
+        return TOptionGroup{TDialogId::Extract,
                             {&extract[ToFiles], &extract[ToScreen], &extract[ToPrinter],
                              &extract[Lpt1], &extract[Lpt2]}};
     default:
@@ -100,11 +100,9 @@ std::optional<TOptionGroup> TZooObject::OptionGroup(int commandId) {
     }
 }
 
-// An open line has no line end yet; a whole line's own is no line break.
-
 // --- Include list -------------------------------------------------------------
 
-bool TZooObject::WriteIncludeList(const std::string& listFile, const TSelection* selection) {
+TSlotResult TZooObject::WriteIncludeList(const std::string& listFile, const TSelection* selection) {
     TChosenNames chosen;
     if (selection != nullptr) {
         chosen = ChooseNames(*selection, Host.Ui);
@@ -113,7 +111,7 @@ bool TZooObject::WriteIncludeList(const std::string& listFile, const TSelection*
     }
     if (CommandLineIsOpen()) {
         Listed.reset();
-        return AppendCommand(chosen.Words + OpenLineEnd);
+        return AppendLine(chosen.Words + OpenLineEnd);
     }
     Listed = TListedNames{listFile, chosen.Words};
     return TCompressionObject::WriteIncludeList(listFile,
@@ -131,13 +129,16 @@ std::optional<std::string> TZooObject::TakeListedNames(const std::string& listFi
     return words;
 }
 
-void TZooObject::AppendOpenLine(const std::string& openLine, std::string_view lineEnd,
-                                const std::string& listFile) {
+TSlotResult TZooObject::AppendOpenLine(const std::string& openLine, std::string_view lineEnd,
+                                       const std::string& listFile) {
     if (const std::optional<std::string> words = TakeListedNames(listFile)) {
-        AppendLine(openLine + *words + std::string(lineEnd));
-    } else if (AppendLine(openLine)) {
+        return AppendLine(openLine + *words + std::string(lineEnd));
+    }
+    TSlotResult result = AppendLine(openLine);
+    if (result.Written) {
         OpenLineEnd = lineEnd;
     }
+    return result;
 }
 
 // --- Switch words -------------------------------------------------------------
@@ -228,51 +229,49 @@ std::string TZooObject::DeleteLine(const std::string& archive, const std::string
 
 // --- Slots ------------------------------------------------------------------
 
-void TZooObject::CompressCommand(const std::string& archive, const std::string& listFile,
-                                 bool move) {
+TSlotResult TZooObject::CompressCommand(const std::string& archive, const std::string& listFile,
+                                        bool move) {
     Listed.reset();
-    AppendLine(CompressLine(archive, listFile, move));
+    return AppendLine(CompressLine(archive, listFile, move));
 }
 
-void TZooObject::UncompressCommand(const std::string& archive, const std::string& listFile,
-                                   bool useList) {
+TSlotResult TZooObject::UncompressCommand(const std::string& archive, const std::string& listFile,
+                                          bool useList) {
     if (!useList) {
-        AppendLine(UncompressLine(archive));
-        return;
+        return AppendLine(UncompressLine(archive));
     }
     const std::string lineEnd =
         ExtractsToPrinter() ? std::string(PrintSpoolerPipe.substr(1)) + "\n" : "\n";
-    AppendOpenLine(OpenUncompressLine(archive), lineEnd, listFile);
+    return AppendOpenLine(OpenUncompressLine(archive), lineEnd, listFile);
 }
 
-void TZooObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
-                                  bool useList) {
+TSlotResult TZooObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
+                                         bool useList) {
     if (!useList) {
-        AppendLine(ViewFilesLine(archive));
-        return;
+        return AppendLine(ViewFilesLine(archive));
     }
-    AppendOpenLine(OpenViewFilesLine(archive), "\n", listFile);
+    return AppendOpenLine(OpenViewFilesLine(archive), "\n", listFile);
 }
 
-void TZooObject::ListCommand(const std::string& archive) {
-    AppendLine(ListLine(archive));
+TSlotResult TZooObject::ListCommand(const std::string& archive) {
+    return AppendLine(ListLine(archive));
 }
 
-void TZooObject::ExtractAllCommand(const std::string& archive) {
-    AppendLine(ArchiveLine("%s x %s\n", UncompName, archive));
+TSlotResult TZooObject::ExtractAllCommand(const std::string& archive) {
+    return AppendLine(ArchiveLine("%s x %s\n", UncompName, archive));
 }
 
-void TZooObject::TestCommand(const std::string& archive) {
-    AppendLine(ArchiveLine("%s -test %s\n", CompName, archive));
+TSlotResult TZooObject::TestCommand(const std::string& archive) {
+    return AppendLine(ArchiveLine("%s -test %s\n", CompName, archive));
 }
 
-void TZooObject::CommentCommand(const std::string& archive) {
-    AppendLine(ArchiveLine("%s -comment %s\n", CompName, archive));
+TSlotResult TZooObject::CommentCommand(const std::string& archive) {
+    return AppendLine(ArchiveLine("%s -comment %s\n", CompName, archive));
 }
 
-void TZooObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
+TSlotResult TZooObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
     Listed.reset();
-    AppendLine(DeleteLine(archive, listFile));
+    return AppendLine(DeleteLine(archive, listFile));
 }
 
 int TZooObject::ReadDirectory(const std::string& archive, TArchiveDirectory& directory) {

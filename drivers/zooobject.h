@@ -11,6 +11,7 @@
 // When the list comes first, an extract or view line for that list is
 // written whole with the names it holds.
 
+#include "drivers/archiverpopup.h"
 #include "drivers/compressionobject.h"
 
 #include <array>
@@ -25,22 +26,38 @@ public:
     static constexpr const char* Section = "ZOO";
     static constexpr int ArchiverId = 3;
 
+    // The options popup, top to bottom: what compresses, then what extracts,
+    // then what views.
+    static constexpr std::string_view PopupText = "ZOO &Options";
+    static constexpr std::array<TPopupItem, 10> PopupItems{{
+        popup::CompressionType,
+        popup::MoveFiles,
+        popup::StoreFilesOnly,
+        popup::Line,
+        popup::ExtractTo,
+        popup::CreateSubdirectories,
+        popup::OverwriteExisting,
+        popup::ExtractNewerOnly,
+        popup::Line,
+        popup::ViewComments,
+    }};
+
     explicit TZooObject(TDriverHost& host);
 
     void OptionsDialog(int commandId) override;
-    void CompressCommand(const std::string& archive, const std::string& listFile,
-                         bool move) override;
-    void UncompressCommand(const std::string& archive, const std::string& listFile,
-                           bool useList) override;
-    void ViewFilesCommand(const std::string& archive, const std::string& listFile,
-                          bool useList) override;
-    void ListCommand(const std::string& archive) override;
-    void ExtractAllCommand(const std::string& archive) override;
-    void TestCommand(const std::string& archive) override;
-    void CommentCommand(const std::string& archive) override;
-    void DeleteCommand(const std::string& archive, const std::string& listFile) override;
+    TSlotResult CompressCommand(const std::string& archive, const std::string& listFile,
+                                bool move) override;
+    TSlotResult UncompressCommand(const std::string& archive, const std::string& listFile,
+                                  bool useList) override;
+    TSlotResult ViewFilesCommand(const std::string& archive, const std::string& listFile,
+                                 bool useList) override;
+    TSlotResult ListCommand(const std::string& archive) override;
+    TSlotResult ExtractAllCommand(const std::string& archive) override;
+    TSlotResult TestCommand(const std::string& archive) override;
+    TSlotResult CommentCommand(const std::string& archive) override;
+    TSlotResult DeleteCommand(const std::string& archive, const std::string& listFile) override;
     int ReadDirectory(const std::string& archive, TArchiveDirectory& directory) override;
-    bool WriteIncludeList(const std::string& listFile, const TSelection* selection) override;
+    TSlotResult WriteIncludeList(const std::string& listFile, const TSelection* selection) override;
     void SaveSettings(const std::string& settingsFile) override;
 
     // Positions within the runs of flags below.
@@ -65,18 +82,6 @@ protected:
     std::span<const TToggle> Toggles() override { return ToggleTable; }
 
 private:
-    // The commands of the "&ZOO Options" popup.
-    enum TCommand : int {
-        CM_COMPRESSION_TYPE = 308,
-        CM_MOVE_FILES = 314,
-        CM_STORE_FILES_ONLY = 315,
-        CM_EXTRACT_TO = 401,
-        CM_CREATE_SUBDIRECTORIES = 404,
-        CM_OVERWRITE_EXISTING = 406,
-        CM_EXTRACT_NEWER_ONLY = 408,
-        CM_VIEW_COMMENTS = 502,
-    };
-
     // The names of the last list file written, as the words that complete an
     // extract or view line.
     struct TListedNames {
@@ -105,11 +110,9 @@ private:
     // Writes openLine whole when the names of listFile are known, else
     // leaves it open for the WriteIncludeList to come, which ends it with
     // lineEnd.
-    void AppendOpenLine(const std::string& openLine, std::string_view lineEnd,
-                        const std::string& listFile);
+    TSlotResult AppendOpenLine(const std::string& openLine, std::string_view lineEnd,
+                               const std::string& listFile);
     std::optional<std::string> TakeListedNames(const std::string& listFile);
-
-    // Appends text unless a word in it would split its line in the command
 
     std::optional<TListedNames> Listed;
     std::string OpenLineEnd = "\n";

@@ -20,13 +20,12 @@ TOperationResult ViewMembers(const TOperationContext& context) {
     }
     return RunCommandSession(context, Caption, source.Path, [&] {
         const std::string listFile = IncludeListName(1);
-        if (!object->WriteIncludeList(listFile, &source.Selection)) {
-            return ReportFailure(context, Caption,
-                                 "The list of members cannot be written to " +
-                                     DisplayName(listFile) + ".");
+        if (TSlotResult list = object->WriteIncludeList(listFile, &source.Selection);
+            list.Failed()) {
+            return ReportFailure(context, Caption, list.Reason);
         }
-        object->ViewFilesCommand(source.ArchivePath, listFile, true);
-        return TOperationResult::Done();
+        return SlotOutcome(context, Caption,
+                           object->ViewFilesCommand(source.ArchivePath, listFile, true));
     });
 }
 
@@ -58,7 +57,9 @@ TOperationResult ListArchives(const TOperationContext& context) {
     }
     return RunCommandSession(context, Caption, context.Source.Path, [&] {
         for (const TListing& archive : archives) {
-            archive.Object->ListCommand(archive.Name);
+            if (TSlotResult line = archive.Object->ListCommand(archive.Name); line.Failed()) {
+                return ReportFailure(context, Caption, line.Reason);
+            }
         }
         return TOperationResult::Done();
     });

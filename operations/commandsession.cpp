@@ -11,6 +11,11 @@ TOperationResult ReportFailure(const TOperationContext& context, std::string_vie
     return TOperationResult::Failed(std::move(message));
 }
 
+TOperationResult SlotOutcome(const TOperationContext& context, std::string_view caption,
+                             const TSlotResult& slot) {
+    return slot.Failed() ? ReportFailure(context, caption, slot.Reason) : TOperationResult::Done();
+}
+
 TOperationResult RunCommandSession(const TOperationContext& context, std::string_view caption,
                                    const std::string& folder, const TCommandWriter& write) {
     if (context.Runner.IsRunning()) {

@@ -30,4 +30,9 @@ TOperationResult RunCommandSession(const TOperationContext& context, std::string
 TOperationResult ReportFailure(const TOperationContext& context, std::string_view caption,
                                std::string message);
 
+// Done, or the slot's failure reported under caption. A slot that had
+// nothing to write is no failure: the operation's other lines still run.
+TOperationResult SlotOutcome(const TOperationContext& context, std::string_view caption,
+                             const TSlotResult& slot);
+
 } // namespace kestra

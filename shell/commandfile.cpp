@@ -56,7 +56,12 @@ bool AppendCommand(std::string_view text) {
         return false;
     }
     const bool written = WriteAll(fd, text);
-    return (::close(fd) == 0) && written;
+    const int writeError = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written) {
+        errno = writeError; // the caller tells why the write failed, not what close said
+    }
+    return written && closed;
 }
 
 bool StartCommandFile(const TShellOptions& options) {

@@ -24,7 +24,8 @@ struct TShellOptions {
 bool CreateCommandFile();
 
 // Appends text as it stands (the caller supplies the line feeds). Does not
-// create the file: false when it is missing or cannot be written.
+// create the file: false when it is missing or cannot be written, with errno
+// telling why.
 bool AppendCommand(std::string_view text);
 
 // CreateCommandFile, then the directive when the pause is off or the shell is

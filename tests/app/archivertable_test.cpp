@@ -1,7 +1,4 @@
 #include "app/mainwindow.h"
-#include "drivers/arjobject.h"
-#include "drivers/lharcobject.h"
-#include "drivers/pkzipobject.h"
 #include "drivers/zooobject.h"
 #include "platform/profile.h"
 #include "testfolder.h"
@@ -26,35 +23,6 @@ protected:
     TMainWindow Window;
     TArchiverTable& Table;
 };
-
-TEST_F(ArchiverTableTest, ByNameLooksForTheExtensionAfterTheFirstDot) {
-    const struct {
-        const char* Name;
-        const std::type_info* Kind; // nullptr: no archiver
-    } cases[] = {
-        {"DATA.ARJ", &typeid(TArjObject)},
-        {"data.Lzh", &typeid(TLhArcObject)},
-        {"foo.zip", &typeid(TPkZipObject)},
-        {"/home/u/FOO.ZIP", &typeid(TPkZipObject)},
-        {"NOTES.UUE", nullptr},
-        {"README", nullptr},
-        {"FILE.TXT", nullptr},
-        // The first dot of a path may lie in a folder's name: the folder wins.
-        {"/tools.zip/a.arj", &typeid(TPkZipObject)},
-        {"/srv/x.zoo.d/a.arj", &typeid(TZooObject)},
-        // Linux names can hold the UUE entry's "...", which never matches.
-        {"odd....name", nullptr},
-    };
-    for (const auto& c : cases) {
-        const TCompressionObject* object = Table.ArchiverByName(c.Name);
-        if (c.Kind == nullptr) {
-            EXPECT_EQ(object, nullptr) << c.Name;
-        } else {
-            ASSERT_NE(object, nullptr) << c.Name;
-            EXPECT_EQ(typeid(*object), *c.Kind) << c.Name;
-        }
-    }
-}
 
 TEST_F(ArchiverTableTest, IdsAndObjectsMatchBothWays) {
     for (int id = 1; id <= 6; ++id) {

@@ -238,7 +238,7 @@ protected:
         const TSelection selection = {test::FileLine("a.txt"), test::FileLine("my notes.txt"),
                                       test::FileLine("-dash.txt")};
         CreateCommandFile();
-        ASSERT_TRUE(Object->WriteIncludeList(List1(), &selection));
+        ASSERT_TRUE(Object->WriteIncludeList(List1(), &selection).Written);
         Object->CompressCommand(ArchivePath, List1(), false);
         ASSERT_EQ(RunCommandFile(Source), 0) << *ReadWholeFile(CommandFileName());
 

@@ -39,7 +39,7 @@ const std::set<int> MenuCommands = {302, 303, 304, 305, 306, 307, 308, 309, 310,
 // edits in its transfer order.
 struct TDialogCommand {
     int CommandId;
-    std::string Dialog;
+    TDialogId Dialog;
     std::function<TItems(TCompressionObject&)> Items;
 };
 
@@ -74,22 +74,22 @@ const std::vector<TOptionsCase>& Cases() {
         {"Arj",
          Make<TArjObject>,
          "ARJ",
-         {{302, "ARJ_COMPRESSION_DLG",
+         {{302, TDialogId::ArjCompression,
            ItemsOf<TArjObject>([](TArjObject& o) { return Run(o.CompAlg); })},
-          {303, "ARJ_DATE_DLG", ItemsOf<TArjObject>([](TArjObject& o) {
+          {303, TDialogId::ArjDate, ItemsOf<TArjObject>([](TArjObject& o) {
                return TItems{&o.Date, &o.DateFilter};
            })},
-          {305, "GEN_COMP_RECURSION_DLG",
+          {305, TDialogId::Recursion,
            ItemsOf<TArjObject>([](TArjObject& o) { return Run(o.Recurse); })},
-          {306, "GEN_COMP_VOLUME_DLG",
+          {306, TDialogId::Volume,
            ItemsOf<TArjObject>([](TArjObject& o) { return TItems{&o.Volume}; })},
-          {308, "GEN_COMP_TYPE_DLG",
+          {308, TDialogId::CompType,
            ItemsOf<TArjObject>([](TArjObject& o) { return Run(o.CompType); })},
-          {309, "GEN_WORKING_DLG",
+          {309, TDialogId::WorkDir,
            ItemsOf<TArjObject>([](TArjObject& o) { return TItems{&o.WorkDir}; })},
-          {401, "GEN_EXTRACT_DLG",
+          {401, TDialogId::Extract,
            ItemsOf<TArjObject>([](TArjObject& o) { return Run(o.extract); })},
-          {403, "GEN_UNCOMP_TYPE_DLG",
+          {403, TDialogId::UncompType,
            ItemsOf<TArjObject>([](TArjObject& o) { return Run(o.UncompType); })}},
          {{314, false, 0},
           {404, true, 1},
@@ -100,13 +100,13 @@ const std::vector<TOptionsCase>& Cases() {
         {"LhArc",
          Make<TLhArcObject>,
          "LHARC",
-         {{305, "GEN_COMP_RECURSION_DLG",
+         {{305, TDialogId::Recursion,
            ItemsOf<TLhArcObject>([](TLhArcObject& o) { return Run(o.Recurse); })},
-          {308, "GEN_COMP_TYPE_DLG",
+          {308, TDialogId::CompType,
            ItemsOf<TLhArcObject>([](TLhArcObject& o) { return Run(o.CompType); })},
-          {309, "GEN_WORKING_DLG",
+          {309, TDialogId::WorkDir,
            ItemsOf<TLhArcObject>([](TLhArcObject& o) { return TItems{&o.WorkDir}; })},
-          {401, "GEN_EXTRACT_DLG",
+          {401, TDialogId::Extract,
            ItemsOf<TLhArcObject>([](TLhArcObject& o) { return Run(o.extract); })}},
          {{314, false, 0},
           {404, true, 3},
@@ -117,9 +117,9 @@ const std::vector<TOptionsCase>& Cases() {
         {"Zoo",
          Make<TZooObject>,
          "ZOO",
-         {{308, "GEN_COMP_TYPE_DLG",
+         {{308, TDialogId::CompType,
            ItemsOf<TZooObject>([](TZooObject& o) { return Run(o.CompType); })},
-          {401, "GEN_EXTRACT_DLG",
+          {401, TDialogId::Extract,
            ItemsOf<TZooObject>([](TZooObject& o) { return Run(o.extract); })}},
          {{314, false, 0},
           {404, true, 2},
@@ -130,15 +130,15 @@ const std::vector<TOptionsCase>& Cases() {
         {"Pak",
          Make<TPakObject>,
          "PAK",
-         {{308, "GEN_COMP_TYPE_DLG",
+         {{308, TDialogId::CompType,
            ItemsOf<TPakObject>([](TPakObject& o) { return Run(o.CompType); })},
-          {309, "GEN_WORKING_DLG",
+          {309, TDialogId::WorkDir,
            ItemsOf<TPakObject>([](TPakObject& o) { return TItems{&o.WorkDir}; })},
-          {317, "PAK_COMP_OVERWRITE_DLG",
+          {317, TDialogId::PakOverwrite,
            ItemsOf<TPakObject>([](TPakObject& o) { return Run(o.CompOverwrite); })},
-          {401, "GEN_EXTRACT_DLG",
+          {401, TDialogId::Extract,
            ItemsOf<TPakObject>([](TPakObject& o) { return Run(o.extract); })},
-          {406, "PAK_COMP_OVERWRITE_DLG",
+          {406, TDialogId::PakOverwrite,
            ItemsOf<TPakObject>([](TPakObject& o) { return Run(o.UncompOverwrite); })}},
          {{314, false, 3},
           {409, false, 5},
@@ -153,7 +153,7 @@ const std::vector<TOptionsCase>& Cases() {
         {"Uue",
          Make<TUueObject>,
          "UUE",
-         {{601, "UUE_OPTIONS_DLG", ItemsOf<TUueObject>([](TUueObject& o) {
+         {{601, TDialogId::UueOptions, ItemsOf<TUueObject>([](TUueObject& o) {
                TItems items = Run(o.EncodingType);
                for (const TTransferItem& item : Run(o.Checksumming)) {
                    items.push_back(item);

@@ -15,7 +15,7 @@ namespace {
 
 using test::List1;
 using TMake = std::function<std::unique_ptr<TCompressionObject>(TDriverHost&)>;
-using TSlot = std::function<void(TCompressionObject&)>;
+using TSlot = std::function<TSlotResult(TCompressionObject&)>;
 
 template <class TObject> std::unique_ptr<TCompressionObject> Make(TDriverHost& host) {
     return std::make_unique<TObject>(host);
@@ -34,25 +34,33 @@ void PrintTo(const TSlotCase& c, std::ostream* out) {
     *out << c.Label;
 }
 
-const TSlot Compress = [](TCompressionObject& o) { o.CompressCommand(Archive, List1(), false); };
-const TSlot Uncompress = [](TCompressionObject& o) { o.UncompressCommand(Archive, "", false); };
-const TSlot View = [](TCompressionObject& o) { o.ViewFilesCommand(Archive, "", false); };
-const TSlot List = [](TCompressionObject& o) { o.ListCommand(Archive); };
-const TSlot ExtractAll = [](TCompressionObject& o) { o.ExtractAllCommand(Archive); };
-const TSlot Fix = [](TCompressionObject& o) { o.FixCommand(Archive); };
-const TSlot Test = [](TCompressionObject& o) { o.TestCommand(Archive); };
-const TSlot Comment = [](TCompressionObject& o) { o.CommentCommand(Archive); };
-const TSlot SelfExtract = [](TCompressionObject& o) { o.SelfExtractCommand(Archive); };
-const TSlot Delete = [](TCompressionObject& o) { o.DeleteCommand(Archive, List1()); };
+const TSlot Compress = [](TCompressionObject& o) {
+    return o.CompressCommand(Archive, List1(), false);
+};
+const TSlot Uncompress = [](TCompressionObject& o) {
+    return o.UncompressCommand(Archive, "", false);
+};
+const TSlot View = [](TCompressionObject& o) { return o.ViewFilesCommand(Archive, "", false); };
+const TSlot List = [](TCompressionObject& o) { return o.ListCommand(Archive); };
+const TSlot ExtractAll = [](TCompressionObject& o) { return o.ExtractAllCommand(Archive); };
+const TSlot Fix = [](TCompressionObject& o) { return o.FixCommand(Archive); };
+const TSlot Test = [](TCompressionObject& o) { return o.TestCommand(Archive); };
+const TSlot Comment = [](TCompressionObject& o) { return o.CommentCommand(Archive); };
+const TSlot SelfExtract = [](TCompressionObject& o) { return o.SelfExtractCommand(Archive); };
+const TSlot Delete = [](TCompressionObject& o) { return o.DeleteCommand(Archive, List1()); };
 
 // --- Slots kept from the base -------------------------------------------------
 
 class BaseSlotTest : public ::testing::TestWithParam<TSlotCase> {};
 
-TEST_P(BaseSlotTest, AppendsNothing) {
+// Nothing written and no reason: an operation's other lines still run.
+TEST_P(BaseSlotTest, AppendsNothingAndIsNoFailure) {
     test::TBench<TCompressionObject> bench;
     const auto object = GetParam().Make(bench.Host);
-    EXPECT_EQ(test::CommandsOf([&] { GetParam().Slot(*object); }), "");
+    TSlotResult result;
+    EXPECT_EQ(test::CommandsOf([&] { result = GetParam().Slot(*object); }), "");
+    EXPECT_FALSE(result.Written);
+    EXPECT_EQ(result.Reason, "");
     EXPECT_TRUE(bench.User.Messages.empty());
     EXPECT_TRUE(bench.User.InputRequests.empty());
 }
@@ -88,13 +96,30 @@ TEST(UueBaseSlots, ReadNoDirectoryAndSetNoCheckMarks) {
 
 class ProgramTest : public ::testing::TestWithParam<TSlotCase> {};
 
-TEST_P(ProgramTest, LineBeginsWithItsProgram) {
+TEST_P(ProgramTest, LineBeginsWithItsProgramAndIsReportedWritten) {
     test::TBench<TCompressionObject> bench;
     const auto object = GetParam().Make(bench.Host);
     object->CompName = "COMP";
     object->UncompName = "UNCOMP";
-    const std::string commands = test::CommandsOf([&] { GetParam().Slot(*object); });
+    TSlotResult result;
+    const std::string commands = test::CommandsOf([&] { result = GetParam().Slot(*object); });
     EXPECT_EQ(commands.substr(0, commands.find(' ')), GetParam().Program) << commands;
+    EXPECT_TRUE(result.Written);
+    EXPECT_EQ(result.Reason, "");
+}
+
+// The command file is gone (the private folder was emptied, say): the slot
+// fails with a reason that names the file and what the system said, and
+// shows nothing itself; the operation tells the user.
+TEST_P(ProgramTest, MissingCommandFileFailsWithItsReason) {
+    test::TBench<TCompressionObject> bench;
+    const auto object = GetParam().Make(bench.Host);
+    DeleteShellFiles();
+    const TSlotResult result = GetParam().Slot(*object);
+    EXPECT_TRUE(result.Failed());
+    EXPECT_NE(result.Reason.find(CommandFileName()), std::string::npos) << result.Reason;
+    EXPECT_NE(result.Reason.find("No such file or directory"), std::string::npos) << result.Reason;
+    EXPECT_TRUE(bench.User.Messages.empty());
 }
 
 // Every slot of the four archivers that writes a line, then the UUE object,
@@ -136,15 +161,21 @@ INSTANTIATE_TEST_SUITE_P(Drivers, ProgramTest, ::testing::ValuesIn(ProgramCases(
 
 class LineBreakTest : public ::testing::TestWithParam<TSlotCase> {};
 
-TEST_P(LineBreakTest, LineIsLeftOutAndTheUserTold) {
+// The reason shows the name without its control characters; the operation
+// shows it, the driver shows nothing.
+TEST_P(LineBreakTest, LineIsLeftOutWithItsReason) {
     test::TBench<TCompressionObject> bench;
     const auto object = GetParam().Make(bench.Host);
     for (const std::string archive : {"two\nlines.arc", "cut\x1a.arc"}) {
-        EXPECT_EQ(test::CommandsOf([&] { object->CompressCommand(archive, List1(), false); }), "");
+        TSlotResult result;
+        EXPECT_EQ(
+            test::CommandsOf([&] { result = object->CompressCommand(archive, List1(), false); }),
+            "");
+        EXPECT_TRUE(result.Failed()) << archive;
+        EXPECT_NE(result.Reason.find(DisplayName(archive)), std::string::npos) << result.Reason;
+        EXPECT_NE(result.Reason.find("line break"), std::string::npos) << result.Reason;
     }
-    ASSERT_EQ(bench.User.Messages.size(), 2u);
-    EXPECT_EQ(bench.User.Messages[0].Caption, "Command Line");
-    EXPECT_NE(bench.User.Messages[0].Text.find("two?lines.arc"), std::string::npos);
+    EXPECT_TRUE(bench.User.Messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, LineBreakTest,

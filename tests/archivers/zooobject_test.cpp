@@ -116,13 +116,18 @@ protected:
     const TSelection Two = {FileLine("a.txt"), FileLine("b.txt")};
 };
 
-// Extracting the selected members: the open line, completed by the names.
+// Extracting the selected members: the open line, completed by the names;
+// each step reports its text written.
 TEST_F(ZooNamesTest, ExtractLineIsCompletedByTheNames) {
+    TSlotResult opened;
+    TSlotResult completed;
     EXPECT_EQ(test::CommandsOf([&] {
-                  Object->UncompressCommand("A.ZOO", List1(), true);
-                  Object->WriteIncludeList(List1(), &Two);
+                  opened = Object->UncompressCommand("A.ZOO", List1(), true);
+                  completed = Object->WriteIncludeList(List1(), &Two);
               }),
               "zoo xS A.ZOO a.txt b.txt \n");
+    EXPECT_TRUE(opened.Written);
+    EXPECT_TRUE(completed.Written);
     EXPECT_EQ(ListFile(List1()), "<no list file>");
     EXPECT_TRUE(Bench.User.Messages.empty());
 }
@@ -261,15 +266,21 @@ TEST_F(ZooNamesTest, LineLeftOpenEarlierDrawsNoNamesLater) {
               "zoo aI:P  /data/A.ZOO " + From(List1()) + "\n");
 }
 
-// An archive whose name would split the line leaves no line open.
+// An archive whose name would split the line leaves no line open: the slot
+// fails with its reason, and the names go to the list file instead.
 TEST_F(ZooNamesTest, RefusedOpenLineLeavesNothingToComplete) {
+    TSlotResult opened;
+    TSlotResult listed;
     EXPECT_EQ(test::CommandsOf([&] {
-                  Object->UncompressCommand("bad\nname.zoo", List1(), true);
-                  Object->WriteIncludeList(List1(), &Two);
+                  opened = Object->UncompressCommand("bad\nname.zoo", List1(), true);
+                  listed = Object->WriteIncludeList(List1(), &Two);
               }),
               "");
-    ASSERT_EQ(Bench.User.Messages.size(), 1u);
-    EXPECT_EQ(Bench.User.Messages[0].Caption, "Command Line");
+    EXPECT_TRUE(opened.Failed());
+    EXPECT_NE(opened.Reason.find("bad?name.zoo"), std::string::npos) << opened.Reason;
+    EXPECT_TRUE(listed.Written);
+    EXPECT_EQ(ListFile(List1()), "a.txt\nb.txt\n");
+    EXPECT_TRUE(Bench.User.Messages.empty());
 }
 
 } // namespace

@@ -116,9 +116,9 @@ TEST(HelpPages, TheIndexLinksEveryPageAndEveryLinkLeadsToOne) {
 
 TEST(HelpButtons, EachOptionDialogOpensItsPageAndStaysOpen) {
     for (const TDialogRow& row : DialogTable()) {
-        SCOPED_TRACE(row.Name);
+        SCOPED_TRACE(std::string(DialogName(row.Id)));
         TQtUserInterface ui(nullptr, ProgramFolder);
-        TTestGroup group(row.Name, row.Flags(), row.TextFields(false));
+        TTestGroup group(row.Id, row.Flags(), row.TextFields(false));
         std::optional<std::string> page;
         const TDialogRun run = RunDialog(ui, group.Group, [&](QDialog& dialog) {
             Click(dialog, 998);

@@ -18,9 +18,9 @@ int TRecordingUser::MessageBox(std::string_view text, std::string_view caption, 
     return IDOK;
 }
 
-TTestGroup::TTestGroup(std::string dialog, std::string_view flags, std::vector<TTextOption> texts)
+TTestGroup::TTestGroup(TDialogId dialog, std::string_view flags, std::vector<TTextOption> texts)
     : TextValues(texts.begin(), texts.end()) {
-    Group.Dialog = std::move(dialog);
+    Group.Dialog = dialog;
     for (char flag : flags) {
         Group.Items.emplace_back(&FlagValues.emplace_back(flag == '1'));
     }
@@ -66,14 +66,14 @@ TDialogRun RunDialog(TUserInterface& ui, TOptionGroup& group,
     const auto& dialogs = OptionDialogs();
     const auto runner = dialogs.find(group.Dialog);
     if (runner == dialogs.end()) {
-        ADD_FAILURE() << "no dialog " << group.Dialog;
+        ADD_FAILURE() << "no dialog " << DialogName(group.Dialog);
         return {};
     }
     TDialogRun run;
     QTimer::singleShot(0, [&] {
         QDialog* dialog = OpenDialog();
         if (dialog == nullptr) {
-            ADD_FAILURE() << group.Dialog << " did not open";
+            ADD_FAILURE() << DialogName(group.Dialog) << " did not open";
             return;
         }
         script(*dialog);

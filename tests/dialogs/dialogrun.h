@@ -1,6 +1,6 @@
 #pragma once
 
-// Running the option dialogs as a driver does, through the table by name,
+// Running the option dialogs as a driver does, through the table by id,
 // with a scripted user: a script acts on the open dialog by clicking and
 // typing into its controls, found by their ids.
 
@@ -54,7 +54,7 @@ public:
 class TTestGroup {
 public:
     // flags: one '0' or '1' per flag; texts: each text field's value and width.
-    TTestGroup(std::string dialog, std::string_view flags, std::vector<TTextOption> texts = {});
+    TTestGroup(TDialogId dialog, std::string_view flags, std::vector<TTextOption> texts = {});
     TTestGroup(const TTestGroup&) = delete;
     TTestGroup& operator=(const TTestGroup&) = delete;
 

@@ -48,7 +48,7 @@ std::vector<TTextOption> TDialogRow::TextFields(bool withSamples) const {
 
 const std::vector<TDialogRow>& DialogTable() {
     static const std::vector<TDialogRow> table = {
-        {"GEN_COMP_TYPE_DLG",
+        {TDialogId::CompType,
          "Compression Type",
          1280,
          {{3000, Radio, "Add Files"},
@@ -56,25 +56,20 @@ const std::vector<TDialogRow>& DialogTable() {
           {3001, Radio, "Update Files"}},
          {{3000, 3002, 3001}},
          {"Compression Type"}},
-        {"GEN_COMP_RECURSION_DLG",
+        {TDialogId::Recursion,
          "Recurse Subdirectories",
          1536,
          {{3091, Check, "Recurse Subdirectories"}, {3092, Check, "Store Path Names"}},
          {},
          {"Recursion Options"}},
-        {"GEN_COMP_VOLUME_DLG",
-         "Save Volume Label",
-         1792,
-         {{3096, Edit, "", 1, "A"}},
-         {},
-         {"Drive:"}},
-        {"GEN_WORKING_DLG",
+        {TDialogId::Volume, "Save Volume Label", 1792, {{3096, Edit, "", 1, "A"}}, {}, {"Drive:"}},
+        {TDialogId::WorkDir,
          "Working Directory",
          2048,
          {{1004, Edit, "", 80, "/var/tmp/pkzip"}},
          {},
          {"Specify Working Directory"}},
-        {"GEN_EXTRACT_DLG",
+        {TDialogId::Extract,
          "Extract To...",
          2304,
          {{3040, Radio, "Files"},
@@ -84,7 +79,7 @@ const std::vector<TDialogRow>& DialogTable() {
           {3044, Radio, "LPT2"}},
          {{3040, 3098, 3042}, {3043, 3044}},
          {"Extract To", "Printer Port"}},
-        {"GEN_UNCOMP_TYPE_DLG",
+        {TDialogId::UncompType,
          "UnCompression Type",
          2560,
          {{3000, Radio, "Default"},
@@ -92,13 +87,13 @@ const std::vector<TDialogRow>& DialogTable() {
           {3004, Radio, "Only Newer And Existing Files"}},
          {{3000, 3003, 3004}},
          {"Uncompression Type"}},
-        {"ZIP_COMPRESSION_DLG",
+        {TDialogId::ZipCompression,
          "Compression Algorithm",
          3840,
          {{3010, Radio, "Maximal"}, {3011, Radio, "Implode Only"}, {3012, Radio, "Shrink Only"}},
          {{3010, 3011, 3012}},
          {"Compression Algorithm"}},
-        {"ZIP_DATE_DLG",
+        {TDialogId::ZipDate,
          "Date Filter",
          3072,
          {{3030, Radio, "Same Date"},
@@ -107,7 +102,7 @@ const std::vector<TDialogRow>& DialogTable() {
           {1003, Edit, "", 6, "123199"}},
          {{3030, 3031, 3032}},
          {"Archive File Date", "Compress Files On Or After <mmddyy>"}},
-        {"ZIP_VIEW_DLG",
+        {TDialogId::ZipView,
          "PKZip View Options",
          3328,
          {{4000, Check, "DIsplay Comments"},
@@ -120,7 +115,7 @@ const std::vector<TDialogRow>& DialogTable() {
           {4015, Radio, "File Size"}},
          {{4010, 4011, 4012, 4013, 4014, 4015}},
          {"Sort By"}},
-        {"ARJ_COMPRESSION_DLG",
+        {TDialogId::ArjCompression,
          "Compression Algorithm",
          768,
          {{3010, Radio, "Store Only"},
@@ -131,13 +126,13 @@ const std::vector<TDialogRow>& DialogTable() {
          {{3010, 3011, 3012, 3013, 3014}},
          {"Compression Algorithm"}},
         // Its Help opens the date filter page that PKZIP's date dialog opens.
-        {"ARJ_DATE_DLG",
+        {TDialogId::ArjDate,
          "Date Filter",
          3072,
          {{3032, Check, "Date Of Latest File"}, {1003, Edit, "", 6, "921231"}},
          {},
          {"Compress Files On Or After <yymmdd>:"}},
-        {"PAK_COMP_OVERWRITE_DLG",
+        {TDialogId::PakOverwrite,
          "Overwrite Options",
          4352,
          {{317, Radio, "Write Over Always"},
@@ -146,7 +141,7 @@ const std::vector<TDialogRow>& DialogTable() {
           {320, Radio, "Never Write Over"}},
          {{317, 318, 319, 320}},
          {"Overwrite Options"}},
-        {"UUE_OPTIONS_DLG",
+        {TDialogId::UueOptions,
          "UUEncode Options",
          3584,
          {{102, Radio, "XXEncode"},
@@ -163,12 +158,12 @@ const std::vector<TDialogRow>& DialogTable() {
     return table;
 }
 
-const TDialogRow& DialogRow(const std::string& name) {
+const TDialogRow& DialogRow(TDialogId id) {
     const auto& table = DialogTable();
-    const auto row = std::find_if(table.begin(), table.end(),
-                                  [&name](const TDialogRow& r) { return r.Name == name; });
+    const auto row =
+        std::find_if(table.begin(), table.end(), [id](const TDialogRow& r) { return r.Id == id; });
     if (row == table.end()) {
-        throw std::invalid_argument("no dialog row " + name);
+        throw std::invalid_argument("no dialog row " + std::string(DialogName(id)));
     }
     return *row;
 }

@@ -22,7 +22,7 @@ struct TControlRow {
 };
 
 struct TDialogRow {
-    std::string Name;
+    TDialogId Id;
     std::string Caption;
     int HelpContext;
     std::vector<TControlRow> Controls;
@@ -41,10 +41,10 @@ struct TDialogRow {
 };
 
 inline void PrintTo(const TDialogRow& row, std::ostream* out) {
-    *out << row.Name;
+    *out << DialogName(row.Id);
 }
 
 const std::vector<TDialogRow>& DialogTable();
-const TDialogRow& DialogRow(const std::string& name);
+const TDialogRow& DialogRow(TDialogId id);
 
 } // namespace kestra::test

@@ -23,8 +23,8 @@ namespace {
 
 class TOkUser : public TRecordingUser, public TMenuBar {
 public:
-    std::vector<std::string> Opened;
-    std::vector<std::string> Accepted;
+    std::vector<TDialogId> Opened;
+    std::vector<TDialogId> Accepted;
 
     bool OptionDialog(TOptionGroup& group) override {
         Opened.push_back(group.Dialog);
@@ -44,17 +44,20 @@ struct TDriverDialogs {
     std::vector<int> DialogCommands;
 };
 
-template <class T> std::unique_ptr<TCompressionObject> Make(TDriverHost& host) {
-    return std::make_unique<T>(host);
+// The dialog items of the driver's options popup, as the menu bar shows them.
+template <class T> TDriverDialogs Driver(const char* name) {
+    TDriverDialogs driver{name, [](TDriverHost& host) { return std::make_unique<T>(host); }, {}};
+    for (const TPopupItem& item : T::PopupItems) {
+        if (item.Kind == TPopupItem::Dialog) {
+            driver.DialogCommands.push_back(item.CommandId);
+        }
+    }
+    return driver;
 }
 
 const TDriverDialogs DriverDialogs[] = {
-    {"PKZIP", Make<TPkZipObject>, {302, 303, 305, 306, 308, 309, 401, 403, 500}},
-    {"ARJ", Make<TArjObject>, {302, 303, 305, 306, 308, 309, 401, 403}},
-    {"LHArc", Make<TLhArcObject>, {305, 308, 309, 401}},
-    {"ZOO", Make<TZooObject>, {308, 401}},
-    {"PAK", Make<TPakObject>, {308, 309, 317, 401, 406}},
-    {"UUE", Make<TUueObject>, {601}},
+    Driver<TPkZipObject>("PKZIP"), Driver<TArjObject>("ARJ"), Driver<TLhArcObject>("LHArc"),
+    Driver<TZooObject>("ZOO"),     Driver<TPakObject>("PAK"), Driver<TUueObject>("UUE"),
 };
 
 TEST(DriverGroups, EveryDialogCommandOpensADialogOfItsGroupsShape) {
@@ -69,7 +72,7 @@ TEST(DriverGroups, EveryDialogCommandOpensADialogOfItsGroupsShape) {
             object->OptionsDialog(id);
             ASSERT_EQ(user.Opened.size(), opened + 1) << "no dialog was asked for";
             EXPECT_EQ(user.Accepted.size(), user.Opened.size())
-                << user.Opened.back() << " did not open on the driver's group";
+                << DialogName(user.Opened.back()) << " did not open on the driver's group";
         }
     }
 }

@@ -37,7 +37,7 @@ std::vector<std::string> TitlesIn(QDialog& dialog) {
 TEST_P(DialogLayout, ShowsItsCaptionControlsAndTitles) {
     const TDialogRow& row = GetParam();
     TRecordingUser user;
-    TTestGroup group(row.Name, row.Flags(), row.TextFields(false));
+    TTestGroup group(row.Id, row.Flags(), row.TextFields(false));
     RunDialog(user, group.Group, [&](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle().toStdString(), row.Caption);
         for (const TControlRow& control : row.Controls) {
@@ -83,7 +83,7 @@ TEST_P(DialogLayout, EachItemTransfersThroughItsControl) {
     for (int on = -1; on < static_cast<int>(flagControls.size()); ++on) {
         SCOPED_TRACE(on);
         TRecordingUser user;
-        TTestGroup shown(row.Name, row.Flags(on), row.TextFields(true));
+        TTestGroup shown(row.Id, row.Flags(on), row.TextFields(true));
         RunDialog(user, shown.Group, [&](QDialog& dialog) {
             for (std::size_t i = 0; i < flagControls.size(); ++i) {
                 EXPECT_EQ(IsChecked(dialog, flagControls[i]->Id), static_cast<int>(i) == on)
@@ -94,7 +94,7 @@ TEST_P(DialogLayout, EachItemTransfersThroughItsControl) {
             }
         });
 
-        TTestGroup edited(row.Name, row.Flags(), row.TextFields(false));
+        TTestGroup edited(row.Id, row.Flags(), row.TextFields(false));
         const TDialogRun run = RunDialog(user, edited.Group, [&](QDialog& dialog) {
             if (on >= 0) {
                 Click(dialog, flagControls[on]->Id);
@@ -119,7 +119,7 @@ TEST_P(DialogLayout, EachItemTransfersThroughItsControl) {
 TEST_P(DialogLayout, RadioRunsHoldOneChoiceEach) {
     const TDialogRow& row = GetParam();
     TRecordingUser user;
-    TTestGroup group(row.Name, row.Flags(), row.TextFields(true));
+    TTestGroup group(row.Id, row.Flags(), row.TextFields(true));
     std::string expected = row.Flags();
     const auto flagControls = row.FlagControls();
     const auto indexOf = [&](int id) {
@@ -155,7 +155,7 @@ TEST_P(DialogLayout, EditsRefuseCharactersBeyondTheirLimit) {
     for (TTextOption& field : wide) {
         field.MaxLength += 10;
     }
-    TTestGroup group(row.Name, row.Flags(), wide);
+    TTestGroup group(row.Id, row.Flags(), wide);
     RunDialog(user, group.Group, [&](QDialog& dialog) {
         for (const TControlRow* edit : row.Edits()) {
             Type(dialog, edit->Id, QString(edit->MaxLength + 1, QLatin1Char('7')));
@@ -167,7 +167,7 @@ TEST_P(DialogLayout, EditsRefuseCharactersBeyondTheirLimit) {
 TEST_P(DialogLayout, HelpOpensItsPageAndKeepsTheDialogOpen) {
     const TDialogRow& row = GetParam();
     TRecordingUser user;
-    TTestGroup group(row.Name, row.Flags(), row.TextFields(true));
+    TTestGroup group(row.Id, row.Flags(), row.TextFields(true));
     bool stayedOpen = false;
     const TDialogRun run = RunDialog(user, group.Group, [&](QDialog& dialog) {
         Click(dialog, 998);
@@ -181,20 +181,20 @@ TEST_P(DialogLayout, HelpOpensItsPageAndKeepsTheDialogOpen) {
 
 INSTANTIATE_TEST_SUITE_P(AllDialogs, DialogLayout, testing::ValuesIn(DialogTable()),
                          [](const testing::TestParamInfo<TDialogRow>& info) {
-                             return info.param.Name;
+                             return std::string(DialogName(info.param.Id));
                          });
 
 TEST(OptionDialogTable, HoldsEveryDialogAndNoOther) {
-    std::vector<std::string> names;
-    for (const auto& [name, runner] : OptionDialogs()) {
-        names.push_back(name);
+    std::vector<TDialogId> ids;
+    for (const auto& [id, runner] : OptionDialogs()) {
+        ids.push_back(id);
     }
-    std::vector<std::string> expected;
+    std::vector<TDialogId> expected;
     for (const TDialogRow& row : DialogTable()) {
-        expected.push_back(row.Name);
+        expected.push_back(row.Id);
     }
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(names, expected);
+    EXPECT_EQ(ids, expected);
 }
 
 } // namespace

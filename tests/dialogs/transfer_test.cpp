@@ -19,7 +19,7 @@ struct TAction {
 };
 
 struct TTransferCase {
-    std::string Dialog;
+    TDialogId Dialog;
     std::string Flags;
     std::vector<std::string> Texts;
     std::vector<int> ShownChecked; // every other button shows unchecked
@@ -29,7 +29,7 @@ struct TTransferCase {
 };
 
 void PrintTo(const TTransferCase& c, std::ostream* out) {
-    *out << c.Dialog << " " << c.Flags;
+    *out << DialogName(c.Dialog) << " " << c.Flags;
 }
 
 std::vector<TTextOption> Fields(const TTransferCase& c) {
@@ -91,26 +91,28 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, Transfer,
     testing::Values(
         // The second word is Freshen, whose id is 3002; Update is the third.
-        TTransferCase{"GEN_COMP_TYPE_DLG", "010", {}, {3002}, {{3001}}, "001", {}},
-        TTransferCase{"GEN_COMP_TYPE_DLG", "000", {}, {}, {}, "000", {}},
-        TTransferCase{"GEN_COMP_RECURSION_DLG", "11", {}, {3091, 3092}, {{3091}}, "01", {}},
-        TTransferCase{"GEN_COMP_VOLUME_DLG", "", {"A"}, {}, {{3096, ""}}, "", {""}},
-        TTransferCase{"GEN_WORKING_DLG", "", {""}, {}, {{1004, QString(80, 'w')}}, "", {WorkDir80}},
-        TTransferCase{"GEN_EXTRACT_DLG", "10010", {}, {3040, 3043}, {{3042}, {3044}}, "00101", {}},
+        TTransferCase{TDialogId::CompType, "010", {}, {3002}, {{3001}}, "001", {}},
+        TTransferCase{TDialogId::CompType, "000", {}, {}, {}, "000", {}},
+        TTransferCase{TDialogId::Recursion, "11", {}, {3091, 3092}, {{3091}}, "01", {}},
+        TTransferCase{TDialogId::Volume, "", {"A"}, {}, {{3096, ""}}, "", {""}},
+        TTransferCase{
+            TDialogId::WorkDir, "", {""}, {}, {{1004, QString(80, 'w')}}, "", {WorkDir80}},
+        TTransferCase{TDialogId::Extract, "10010", {}, {3040, 3043}, {{3042}, {3044}}, "00101", {}},
         // The port keeps its setting while the destination changes.
-        TTransferCase{"GEN_EXTRACT_DLG", "10010", {}, {3040, 3043}, {{3098}}, "01010", {}},
-        TTransferCase{"GEN_UNCOMP_TYPE_DLG", "100", {}, {3000}, {{3004}}, "001", {}},
-        TTransferCase{"ZIP_COMPRESSION_DLG", "100", {}, {3010}, {{3012}}, "001", {}},
+        TTransferCase{TDialogId::Extract, "10010", {}, {3040, 3043}, {{3098}}, "01010", {}},
+        TTransferCase{TDialogId::UncompType, "100", {}, {3000}, {{3004}}, "001", {}},
+        TTransferCase{TDialogId::ZipCompression, "100", {}, {3010}, {{3012}}, "001", {}},
         TTransferCase{
-            "ZIP_DATE_DLG", "010", {""}, {3031}, {{3030}, {1003, "123199"}}, "100", {"123199"}},
+            TDialogId::ZipDate, "010", {""}, {3031}, {{3030}, {1003, "123199"}}, "100", {"123199"}},
         TTransferCase{
-            "ZIP_VIEW_DLG", "00000100", {}, {4013}, {{4000}, {4001}, {4010}}, "11100000", {}},
-        TTransferCase{"ARJ_COMPRESSION_DLG", "01000", {}, {3011}, {{3014}}, "00001", {}},
-        TTransferCase{"ARJ_DATE_DLG", "0", {""}, {}, {{3032}, {1003, "920131"}}, "1", {"920131"}},
-        TTransferCase{"ARJ_DATE_DLG", "1", {"920131"}, {3032}, {{3032}, {1003, ""}}, "0", {""}},
-        TTransferCase{"PAK_COMP_OVERWRITE_DLG", "0010", {}, {319}, {{317}}, "1000", {}},
+            TDialogId::ZipView, "00000100", {}, {4013}, {{4000}, {4001}, {4010}}, "11100000", {}},
+        TTransferCase{TDialogId::ArjCompression, "01000", {}, {3011}, {{3014}}, "00001", {}},
+        TTransferCase{
+            TDialogId::ArjDate, "0", {""}, {}, {{3032}, {1003, "920131"}}, "1", {"920131"}},
+        TTransferCase{TDialogId::ArjDate, "1", {"920131"}, {3032}, {{3032}, {1003, ""}}, "0", {""}},
+        TTransferCase{TDialogId::PakOverwrite, "0010", {}, {319}, {{317}}, "1000", {}},
         // The defaults; the first word is XXEncode, whose id is 102.
-        TTransferCase{"UUE_OPTIONS_DLG",
+        TTransferCase{TDialogId::UueOptions,
                       "01001",
                       {"950", "0"},
                       {101, 106},

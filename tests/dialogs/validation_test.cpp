@@ -11,13 +11,13 @@ namespace kestra::test {
 namespace {
 
 struct TDateCase {
-    std::string Dialog;
+    TDialogId Dialog;
     std::string Filter;
     bool Accepted;
 };
 
 void PrintTo(const TDateCase& c, std::ostream* out) {
-    *out << c.Dialog << " \"" << c.Filter << "\"";
+    *out << DialogName(c.Dialog) << " \"" << c.Filter << "\"";
 }
 
 class DateFilter : public testing::TestWithParam<TDateCase> {};
@@ -51,34 +51,34 @@ TEST_P(DateFilter, OkTakesOnlyADate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MonthDayYear, DateFilter,
-                         testing::Values(TDateCase{"ZIP_DATE_DLG", "123199", true},
-                                         TDateCase{"ZIP_DATE_DLG", "", true},
+                         testing::Values(TDateCase{TDialogId::ZipDate, "123199", true},
+                                         TDateCase{TDialogId::ZipDate, "", true},
                                          // No lower bounds on month and day.
-                                         TDateCase{"ZIP_DATE_DLG", "000099", true},
-                                         TDateCase{"ZIP_DATE_DLG", "133199", false},
-                                         TDateCase{"ZIP_DATE_DLG", "123299", false},
-                                         TDateCase{"ZIP_DATE_DLG", "010100", false},
-                                         TDateCase{"ZIP_DATE_DLG", "000000", false},
-                                         TDateCase{"ZIP_DATE_DLG", "12319", false},
-                                         TDateCase{"ZIP_DATE_DLG", "1231 9", false},
-                                         TDateCase{"ZIP_DATE_DLG", "-10199", false},
-                                         TDateCase{"ZIP_DATE_DLG", "1a3199", false}));
+                                         TDateCase{TDialogId::ZipDate, "000099", true},
+                                         TDateCase{TDialogId::ZipDate, "133199", false},
+                                         TDateCase{TDialogId::ZipDate, "123299", false},
+                                         TDateCase{TDialogId::ZipDate, "010100", false},
+                                         TDateCase{TDialogId::ZipDate, "000000", false},
+                                         TDateCase{TDialogId::ZipDate, "12319", false},
+                                         TDateCase{TDialogId::ZipDate, "1231 9", false},
+                                         TDateCase{TDialogId::ZipDate, "-10199", false},
+                                         TDateCase{TDialogId::ZipDate, "1a3199", false}));
 
 INSTANTIATE_TEST_SUITE_P(YearMonthDay, DateFilter,
-                         testing::Values(TDateCase{"ARJ_DATE_DLG", "921231", true},
-                                         TDateCase{"ARJ_DATE_DLG", "", true},
-                                         TDateCase{"ARJ_DATE_DLG", "990000", true},
-                                         TDateCase{"ARJ_DATE_DLG", "921331", false},
-                                         TDateCase{"ARJ_DATE_DLG", "921232", false},
-                                         TDateCase{"ARJ_DATE_DLG", "001231", false},
-                                         TDateCase{"ARJ_DATE_DLG", "92123", false},
+                         testing::Values(TDateCase{TDialogId::ArjDate, "921231", true},
+                                         TDateCase{TDialogId::ArjDate, "", true},
+                                         TDateCase{TDialogId::ArjDate, "990000", true},
+                                         TDateCase{TDialogId::ArjDate, "921331", false},
+                                         TDateCase{TDialogId::ArjDate, "921232", false},
+                                         TDateCase{TDialogId::ArjDate, "001231", false},
+                                         TDateCase{TDialogId::ArjDate, "92123", false},
                                          // A valid mmddyy date is no yymmdd date.
-                                         TDateCase{"ARJ_DATE_DLG", "123199", false},
-                                         TDateCase{"ARJ_DATE_DLG", "92 231", false}));
+                                         TDateCase{TDialogId::ArjDate, "123199", false},
+                                         TDateCase{TDialogId::ArjDate, "92 231", false}));
 
 TEST(DateFilterDialog, StaysUsableAfterARefusal) {
     TRecordingUser user;
-    TTestGroup group("ZIP_DATE_DLG", "010", DialogRow("ZIP_DATE_DLG").TextFields(false));
+    TTestGroup group(TDialogId::ZipDate, "010", DialogRow(TDialogId::ZipDate).TextFields(false));
     bool firstOkRefused = false;
     const TDialogRun run = RunDialog(user, group.Group, [&](QDialog& dialog) {
         Type(dialog, 1003, "133199");
@@ -108,7 +108,7 @@ class UueSizes : public testing::TestWithParam<TUueCase> {};
 TEST_P(UueSizes, OkTakesOnlyNumbers) {
     const TUueCase& c = GetParam();
     TRecordingUser user;
-    TTestGroup group("UUE_OPTIONS_DLG", "01001", {{"950", 6}, {"0", 6}});
+    TTestGroup group(TDialogId::UueOptions, "01001", {{"950", 6}, {"0", 6}});
     const TDialogRun run = RunDialog(user, group.Group, [&](QDialog& dialog) {
         Click(dialog, 102);
         Type(dialog, 108, QString::fromStdString(c.SectionSize));

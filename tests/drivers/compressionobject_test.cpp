@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <tuple>
 
 namespace kestra {
 namespace {
@@ -82,7 +83,7 @@ class IncludeListTest : public CompressionObjectTest,
 
 TEST_P(IncludeListTest, WritesOneExactNamePerLine) {
     const std::string list = Folder.File("~qorinc1.tmp");
-    ASSERT_TRUE(Object.WriteIncludeList(list, &GetParam().Selection));
+    ASSERT_TRUE(Object.WriteIncludeList(list, &GetParam().Selection).Written);
     EXPECT_EQ(ReadFile(list), GetParam().Expected);
     EXPECT_EQ(User.Messages.size(), GetParam().Tells ? 1u : 0u);
 }
@@ -112,13 +113,13 @@ TEST_F(CompressionObjectTest, IncludeListWithoutSelectionNamesEveryFile) {
     const std::string list = Folder.File("~qorinc1.tmp");
     std::ofstream(list) << "an earlier, longer list\n";
 
-    ASSERT_TRUE(Object.WriteIncludeList(list, nullptr));
+    ASSERT_TRUE(Object.WriteIncludeList(list, nullptr).Written);
     EXPECT_EQ(ReadFile(list), "*");
 }
 
 TEST_F(CompressionObjectTest, IncludeListIsPrivateToTheUser) {
     const std::string list = Folder.File("~qorinc2.tmp");
-    ASSERT_TRUE(Object.WriteIncludeList(list, nullptr));
+    ASSERT_TRUE(Object.WriteIncludeList(list, nullptr).Written);
     struct stat info {};
     ASSERT_EQ(::stat(list.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -126,7 +127,7 @@ TEST_F(CompressionObjectTest, IncludeListIsPrivateToTheUser) {
 
 TEST_F(CompressionObjectTest, LeftOutNameIsShownWithoutItsControlCharacters) {
     const TSelection selection = {FileLine("evil\nname"), FileLine("worse\n\x1b[2Jname")};
-    ASSERT_TRUE(Object.WriteIncludeList(Folder.File("list"), &selection));
+    ASSERT_TRUE(Object.WriteIncludeList(Folder.File("list"), &selection).Written);
     ASSERT_EQ(User.Messages.size(), 1u);
     const test::TShownMessage& shown = User.Messages.front();
     EXPECT_NE(shown.Text.find("evil?name"), std::string::npos) << shown.Text;
@@ -135,24 +136,32 @@ TEST_F(CompressionObjectTest, LeftOutNameIsShownWithoutItsControlCharacters) {
     EXPECT_EQ(shown.Buttons, TButtons::Ok);
 }
 
-TEST_F(CompressionObjectTest, IncludeListThatCannotBeWrittenIsNoSuccess) {
+// The reason names the list and says what the system said, for the operation
+// to show; the driver itself shows nothing. A symbolic link planted in the
+// list's place is refused, not followed.
+TEST_F(CompressionObjectTest, IncludeListThatCannotBeWrittenFailsWithItsReason) {
     const std::string notAFolder = Folder.File("plain");
     std::ofstream(notAFolder) << "x";
-    const TSelection selection = {FileLine("A.TXT")};
-
-    EXPECT_FALSE(Object.WriteIncludeList(notAFolder + "/list", &selection));
-    EXPECT_FALSE(Object.WriteIncludeList(notAFolder + "/list", nullptr));
-    EXPECT_FALSE(Object.WriteIncludeList(Folder.Path, &selection));
-}
-
-TEST_F(CompressionObjectTest, IncludeListIsNotWrittenThroughASymbolicLink) {
     const std::string target = Folder.File("target");
     std::ofstream(target) << "keep";
-    const std::string list = Folder.File("~qorinc1.tmp");
-    ASSERT_EQ(::symlink(target.c_str(), list.c_str()), 0);
+    const std::string link = Folder.File("~qorinc1.tmp");
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    const TSelection selection = {FileLine("A.TXT")};
 
-    EXPECT_FALSE(Object.WriteIncludeList(list, nullptr));
+    const std::vector<std::tuple<std::string, const TSelection*, std::string>> cases = {
+        {notAFolder + "/list", &selection, "Not a directory"},
+        {notAFolder + "/list", nullptr, "Not a directory"},
+        {Folder.Path, &selection, "Is a directory"},
+        {link, nullptr, "Too many levels of symbolic links"},
+    };
+    for (const auto& [list, listed, systemReason] : cases) {
+        const TSlotResult result = Object.WriteIncludeList(list, listed);
+        EXPECT_TRUE(result.Failed()) << list;
+        EXPECT_NE(result.Reason.find("\"" + list + "\""), std::string::npos) << result.Reason;
+        EXPECT_NE(result.Reason.find(systemReason), std::string::npos) << result.Reason;
+    }
     EXPECT_EQ(ReadFile(target), "keep");
+    EXPECT_TRUE(User.Messages.empty());
 }
 
 // --- Toggles and check marks -----------------------------------------------
@@ -260,19 +269,28 @@ TEST_F(PasswordTest, NoSwitchWhenCancelledOrEmpty) {
 
 // --- Base slots ---------------------------------------------------------------
 
+// Nothing written and no reason: no failure, so an operation's other lines
+// still run.
 TEST_F(CompressionObjectTest, BaseSlotsWriteNothingAndReadNoDirectory) {
     ASSERT_TRUE(CreateCommandFile());
     const std::string list = Folder.File("list");
-    Object.CompressCommand("a.zip", list, true);
-    Object.UncompressCommand("a.zip", list, true);
-    Object.ViewFilesCommand("a.zip", list, true);
-    Object.ListCommand("a.zip");
-    Object.ExtractAllCommand("a.zip");
-    Object.FixCommand("a.zip");
-    Object.TestCommand("a.zip");
-    Object.CommentCommand("a.zip");
-    Object.SelfExtractCommand("a.zip");
-    Object.DeleteCommand("a.zip", list);
+    const std::vector<TSlotResult> results = {
+        Object.CompressCommand("a.zip", list, true),
+        Object.UncompressCommand("a.zip", list, true),
+        Object.ViewFilesCommand("a.zip", list, true),
+        Object.ListCommand("a.zip"),
+        Object.ExtractAllCommand("a.zip"),
+        Object.FixCommand("a.zip"),
+        Object.TestCommand("a.zip"),
+        Object.CommentCommand("a.zip"),
+        Object.SelfExtractCommand("a.zip"),
+        Object.DeleteCommand("a.zip", list),
+    };
+    for (const TSlotResult& result : results) {
+        EXPECT_FALSE(result.Written);
+        EXPECT_EQ(result.Reason, "");
+        EXPECT_FALSE(result.Failed());
+    }
     Object.SaveSettings(Host.SettingsFile);
     EXPECT_EQ(ReadFile(CommandFileName()), "");
     EXPECT_FALSE(ReadFile(list).has_value());

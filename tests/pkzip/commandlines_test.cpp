@@ -16,38 +16,41 @@ namespace {
 using test::PkZipTest;
 using test::ReadFile;
 
-using TSlotCall = std::function<void(TPkZipObject&)>;
+using TSlotCall = std::function<TSlotResult(TPkZipObject&)>;
 
 TSlotCall Compress(std::string archive, bool move = false) {
-    return
-        [=](TPkZipObject& o) { o.CompressCommand(archive, IncludeListName(move ? 2 : 1), move); };
+    return [=](TPkZipObject& o) {
+        return o.CompressCommand(archive, IncludeListName(move ? 2 : 1), move);
+    };
 }
 TSlotCall Uncompress(std::string archive, bool useList = true) {
-    return [=](TPkZipObject& o) { o.UncompressCommand(archive, IncludeListName(1), useList); };
+    return
+        [=](TPkZipObject& o) { return o.UncompressCommand(archive, IncludeListName(1), useList); };
 }
 TSlotCall ViewFiles(std::string archive, bool useList = true) {
-    return [=](TPkZipObject& o) { o.ViewFilesCommand(archive, IncludeListName(1), useList); };
+    return
+        [=](TPkZipObject& o) { return o.ViewFilesCommand(archive, IncludeListName(1), useList); };
 }
 TSlotCall List(std::string archive) {
-    return [=](TPkZipObject& o) { o.ListCommand(archive); };
+    return [=](TPkZipObject& o) { return o.ListCommand(archive); };
 }
 TSlotCall ExtractAll(std::string archive) {
-    return [=](TPkZipObject& o) { o.ExtractAllCommand(archive); };
+    return [=](TPkZipObject& o) { return o.ExtractAllCommand(archive); };
 }
 TSlotCall Fix(std::string archive) {
-    return [=](TPkZipObject& o) { o.FixCommand(archive); };
+    return [=](TPkZipObject& o) { return o.FixCommand(archive); };
 }
 TSlotCall TestIntegrity(std::string archive) {
-    return [=](TPkZipObject& o) { o.TestCommand(archive); };
+    return [=](TPkZipObject& o) { return o.TestCommand(archive); };
 }
 TSlotCall Comment(std::string archive) {
-    return [=](TPkZipObject& o) { o.CommentCommand(archive); };
+    return [=](TPkZipObject& o) { return o.CommentCommand(archive); };
 }
 TSlotCall SelfExtract(std::string archive) {
-    return [=](TPkZipObject& o) { o.SelfExtractCommand(archive); };
+    return [=](TPkZipObject& o) { return o.SelfExtractCommand(archive); };
 }
 TSlotCall Delete(std::string archive) {
-    return [=](TPkZipObject& o) { o.DeleteCommand(archive, IncludeListName(1)); };
+    return [=](TPkZipObject& o) { return o.DeleteCommand(archive, IncludeListName(1)); };
 }
 
 // The first password of an operation, as its line names it.
@@ -90,8 +93,10 @@ TEST_P(CommandLineTest, AppendsExactlyThisLine) {
     TPkZipObject object(Host);
     User.InputAnswers.assign(c.Passwords.begin(), c.Passwords.end());
 
-    c.Call(object);
+    const TSlotResult result = c.Call(object);
 
+    EXPECT_TRUE(result.Written);
+    EXPECT_EQ(result.Reason, "");
     const auto commandFile = ReadFile(CommandFileName());
     ASSERT_TRUE(commandFile.has_value());
     EXPECT_EQ(*commandFile, Expand(c.Expected));
@@ -315,38 +320,50 @@ TEST_F(CommandFileTest, EachLineAsksForItsOwnPassword) {
     EXPECT_EQ(SessionPasswords(), expected);
 }
 
+// Each slot that writes a line, on archive.
+std::vector<std::pair<const char*, TSlotCall>> EverySlot(const std::string& archive) {
+    return {{"compress", Compress(archive)},       {"uncompress", Uncompress(archive)},
+            {"view", ViewFiles(archive, false)},   {"list", List(archive)},
+            {"extractAll", ExtractAll(archive)},   {"fix", Fix(archive)},
+            {"test", TestIntegrity(archive)},      {"comment", Comment(archive)},
+            {"selfExtract", SelfExtract(archive)}, {"delete", Delete(archive)}};
+}
+
+// A command file that is gone fails every slot with a reason naming it and
+// what the system said; the driver shows nothing itself.
+TEST_F(CommandFileTest, MissingCommandFileFailsWithItsReason) {
+    TPkZipObject object(Host);
+    DeleteShellFiles();
+    for (const auto& [label, call] : EverySlot("/data/A.ZIP")) {
+        const TSlotResult result = call(object);
+        EXPECT_TRUE(result.Failed()) << label;
+        EXPECT_NE(result.Reason.find(CommandFileName()), std::string::npos) << result.Reason;
+        EXPECT_NE(result.Reason.find("No such file or directory"), std::string::npos)
+            << result.Reason;
+    }
+    EXPECT_TRUE(User.Messages.empty());
+}
+
 // A line break in any word would end the line there and run the rest as a
-// command of its own; such a line is left out and the user is told.
+// command of its own; such a line is left out, and the slot fails with a
+// reason that shows the name without its control characters.
 TEST_F(CommandFileTest, LineBreakInAWordLeavesTheLineOut) {
     const std::string hostile = "a\ntouch pwned\n.zip";
     TPkZipObject object(Host);
-    const std::vector<std::pair<const char*, TSlotCall>> calls = {
-        {"compress", Compress(hostile)},
-        {"uncompress", Uncompress(hostile)},
-        {"view", ViewFiles(hostile, false)},
-        {"list", List(hostile)},
-        {"extractAll", ExtractAll(hostile)},
-        {"fix", Fix(hostile)},
-        {"test", TestIntegrity(hostile)},
-        {"comment", Comment(hostile)},
-        {"selfExtract", SelfExtract(hostile)},
-        {"delete", Delete(hostile)},
-        {"endOfFileMark", TestIntegrity("a\x1a.zip")}};
+    auto calls = EverySlot(hostile);
+    calls.emplace_back("endOfFileMark", TestIntegrity("a\x1a.zip"));
     for (const auto& [label, call] : calls) {
-        User.Messages.clear();
-        call(object);
+        const TSlotResult result = call(object);
         EXPECT_EQ(ReadFile(CommandFileName()), "") << label;
-        ASSERT_EQ(User.Messages.size(), 1u) << label;
-        EXPECT_EQ(User.Messages[0].Icon, TIcon::Exclamation);
-        EXPECT_EQ(User.Messages[0].Text.find('\n' + std::string("touch")), std::string::npos)
-            << "the shown name keeps its control characters";
+        EXPECT_TRUE(result.Failed()) << label;
+        EXPECT_EQ(result.Reason.find('\n' + std::string("touch")), std::string::npos)
+            << "the reason keeps the name's control characters";
     }
 
-    User.Messages.clear();
     object.WorkDir.Text = "/tmp\nrm -rf ~";
-    object.CompressCommand("/data/A.ZIP", IncludeListName(1), false);
+    EXPECT_TRUE(object.CompressCommand("/data/A.ZIP", IncludeListName(1), false).Failed());
     EXPECT_EQ(ReadFile(CommandFileName()), "");
-    EXPECT_EQ(User.Messages.size(), 1u);
+    EXPECT_TRUE(User.Messages.empty());
 }
 
 // The quoted words reach the program exactly as the user named them, and the

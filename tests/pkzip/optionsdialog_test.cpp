@@ -26,7 +26,7 @@ template <std::size_t N> std::vector<TTransferItem> FlagItems(bool (&flags)[N]) 
 struct TDialogCase {
     const char* Label;
     int CommandId;
-    std::string Dialog;
+    TDialogId Dialog;
     // The fields the dialog edits, in its transfer order.
     std::function<std::vector<TTransferItem>(TPkZipObject&)> Items;
 };
@@ -51,27 +51,27 @@ TEST_P(DialogCommandTest, OpensItsDialogOnItsFields) {
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, DialogCommandTest,
     ::testing::Values(
-        TDialogCase{"compressionAlgorithm", 302, "ZIP_COMPRESSION_DLG",
+        TDialogCase{"compressionAlgorithm", 302, TDialogId::ZipCompression,
                     [](TPkZipObject& o) { return FlagItems(o.CompAlg); }},
-        TDialogCase{"dateFilter", 303, "ZIP_DATE_DLG",
+        TDialogCase{"dateFilter", 303, TDialogId::ZipDate,
                     [](TPkZipObject& o) {
                         auto items = FlagItems(o.Date);
                         items.emplace_back(&o.DateFilter);
                         return items;
                     }},
-        TDialogCase{"recursion", 305, "GEN_COMP_RECURSION_DLG",
+        TDialogCase{"recursion", 305, TDialogId::Recursion,
                     [](TPkZipObject& o) { return FlagItems(o.Recurse); }},
-        TDialogCase{"volumeLabel", 306, "GEN_COMP_VOLUME_DLG",
+        TDialogCase{"volumeLabel", 306, TDialogId::Volume,
                     [](TPkZipObject& o) { return std::vector<TTransferItem>{&o.Volume}; }},
-        TDialogCase{"compressionType", 308, "GEN_COMP_TYPE_DLG",
+        TDialogCase{"compressionType", 308, TDialogId::CompType,
                     [](TPkZipObject& o) { return FlagItems(o.CompType); }},
-        TDialogCase{"workDirectory", 309, "GEN_WORKING_DLG",
+        TDialogCase{"workDirectory", 309, TDialogId::WorkDir,
                     [](TPkZipObject& o) { return std::vector<TTransferItem>{&o.WorkDir}; }},
-        TDialogCase{"extractTo", 401, "GEN_EXTRACT_DLG",
+        TDialogCase{"extractTo", 401, TDialogId::Extract,
                     [](TPkZipObject& o) { return FlagItems(o.extract); }},
-        TDialogCase{"uncompressType", 403, "GEN_UNCOMP_TYPE_DLG",
+        TDialogCase{"uncompressType", 403, TDialogId::UncompType,
                     [](TPkZipObject& o) { return FlagItems(o.UncompType); }},
-        TDialogCase{"view", 500, "ZIP_VIEW_DLG",
+        TDialogCase{"view", 500, TDialogId::ZipView,
                     [](TPkZipObject& o) { return FlagItems(o.View); }}),
     [](const auto& info) { return std::string(info.param.Label); });
 

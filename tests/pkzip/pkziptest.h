@@ -28,7 +28,7 @@ struct TDialogAnswer {
 };
 
 struct TShownDialog {
-    std::string Dialog;
+    TDialogId Dialog;
     std::vector<TTransferItem> Items;
 };
 
@@ -50,7 +50,7 @@ public:
         if (!answer.Ok) {
             return false;
         }
-        EXPECT_EQ(answer.Values.size(), group.Items.size()) << group.Dialog;
+        EXPECT_EQ(answer.Values.size(), group.Items.size()) << DialogName(group.Dialog);
         for (std::size_t i = 0; i < answer.Values.size() && i < group.Items.size(); ++i) {
             Transfer(answer.Values[i], group.Items[i]);
         }
