@@ -7,7 +7,7 @@
 #include "drivers/zooobject.h"
 #include "platform/files.h"
 #include "platform/profile.h"
-#include "testfolder.h"
+#include "support/tempfolder.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -20,7 +20,7 @@
 namespace kestra {
 namespace {
 
-using test::TTestFolder;
+using test::TTempFolder;
 
 // One window over a settings file of its own, past its first run unless a
 // test wants that.
@@ -31,13 +31,13 @@ protected:
     }
     std::unique_ptr<TMainWindow> MakeWindow() {
         auto window = std::make_unique<TMainWindow>(
-            TStartup{Ini(), Folder.Path(), Folder.Path()}, QStringLiteral("Kestra 2.0"));
+            TStartup{Ini(), Folder.Path, Folder.Path}, QStringLiteral("Kestra 2.0"));
         window->SetupWindow();
         return window;
     }
     std::string Ini() const { return Folder.File("kestra.ini"); }
 
-    TTestFolder Folder;
+    TTempFolder Folder;
 };
 
 // "text|id|flags" per item, "-" for a separator, ">" and "<" around a submenu.

@@ -36,7 +36,7 @@ TEST_F(PaneNavigation, DoubleClicksEnterAndLeaveFolders) {
     MakeFile(folder + "/docs/inner.txt", "abc");
     MakeFolder("home/my dir");
     MakeFile(folder + "/my dir/x y.txt", "");
-    TMainWindow& window = OpenWindow(Folder.Path(), folder);
+    TMainWindow& window = OpenWindow(Folder.Path, folder);
     TBrowserPane& pane = *window.RightPane();
 
     DoubleClick(pane, "docs");
@@ -63,7 +63,7 @@ TEST_F(PaneNavigation, DoubleClicksEnterAndLeaveFolders) {
 }
 
 TEST_F(PaneNavigation, AFolderOfTheRootIsJoinedWithoutADoubledSlash) {
-    TMainWindow& window = OpenWindow("/", Folder.Path());
+    TMainWindow& window = OpenWindow("/", Folder.Path);
     TBrowserPane& pane = *window.LeftPane();
     DoubleClick(pane, "tmp");
     EXPECT_EQ(pane.Path, "/tmp");
@@ -105,7 +105,7 @@ protected:
 };
 
 TEST_F(PaneArchive, AZipOpensLikeAFolderAndItsFirstLineClosesIt) {
-    TMainWindow& window = OpenWindow(Home, Folder.Path());
+    TMainWindow& window = OpenWindow(Home, Folder.Path);
     TBrowserPane& pane = *window.LeftPane();
     DoubleClick(pane, "three.zip");
     EXPECT_EQ(pane.ArchiveId, 1);
@@ -129,7 +129,7 @@ TEST_F(PaneArchive, AZipOpensLikeAFolderAndItsFirstLineClosesIt) {
 
 TEST_F(PaneArchive, AnUnreadableArchiveIsReportedAndTheFolderShownAgain) {
     MakeFile(Home + "/broken.zip", "no archive at all");
-    TMainWindow& window = OpenWindow(Home, Folder.Path());
+    TMainWindow& window = OpenWindow(Home, Folder.Path);
     TBrowserPane& pane = *window.LeftPane();
     TMessageBoxes boxes;
     DoubleClick(pane, "broken.zip");
@@ -140,7 +140,7 @@ TEST_F(PaneArchive, AnUnreadableArchiveIsReportedAndTheFolderShownAgain) {
 }
 
 TEST_F(PaneArchive, AnArchiveSpoiledWhileOpenIsReportedOnRefresh) {
-    TMainWindow& window = OpenWindow(Home, Folder.Path());
+    TMainWindow& window = OpenWindow(Home, Folder.Path);
     TBrowserPane& pane = *window.LeftPane();
     DoubleClick(pane, "three.zip");
     ASSERT_EQ(pane.ArchiveId, 1);
@@ -156,13 +156,13 @@ TEST_F(PaneArchive, AnArchiveSpoiledWhileOpenIsReportedOnRefresh) {
 TEST_F(PaneArchive, DoubleClickingAMemberViewsTheSelectedMembersInTheSession) {
     ASSERT_EQ(::symlink(KESTRA_TEST_VANTOR, Folder.File("vantor").c_str()), 0);
     MakeFile(Folder.File("vantor.desktop"), ReadWholeFile(KESTRA_TEST_SESSION_FILE).value_or(""));
-    PatchSessionFile(Folder.Path());
+    PatchSessionFile(Folder.Path);
     const std::string recorder = MakeRecorder();
     ASSERT_TRUE(
         WritePrivateProfileString("PKZIP", "UncompName", recorder, Folder.File("kestra.ini")));
-    TEnvironmentVariable noDisplay("DISPLAY", "");
-    TEnvironmentVariable noWayland("WAYLAND_DISPLAY", "");
-    TMainWindow& window = OpenWindow(Home, Folder.Path());
+    TScopedEnvironment noDisplay("DISPLAY", "");
+    TScopedEnvironment noWayland("WAYLAND_DISPLAY", "");
+    TMainWindow& window = OpenWindow(Home, Folder.Path);
     TBrowserPane& pane = *window.LeftPane();
     DoubleClick(pane, "three.zip");
     ASSERT_EQ(pane.ArchiveId, 1);
@@ -181,8 +181,8 @@ TEST_F(PaneArchive, DoubleClickingAMemberViewsTheSelectedMembersInTheSession) {
 }
 
 TEST_F(PaneArchive, ChoosingAPlaceClosesTheArchive) {
-    TEnvironmentVariable home("HOME", Home);
-    TMainWindow& window = OpenWindow(Home, Folder.Path());
+    TScopedEnvironment home("HOME", Home);
+    TMainWindow& window = OpenWindow(Home, Folder.Path);
     TBrowserPane& pane = *window.LeftPane();
     DoubleClick(pane, "three.zip");
     ASSERT_EQ(pane.ArchiveId, 1);
@@ -241,8 +241,8 @@ using PaneDrives = TWindowTest;
 TEST_F(PaneDrives, AChosenPlaceReturnsToTheFolderLastUsedThere) {
     const std::string home = MakeFolder("home");
     const std::string work = MakeFolder("home/work");
-    TEnvironmentVariable homeVariable("HOME", home);
-    TMainWindow& window = OpenWindow(work, Folder.Path());
+    TScopedEnvironment homeVariable("HOME", home);
+    TMainWindow& window = OpenWindow(work, Folder.Path);
     TBrowserPane& pane = *window.LeftPane();
     auto* drives = pane.findChild<QComboBox*>(QStringLiteral("DriveList"));
     ASSERT_GE(drives->count(), 2);
@@ -252,8 +252,8 @@ TEST_F(PaneDrives, AChosenPlaceReturnsToTheFolderLastUsedThere) {
 
     QTest::keyClick(drives, Qt::Key_Down);
     EXPECT_EQ(drives->currentIndex(), 1);
-    EXPECT_EQ(pane.Path, Folder.Path());
-    EXPECT_EQ(TitleOf(pane), QString::fromStdString(Folder.Path()));
+    EXPECT_EQ(pane.Path, Folder.Path);
+    EXPECT_EQ(TitleOf(pane), QString::fromStdString(Folder.Path));
 
     QTest::keyClick(drives, Qt::Key_Up);
     EXPECT_EQ(drives->currentIndex(), 0);

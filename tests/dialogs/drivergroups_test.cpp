@@ -4,6 +4,8 @@
 // driver opens its real dialog, which is closed with OK.
 
 #include "dialogrun.h"
+#include "support/scripteduser.h"
+#include "support/tempfolder.h"
 #include "drivers/arjobject.h"
 #include "drivers/lharcobject.h"
 #include "drivers/pakobject.h"
@@ -12,7 +14,6 @@
 #include "drivers/zooobject.h"
 
 #include <QDialog>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,7 +22,7 @@
 namespace kestra::test {
 namespace {
 
-class TOkUser : public TRecordingUser, public TMenuBar {
+class TOkUser : public TScriptedUser {
 public:
     std::vector<std::string> Opened;
     std::vector<std::string> Accepted;
@@ -34,8 +35,6 @@ public:
         }
         return run.Accepted;
     }
-    void CheckMenuItem(int, bool) override {}
-    void EnableMenuItem(int, bool) override {}
 };
 
 struct TDriverDialogs {
@@ -58,10 +57,10 @@ const TDriverDialogs DriverDialogs[] = {
 };
 
 TEST(DriverGroups, EveryDialogCommandOpensADialogOfItsGroupsShape) {
-    QTemporaryDir folder;
+    TTempFolder folder;
     for (const auto& driver : DriverDialogs) {
         TOkUser user;
-        TDriverHost host{user, user, folder.filePath("kestra.ini").toStdString()};
+        TDriverHost host{user, user, folder.File("kestra.ini")};
         auto object = driver.Make(host);
         for (const int id : driver.DialogCommands) {
             SCOPED_TRACE(testing::Message() << driver.Driver << " command " << id);

@@ -1,6 +1,7 @@
 #include "drivers/commandline.h"
 
-#include "scripteduser.h"
+#include "support/scripteduser.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 

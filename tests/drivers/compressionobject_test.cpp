@@ -2,19 +2,21 @@
 #include "drivers/compressionobject.h"
 #include "shell/commandfile.h"
 
-#include "scripteduser.h"
+#include "support/files.h"
+#include "support/scripteduser.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 
 namespace kestra {
 namespace {
 
+using test::ReadFile;
 using test::TScriptedUser;
 using test::TTempFolder;
 
@@ -38,16 +40,6 @@ private:
     std::array<TToggle, 2> ToggleTable{
         {{MoveId, &MoveFiles}, {SubdirectoriesId, &CreateSubdirectories}}};
 };
-
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 class CompressionObjectTest : public ::testing::Test {
 protected:

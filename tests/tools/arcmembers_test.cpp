@@ -3,7 +3,8 @@
 #include "tools/common/dostime.h"
 #include "tools/pak/arcmembers.h"
 
-#include "toolstest.h"
+#include "support/files.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace kestra {
 namespace {
 
 using test::TTempFolder;
-using test::WriteTestFile;
+using test::WriteFile;
 
 std::string Le(std::uint32_t value, int width) {
     std::string bytes;
@@ -37,7 +38,7 @@ std::string Member(int method, const std::string& name, const std::string& data,
 TEST(ArcMembersTest, ReadsEveryHeaderKind) {
     TTempFolder folder;
     const std::string path = folder.File("a.pak");
-    WriteTestFile(path, Member(2, "-lead.txt", "lead\n", 5) + Member(1, "OLD.TXT", "old", 3) +
+    WriteFile(path, Member(2, "-lead.txt", "lead\n", 5) + Member(1, "OLD.TXT", "old", 3) +
                             Member(8, "CRUNCHED.TXT", "xyz", 900) +
                             Member(2, "thirteen.char", "", 0) + "\x1A" + std::string(1, '\0') +
                             "PAK's own records after the end");
@@ -59,10 +60,10 @@ TEST(ArcMembersTest, DamagedArchiveIsRefused) {
     const std::string path = folder.File("a.pak");
     std::string error;
     const std::string member = Member(2, "a.txt", "data", 4);
-    WriteTestFile(path, member.substr(0, member.size() - 1));
+    WriteFile(path, member.substr(0, member.size() - 1));
     EXPECT_FALSE(ReadArcMembers(path, error));
     EXPECT_EQ(error, "a member is cut off");
-    WriteTestFile(path, member);
+    WriteFile(path, member);
     EXPECT_FALSE(ReadArcMembers(path, error));
     EXPECT_EQ(error, "not an ARC or PAK archive, or a damaged one");
 }

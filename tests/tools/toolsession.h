@@ -8,7 +8,10 @@
 // interpreter that wraps /bin/sh (the session's COMSPEC).
 
 #include "shell/selection.h"
-#include "toolstest.h"
+#include "support/files.h"
+#include "support/process.h"
+#include "support/scripteduser.h"
+#include "support/tempfolder.h"
 
 #include <string>
 #include <utility>
