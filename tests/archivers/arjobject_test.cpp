@@ -221,9 +221,7 @@ int RunCommandFile(const std::string& folder) {
 class ArjRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!FindProgram("arj")) {
-            GTEST_SKIP() << "arj is not installed";
-        }
+        ASSERT_TRUE(FindProgram("arj")) << "arj (Debian package arj) is not installed";
         std::filesystem::create_directories(Source);
         std::filesystem::create_directories(Target);
         std::filesystem::create_directories(Bench.Folder.File("archive folder"));
