@@ -97,8 +97,7 @@ TEST_F(Opening, AnAssociationAProgramOrTheEditor) {
 TEST_F(Opening, AnEditorThatCannotBeStartedIsReported) {
     const std::string folder = MakeFolder("files");
     MakeFile(folder + "/notes.txt", "words\n");
-    TMainWindow& window =
-        OpenWindow(folder, Folder.Path, {{"EditorName", "/nonexistent/editor"}});
+    TMainWindow& window = OpenWindow(folder, Folder.Path, {{"EditorName", "/nonexistent/editor"}});
     TMessageBoxes boxes;
     DoubleClick(*window.LeftPane(), "notes.txt");
     ASSERT_EQ(boxes.Seen.size(), 1u);

@@ -4,9 +4,9 @@
 // settings file and the real archiver table; a scripted user.
 
 #include "dialogrun.h"
-#include "support/scripteduser.h"
 #include "programfolder.h"
 #include "support/scripteddialog.h"
+#include "support/scripteduser.h"
 #include "support/tempfolder.h"
 
 #include "dialogs/pathsetupdialog.h"

@@ -4,14 +4,14 @@
 // driver opens its real dialog, which is closed with OK.
 
 #include "dialogrun.h"
-#include "support/scripteduser.h"
-#include "support/tempfolder.h"
 #include "drivers/arjobject.h"
 #include "drivers/lharcobject.h"
 #include "drivers/pakobject.h"
 #include "drivers/pkzipobject.h"
 #include "drivers/uueobject.h"
 #include "drivers/zooobject.h"
+#include "support/scripteduser.h"
+#include "support/tempfolder.h"
 
 #include <QDialog>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // edits which item of the group, the radio runs, the edit limits and Help.
 
 #include "dialogrun.h"
-#include "support/scripteduser.h"
 #include "dialogtable.h"
+#include "support/scripteduser.h"
 
 #include "dialogs/optiondialogs.h"
 

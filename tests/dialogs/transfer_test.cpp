@@ -2,8 +2,8 @@
 // stores the edited controls in the group's order, Cancel stores nothing.
 
 #include "dialogrun.h"
-#include "support/scripteduser.h"
 #include "dialogtable.h"
+#include "support/scripteduser.h"
 
 #include <QDialog>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // and ARJ, and the section sizes of UUENCODE.
 
 #include "dialogrun.h"
-#include "support/scripteduser.h"
 #include "dialogtable.h"
+#include "support/scripteduser.h"
 
 #include <QDialog>
 #include <gtest/gtest.h>

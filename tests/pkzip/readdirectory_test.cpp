@@ -16,8 +16,8 @@ TEST_F(ReadDirectoryTest, ListsTheMembersAndMarksTheArchiveAsZip) {
     std::filesystem::create_directory(Folder.File("sub"));
     std::ofstream(Folder.File("a b.txt")) << "hello";
     std::ofstream(Folder.File("sub/c.txt")) << "0123456789";
-    const test::TProgramRun zip = test::RunProgram({"zip", "-q", "a.zip", "a b.txt", "sub/c.txt"},
-                                                   Folder.Path);
+    const test::TProgramRun zip =
+        test::RunProgram({"zip", "-q", "a.zip", "a b.txt", "sub/c.txt"}, Folder.Path);
     ASSERT_EQ(zip.Status, 0) << "zip (Debian package zip): " << zip.Output;
     TPkZipObject object(Host);
     TArchiveDirectory directory;

@@ -190,7 +190,8 @@ TEST(ProfileWriteFailure, FolderThatIsAFile) {
 TEST(ProfileWriteFailure, SettingsNameThatIsAFolder) {
     TTempFolder folder;
     ASSERT_EQ(mkdir(folder.File("kestra.ini").c_str(), 0700), 0);
-    EXPECT_FALSE(WritePrivateProfileString("Kestra", "EditorName", "nano", folder.File("kestra.ini")));
+    EXPECT_FALSE(
+        WritePrivateProfileString("Kestra", "EditorName", "nano", folder.File("kestra.ini")));
     EXPECT_TRUE(std::filesystem::is_directory(folder.File("kestra.ini")));
 }
 

@@ -84,8 +84,8 @@ bool Collect(int fd, std::string& output, TClock::time_point deadline) {
 // is killed and -1 returned.
 int Reap(pid_t pid, TClock::time_point deadline) {
     int status = 0;
-    const bool ended = WaitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; },
-                                 Left(deadline));
+    const bool ended =
+        WaitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, Left(deadline));
     if (!ended) {
         ::kill(-pid, SIGKILL);
         ::waitpid(pid, &status, 0);

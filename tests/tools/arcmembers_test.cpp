@@ -39,9 +39,8 @@ TEST(ArcMembersTest, ReadsEveryHeaderKind) {
     TTempFolder folder;
     const std::string path = folder.File("a.pak");
     WriteFile(path, Member(2, "-lead.txt", "lead\n", 5) + Member(1, "OLD.TXT", "old", 3) +
-                            Member(8, "CRUNCHED.TXT", "xyz", 900) +
-                            Member(2, "thirteen.char", "", 0) + "\x1A" + std::string(1, '\0') +
-                            "PAK's own records after the end");
+                        Member(8, "CRUNCHED.TXT", "xyz", 900) + Member(2, "thirteen.char", "", 0) +
+                        "\x1A" + std::string(1, '\0') + "PAK's own records after the end");
     std::string error;
     const std::optional<std::vector<TArcMember>> members = ReadArcMembers(path, error);
     ASSERT_TRUE(members) << error;

@@ -3,10 +3,10 @@
 
 #include "tools/lha/lzhmembers.h"
 
-#include "tools/zoo/zooarchive.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/tempfolder.h"
+#include "tools/zoo/zooarchive.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +115,8 @@ TEST(LzhMembersTest, NamesAsStoredAndAsLhasaExtractsThem) {
     EXPECT_EQ(run.Status, 0) << run.Output;
     for (const TLzhMember& member : *members) {
         if (!member.IsFolder) {
-            EXPECT_FALSE(ReadFile(folder.File(member.LhasaName)).value_or("").empty()) << member.Name;
+            EXPECT_FALSE(ReadFile(folder.File(member.LhasaName)).value_or("").empty())
+                << member.Name;
         }
     }
 }

@@ -264,8 +264,7 @@ TEST_P(PakExtractTest, ReplacesFilesAsTheLineSays) {
     const TSessionRun run = Extract(&selection, c.Answers);
     ASSERT_TRUE(run.Ended) << run.Output;
     EXPECT_EQ(run.Statuses, std::vector<int>{0}) << run.Output;
-    EXPECT_EQ(ReadFile(Out + "/plain.txt"),
-              c.ReplacesNewer ? ContentOf("plain.txt") : "newer\n");
+    EXPECT_EQ(ReadFile(Out + "/plain.txt"), c.ReplacesNewer ? ContentOf("plain.txt") : "newer\n");
     EXPECT_EQ(ReadFile(Out + "/a b.txt"), c.ReplacesOlder ? ContentOf("a b.txt") : "older\n");
     ExpectContents(Out, {"$HOME.txt"});
 }

@@ -1,8 +1,8 @@
 #include "toolsession.h"
 
 #include "drivers/pkzipobject.h"
-#include "support/terminalrun.h"
 #include "shell/commandfile.h"
+#include "support/terminalrun.h"
 
 #include <algorithm>
 #include <cstdlib>
