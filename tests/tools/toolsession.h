@@ -7,6 +7,7 @@
 // its environment. Each line's exit status is shown after it by a command
 // interpreter that wraps /bin/sh (the session's COMSPEC).
 
+#include "drivers/compressionobject.h"
 #include "shell/selection.h"
 #include "support/files.h"
 #include "support/process.h"
