@@ -3,6 +3,7 @@
 #include "tools/common/dostime.h"
 #include "tools/pak/arcmembers.h"
 
+#include "support/bytes.h"
 #include "support/files.h"
 #include "support/tempfolder.h"
 
@@ -11,16 +12,9 @@
 namespace kestra {
 namespace {
 
+using test::Le;
 using test::TTempFolder;
 using test::WriteFile;
-
-std::string Le(std::uint32_t value, int width) {
-    std::string bytes;
-    for (int i = 0; i < width; ++i) {
-        bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-    }
-    return bytes;
-}
 
 // A member of method 2 (stored) with the full header, or of method 1 with
 // the old one that has no original size.

@@ -3,6 +3,7 @@
 
 #include "tools/lha/lzhmembers.h"
 
+#include "support/bytes.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/tempfolder.h"
@@ -13,18 +14,11 @@
 namespace kestra {
 namespace {
 
+using test::Le;
 using test::ReadFile;
 using test::RunProgram;
 using test::TTempFolder;
 using test::WriteFile;
-
-std::string Le(std::uint32_t value, int width) {
-    std::string bytes;
-    for (int i = 0; i < width; ++i) {
-        bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-    }
-    return bytes;
-}
 
 // An extended header: its size (type, data and the next size), type, data.
 std::string Extension(char type, const std::string& data) {

@@ -2,10 +2,10 @@
 // run by vantor, done by the front-ends; every archive made is checked with
 // unzip and with Kestra's ZIP reader.
 
+#include "archivertest.h"
 #include "drivers/pkzipobject.h"
 #include "platform/files.h"
 #include "shell/commandfile.h"
-#include "toolsession.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,6 @@ namespace kestra {
 namespace {
 
 using namespace test;
-using TNames = std::vector<std::string>;
 
 // Names that a shell, a pattern or a switch reader would take for something
 // else, and letters beyond ASCII.
@@ -25,23 +24,6 @@ const TNames TopFiles{"plain.txt", "with blank.txt", "quo'te\"s.txt",        "$H
                       "[x].txt",   "-lead.txt",      "\xC3\xBCn\xC3\xAF.txt"};
 const TNames FolderFiles{"dir [1]/in $x.txt", "dir [1]/deep/d.txt"};
 constexpr const char* Folder = "dir [1]";
-
-std::string ContentOf(const std::string& name) {
-    std::string content;
-    for (int i = 0; i < 20; ++i) {
-        content += "content of " + name + "\n";
-    }
-    return content;
-}
-
-// 1 January of year, local time.
-std::time_t StartOf(int year) {
-    std::tm day{};
-    day.tm_year = year - 1900;
-    day.tm_mday = 1;
-    day.tm_isdst = -1;
-    return std::mktime(&day);
-}
 
 class ZipFamilyTest : public ::testing::Test {
 protected:
