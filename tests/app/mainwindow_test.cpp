@@ -30,8 +30,8 @@ protected:
         ASSERT_TRUE(WritePrivateProfileString("Kestra", "Version", "2.0", Ini()));
     }
     std::unique_ptr<TMainWindow> MakeWindow() {
-        auto window = std::make_unique<TMainWindow>(
-            TStartup{Ini(), Folder.Path, Folder.Path}, QStringLiteral("Kestra 2.0"));
+        auto window = std::make_unique<TMainWindow>(TStartup{Ini(), Folder.Path, Folder.Path},
+                                                    QStringLiteral("Kestra 2.0"));
         window->SetupWindow();
         return window;
     }
