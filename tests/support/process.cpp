@@ -80,14 +80,15 @@ bool Collect(int fd, std::string& output, TClock::time_point deadline) {
     }
 }
 
-// The exit status once pid has ended by the deadline; otherwise its group
-// is killed and -1 returned.
+// The exit status once pid has ended by the deadline; otherwise it and its
+// group, when it leads one, are killed and -1 returned.
 int Reap(pid_t pid, TClock::time_point deadline) {
     int status = 0;
     const bool ended =
         WaitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, Left(deadline));
     if (!ended) {
         ::kill(-pid, SIGKILL);
+        ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);
         return -1;
     }
