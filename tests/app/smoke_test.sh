@@ -5,6 +5,7 @@
 set -euo pipefail
 kestra=$1
 
+# shellcheck source=../support/xsession.sh
 source "$(dirname "$0")/../support/xsession.sh"
 start_x_server 1024x768
 mkdir "$work/home"

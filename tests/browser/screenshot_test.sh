@@ -9,6 +9,7 @@ set -euo pipefail
 kestra=$1
 picture=$2
 
+# shellcheck source=../support/xsession.sh
 source "$(dirname "$0")/../support/xsession.sh"
 start_x_server 800x600
 

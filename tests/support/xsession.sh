@@ -1,11 +1,12 @@
+# shellcheck shell=bash
 # Sourced by the tests that run the real kestra on a private X server: a
 # scratch folder $work removed at the end, the server, the program with a
 # home of its own, and its main window.
 
 work=$(mktemp -d)
 cleanup() {
-    [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null || true
-    [[ -n "${x_pid:-}" ]] && kill "$x_pid" 2>/dev/null || true
+    if [[ -n "${app_pid:-}" ]]; then kill "$app_pid" 2>/dev/null || true; fi
+    if [[ -n "${x_pid:-}" ]]; then kill "$x_pid" 2>/dev/null || true; fi
     wait 2>/dev/null || true
     rm -rf "$work"
 }
@@ -22,7 +23,8 @@ start_x_server() {
     if [[ ! -s "$work/display" ]]; then
         echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1
     fi
-    export DISPLAY=":$(head -n1 "$work/display")"
+    DISPLAY=":$(head -n1 "$work/display")"
+    export DISPLAY
 }
 
 # start_kestra KESTRA HOME: the program with nothing of this environment but
