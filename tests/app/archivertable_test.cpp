@@ -1,7 +1,7 @@
 #include "app/mainwindow.h"
 #include "drivers/zooobject.h"
 #include "platform/profile.h"
-#include "testfolder.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +10,16 @@
 namespace kestra {
 namespace {
 
-using test::TTestFolder;
+using test::TTempFolder;
 
 class ArchiverTableTest : public testing::Test {
 protected:
     ArchiverTableTest()
-        : Window(TStartup{Folder.File("kestra.ini"), Folder.Path(), Folder.Path()},
+        : Window(TStartup{Folder.File("kestra.ini"), Folder.Path, Folder.Path},
                  QStringLiteral("Kestra 2.0")),
           Table(Window.Archivers()) {}
 
-    TTestFolder Folder;
+    TTempFolder Folder;
     TMainWindow Window;
     TArchiverTable& Table;
 };

@@ -1,13 +1,13 @@
 #include "app/kestrasettings.h"
 #include "platform/profile.h"
-#include "testfolder.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
 namespace kestra {
 namespace {
 
-using test::TTestFolder;
+using test::TTempFolder;
 
 TEST(KestraSettings, ShellConfigOnlyZeroMeansOff) {
     struct {
@@ -31,7 +31,7 @@ TEST(KestraSettings, ShellConfigOnlyZeroMeansOff) {
 }
 
 TEST(KestraSettings, MissingFileGivesEveryDefault) {
-    TTestFolder folder;
+    TTempFolder folder;
     const auto s = ReadKestraSettings(folder.File("kestra.ini"), "/opt/kestra", "/home/user");
     EXPECT_EQ(s.ProgramDirectory, "/opt/kestra");
     EXPECT_EQ(s.WorkDirectory, "/home/user");
@@ -46,7 +46,7 @@ TEST(KestraSettings, MissingFileGivesEveryDefault) {
 }
 
 TEST(KestraSettings, StoredValuesWinWithoutRegardToCase) {
-    TTestFolder folder;
+    TTempFolder folder;
     const auto ini = folder.File("kestra.ini");
     ASSERT_TRUE(WritePrivateProfileString("KESTRA", "browser1path", "/srv/a b", ini));
     ASSERT_TRUE(WritePrivateProfileString("Kestra", "ShellConfig", "10", ini));
@@ -60,7 +60,7 @@ TEST(KestraSettings, StoredValuesWinWithoutRegardToCase) {
 }
 
 TEST(KestraSettings, VersionMarksTheFirstRunDone) {
-    TTestFolder folder;
+    TTempFolder folder;
     const auto ini = folder.File("kestra.ini");
     ASSERT_TRUE(WritePrivateProfileString("Kestra", "Version", "1.9", ini));
     EXPECT_TRUE(IsFirstRun(ini));

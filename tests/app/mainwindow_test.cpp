@@ -9,7 +9,7 @@
 #include "operations/commandtable.h"
 #include "platform/files.h"
 #include "platform/profile.h"
-#include "testfolder.h"
+#include "support/tempfolder.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -23,7 +23,7 @@
 namespace kestra {
 namespace {
 
-using test::TTestFolder;
+using test::TTempFolder;
 
 // One window over a settings file of its own, past its first run unless a
 // test wants that.
@@ -33,14 +33,14 @@ protected:
         ASSERT_TRUE(WritePrivateProfileString("Kestra", "Version", "2.0", Ini()));
     }
     std::unique_ptr<TMainWindow> MakeWindow() {
-        auto window = std::make_unique<TMainWindow>(
-            TStartup{Ini(), Folder.Path(), Folder.Path()}, QStringLiteral("Kestra 2.0"));
+        auto window = std::make_unique<TMainWindow>(TStartup{Ini(), Folder.Path, Folder.Path},
+                                                    QStringLiteral("Kestra 2.0"));
         window->SetupWindow();
         return window;
     }
     std::string Ini() const { return Folder.File("kestra.ini"); }
 
-    TTestFolder Folder;
+    TTempFolder Folder;
 };
 
 // "text|id|flags" per item, "-" for a separator, ">" and "<" around a submenu.
@@ -242,8 +242,8 @@ Qt::CursorShape OverrideShape() {
 // An inner wait that ends leaves the outer one's cursor; a message box asked
 // during a wait shows the arrow, and the wait comes back after it.
 TEST(WaitCursor, WaitsNestAndQuestionsAreAskedUnderTheArrow) {
-    TTestFolder folder;
-    const std::string programDirectory = folder.Path();
+    TTempFolder folder;
+    const std::string programDirectory = folder.Path;
     TQtUserInterface ui(nullptr, programDirectory);
     ASSERT_EQ(QApplication::overrideCursor(), nullptr);
     ui.SetWaitCursor(true);

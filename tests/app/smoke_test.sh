@@ -5,34 +5,12 @@
 set -euo pipefail
 kestra=$1
 
-work=$(mktemp -d)
-cleanup() {
-    [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null || true
-    [[ -n "${x_pid:-}" ]] && kill "$x_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-x_pid=$!
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
-
+# shellcheck source=../support/xsession.sh
+source "$(dirname "$0")/../support/xsession.sh"
+start_x_server 1024x768
 mkdir "$work/home"
-env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$work/home" "$kestra" > "$work/kestra.log" 2>&1 &
-app_pid=$!
-
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --name '^Kestra 2\.0$' 2>/dev/null | head -n1 || true)
-    [[ -n "$window" ]] && break
-    sleep 0.1
-done
-if [[ -z "$window" ]]; then
-    echo "no window titled 'Kestra 2.0' appeared"; cat "$work/kestra.log"; exit 1
-fi
+start_kestra "$kestra" "$work/home"
+wait_for_window
 
 ini="$work/home/.config/kestra/kestra.ini"
 section=$(awk '/^\[/{s=tolower($0)} s=="[kestra]"' "$ini" 2>/dev/null || true)

@@ -8,7 +8,8 @@
 #include "platform/files.h"
 #include "shell/commandfile.h"
 
-#include "scripteduser.h"
+#include "support/scripteduser.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,20 +24,9 @@
 
 namespace kestra::test {
 
-// Records every option dialog it is asked to run and ends it with Cancel.
-class TDialogUser : public TScriptedUser {
-public:
-    std::vector<TOptionGroup> Dialogs;
-
-    bool OptionDialog(TOptionGroup& group) override {
-        Dialogs.push_back(group);
-        return false;
-    }
-};
-
 template <class TObject> class TBench {
 public:
-    TDialogUser User;
+    TScriptedUser User;
     TTempFolder Folder;
     std::string SettingsFile = Folder.File("kestra.ini");
     TDriverHost Host{User, User, SettingsFile};

@@ -1,11 +1,12 @@
 #include "drivers/arjobject.h"
 
 #include "archivertest.h"
+#include "support/environment.h"
+#include "support/process.h"
 
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <list>
 
 namespace kestra {
 namespace {
@@ -200,30 +201,17 @@ INSTANTIATE_TEST_SUITE_P(Lines, ArjLineTest, ::testing::ValuesIn(Cases()),
 // Runs the command file with /bin/sh in folder, as the session does line by
 // line, with the session's password variables; its exit status.
 int RunCommandFile(const std::string& folder) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::chdir(folder.c_str()) != 0) {
-            ::_exit(126);
-        }
-        for (const auto& [name, value] : SessionPasswords()) {
-            ::setenv(name.c_str(), value.c_str(), 1);
-        }
-        std::freopen("/dev/null", "r", stdin);
-        std::freopen("/dev/null", "w", stdout);
-        ::execl("/bin/sh", "sh", CommandFileName().c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
+    std::list<test::TScopedEnvironment> passwords;
+    for (const auto& [name, value] : SessionPasswords()) {
+        passwords.emplace_back(name, value);
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return test::RunProgram({"/bin/sh", CommandFileName()}, folder).Status;
 }
 
 class ArjRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!FindProgram("arj")) {
-            GTEST_SKIP() << "arj is not installed";
-        }
+        ASSERT_TRUE(FindProgram("arj")) << "arj (Debian package arj) is not installed";
         std::filesystem::create_directories(Source);
         std::filesystem::create_directories(Target);
         std::filesystem::create_directories(Bench.Folder.File("archive folder"));

@@ -39,7 +39,7 @@ TEST_F(PaneNavigation, DoubleClicksEnterAndLeaveFolders) {
     MakeFile(folder + "/docs/inner.txt", "abc");
     MakeFolder("home/my dir");
     MakeFile(folder + "/my dir/x y.txt", "");
-    TMainWindow& window = OpenWindow(Folder.Path(), folder);
+    TMainWindow& window = OpenWindow(Folder.Path, folder);
     TBrowserPane& pane = *window.RightPane();
 
     DoubleClick(pane, "docs");
@@ -66,7 +66,7 @@ TEST_F(PaneNavigation, DoubleClicksEnterAndLeaveFolders) {
 }
 
 TEST_F(PaneNavigation, AFolderOfTheRootIsJoinedWithoutADoubledSlash) {
-    TMainWindow& window = OpenWindow("/", Folder.Path());
+    TMainWindow& window = OpenWindow("/", Folder.Path);
     TBrowserPane& pane = *window.LeftPane();
     DoubleClick(pane, "tmp");
     EXPECT_EQ(pane.Path, "/tmp");
@@ -109,7 +109,7 @@ protected:
         ASSERT_EQ(::symlink(KESTRA_TEST_VANTOR, Folder.File("vantor").c_str()), 0);
         MakeFile(Folder.File("vantor.desktop"),
                  ReadWholeFile(KESTRA_TEST_SESSION_FILE).value_or(""));
-        PatchSessionFile(Folder.Path());
+        PatchSessionFile(Folder.Path);
         ASSERT_TRUE(WritePrivateProfileString("PKZIP", "UncompName", uncompName,
                                               Folder.File("kestra.ini")));
         NoDisplay.emplace("DISPLAY", "");
@@ -118,12 +118,12 @@ protected:
 
     std::string Home;
     std::string Archive;
-    std::optional<TEnvironmentVariable> NoDisplay;
-    std::optional<TEnvironmentVariable> NoWayland;
+    std::optional<TScopedEnvironment> NoDisplay;
+    std::optional<TScopedEnvironment> NoWayland;
 };
 
 TEST_F(PaneArchive, AZipOpensLikeAFolderAndItsFirstLineClosesIt) {
-    TMainWindow& window = OpenWindow(Home, Folder.Path());
+    TMainWindow& window = OpenWindow(Home, Folder.Path);
     TBrowserPane& pane = *window.LeftPane();
     DoubleClick(pane, "three.zip");
     EXPECT_EQ(pane.ArchiveId, 1);
@@ -147,7 +147,7 @@ TEST_F(PaneArchive, AZipOpensLikeAFolderAndItsFirstLineClosesIt) {
 
 TEST_F(PaneArchive, AnUnreadableArchiveIsReportedAndTheFolderShownAgain) {
     MakeFile(Home + "/broken.zip", "no archive at all");
-    TMainWindow& window = OpenWindow(Home, Folder.Path());
+    TMainWindow& window = OpenWindow(Home, Folder.Path);
     TBrowserPane& pane = *window.LeftPane();
     TMessageBoxes boxes;
     DoubleClick(pane, "broken.zip");
@@ -158,7 +158,7 @@ TEST_F(PaneArchive, AnUnreadableArchiveIsReportedAndTheFolderShownAgain) {
 }
 
 TEST_F(PaneArchive, AnArchiveSpoiledWhileOpenIsReportedOnRefresh) {
-    TMainWindow& window = OpenWindow(Home, Folder.Path());
+    TMainWindow& window = OpenWindow(Home, Folder.Path);
     TBrowserPane& pane = *window.LeftPane();
     DoubleClick(pane, "three.zip");
     ASSERT_EQ(pane.ArchiveId, 1);
@@ -173,7 +173,7 @@ TEST_F(PaneArchive, AnArchiveSpoiledWhileOpenIsReportedOnRefresh) {
 // as there is no display; the recorder stands in for PKUNZIP.
 TEST_F(PaneArchive, DoubleClickingAMemberViewsTheSelectedMembersInTheSession) {
     UseTheRealRunner(MakeRecorder());
-    TMainWindow& window = OpenWindow(Home, Folder.Path());
+    TMainWindow& window = OpenWindow(Home, Folder.Path);
     TBrowserPane& pane = *window.LeftPane();
     DoubleClick(pane, "three.zip");
     ASSERT_EQ(pane.ArchiveId, 1);
@@ -202,7 +202,7 @@ TEST_F(PaneArchive, ASessionIsNeitherEndedNorDoubledByTheCommandsChosenMeanwhile
                        recorder + "' \"$@\"\n");
     ASSERT_EQ(::chmod(gate.c_str(), 0755), 0);
     UseTheRealRunner(gate);
-    TMainWindow& window = OpenWindow(Home, Folder.Path());
+    TMainWindow& window = OpenWindow(Home, Folder.Path);
     TBrowserPane& pane = *window.LeftPane();
     DoubleClick(pane, "three.zip");
     ASSERT_EQ(pane.ArchiveId, 1);
@@ -250,8 +250,8 @@ TEST_F(PaneArchive, ASessionIsNeitherEndedNorDoubledByTheCommandsChosenMeanwhile
 }
 
 TEST_F(PaneArchive, ChoosingAPlaceClosesTheArchive) {
-    TEnvironmentVariable home("HOME", Home);
-    TMainWindow& window = OpenWindow(Home, Folder.Path());
+    TScopedEnvironment home("HOME", Home);
+    TMainWindow& window = OpenWindow(Home, Folder.Path);
     TBrowserPane& pane = *window.LeftPane();
     DoubleClick(pane, "three.zip");
     ASSERT_EQ(pane.ArchiveId, 1);
@@ -310,8 +310,8 @@ using PaneDrives = TWindowTest;
 TEST_F(PaneDrives, AChosenPlaceReturnsToTheFolderLastUsedThere) {
     const std::string home = MakeFolder("home");
     const std::string work = MakeFolder("home/work");
-    TEnvironmentVariable homeVariable("HOME", home);
-    TMainWindow& window = OpenWindow(work, Folder.Path());
+    TScopedEnvironment homeVariable("HOME", home);
+    TMainWindow& window = OpenWindow(work, Folder.Path);
     TBrowserPane& pane = *window.LeftPane();
     auto* drives = pane.findChild<QComboBox*>(QStringLiteral("DriveList"));
     ASSERT_GE(drives->count(), 2);
@@ -321,8 +321,8 @@ TEST_F(PaneDrives, AChosenPlaceReturnsToTheFolderLastUsedThere) {
 
     QTest::keyClick(drives, Qt::Key_Down);
     EXPECT_EQ(drives->currentIndex(), 1);
-    EXPECT_EQ(pane.Path, Folder.Path());
-    EXPECT_EQ(TitleOf(pane), QString::fromStdString(Folder.Path()));
+    EXPECT_EQ(pane.Path, Folder.Path);
+    EXPECT_EQ(TitleOf(pane), QString::fromStdString(Folder.Path));
 
     QTest::keyClick(drives, Qt::Key_Up);
     EXPECT_EQ(drives->currentIndex(), 0);

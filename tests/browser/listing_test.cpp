@@ -89,7 +89,7 @@ TEST_F(Listing, ARealFolderInTheClassicColumns) {
     SetDate(at("docs"), 1999, 12, 31);
     SetDate(parent, 2001, 2, 3);
 
-    TMainWindow& window = OpenWindow(folder, Folder.Path());
+    TMainWindow& window = OpenWindow(folder, Folder.Path);
     const TBrowserPane& pane = *window.LeftPane();
     EXPECT_EQ(LineTexts(pane), (QStringList{
                                    "\\..            <DIR> 02/03/01",
@@ -119,7 +119,7 @@ TEST_F(Listing, ARealFolderInTheClassicColumns) {
 }
 
 TEST_F(Listing, TheRootHasNoParentLine) {
-    TMainWindow& window = OpenWindow("/", Folder.Path());
+    TMainWindow& window = OpenWindow("/", Folder.Path);
     EXPECT_EQ(RowOf(*window.LeftPane(), ".."), -1);
     EXPECT_GE(RowOf(*window.LeftPane(), "tmp"), 0);
 }
@@ -129,7 +129,7 @@ TEST_F(Listing, AVanishedFolderListsTheNearestFolderAbove) {
     const std::string kept = MakeFolder("kept");
     MakeFile(kept + "/here.txt", "x");
     const std::string gone = MakeFolder("kept/gone");
-    TMainWindow& window = OpenWindow(gone, Folder.Path());
+    TMainWindow& window = OpenWindow(gone, Folder.Path);
     TBrowserPane& pane = *window.LeftPane();
     ASSERT_EQ(::rmdir(gone.c_str()), 0);
     pane.Refresh();

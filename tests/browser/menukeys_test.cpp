@@ -30,7 +30,7 @@ QString OpenMenuTitle() {
 // Help is an ordinary menu of the bar: the last one, next to File when the
 // bar is walked round.
 TEST_F(MenuKeys, HelpIsTheLastMenuAlongTheBar) {
-    TMainWindow& window = OpenActiveWindow(Folder.Path(), Folder.Path());
+    TMainWindow& window = OpenActiveWindow(Folder.Path, Folder.Path);
     QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier);
     ASSERT_EQ(OpenMenuTitle(), "&File");
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Left);

@@ -67,7 +67,7 @@ protected:
     }
 
     std::string Recorder;
-    std::list<TEnvironmentVariable> Variables;
+    std::list<TScopedEnvironment> Variables;
 };
 
 TEST_F(Opening, AnAssociationAProgramOrTheEditor) {
@@ -86,7 +86,7 @@ TEST_F(Opening, AnAssociationAProgramOrTheEditor) {
         MakeFile(folder + "/" + c.Name, c.Content);
         ASSERT_EQ(::chmod((folder + "/" + c.Name).c_str(), c.Executable ? 0755 : 0644), 0);
     }
-    TMainWindow& window = OpenWindow(folder, Folder.Path(), {{"EditorName", Recorder}});
+    TMainWindow& window = OpenWindow(folder, Folder.Path, {{"EditorName", Recorder}});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         DoubleClick(*window.LeftPane(), c.Name);
@@ -97,8 +97,7 @@ TEST_F(Opening, AnAssociationAProgramOrTheEditor) {
 TEST_F(Opening, AnEditorThatCannotBeStartedIsReported) {
     const std::string folder = MakeFolder("files");
     MakeFile(folder + "/notes.txt", "words\n");
-    TMainWindow& window =
-        OpenWindow(folder, Folder.Path(), {{"EditorName", "/nonexistent/editor"}});
+    TMainWindow& window = OpenWindow(folder, Folder.Path, {{"EditorName", "/nonexistent/editor"}});
     TMessageBoxes boxes;
     DoubleClick(*window.LeftPane(), "notes.txt");
     ASSERT_EQ(boxes.Seen.size(), 1u);

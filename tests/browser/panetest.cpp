@@ -1,6 +1,7 @@
 #include "panetest.h"
 
 #include "platform/profile.h"
+#include "support/files.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QTest>
 
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
@@ -27,7 +27,7 @@ TMainWindow& TWindowTest::OpenWindow(const std::string& left, const std::string&
     for (const auto& [key, value] : keys) {
         EXPECT_TRUE(WritePrivateProfileString("Kestra", key, value, ini));
     }
-    Window = std::make_unique<TMainWindow>(TStartup{ini, Folder.Path(), Folder.Path()},
+    Window = std::make_unique<TMainWindow>(TStartup{ini, Folder.Path, Folder.Path},
                                            QStringLiteral("Kestra 2.0"));
     Window->SetupWindow();
     Window->show();
@@ -42,9 +42,7 @@ std::string TWindowTest::MakeFolder(const std::string& name) const {
 }
 
 void TWindowTest::MakeFile(const std::string& path, std::string_view content) const {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << content;
-    EXPECT_TRUE(file.flush()) << path;
+    EXPECT_TRUE(WriteFile(path, std::string(content))) << path;
 }
 
 std::string TWindowTest::MakeRecorder() {
@@ -142,22 +140,6 @@ TMessageBoxes::TMessageBoxes() {
         box->button(QMessageBox::Ok)->click();
     });
     Watch.start(10);
-}
-
-TEnvironmentVariable::TEnvironmentVariable(const char* name, const std::string& value)
-    : Name(name) {
-    if (const char* old = std::getenv(name)) {
-        Old = old;
-    }
-    ::setenv(name, value.c_str(), 1);
-}
-
-TEnvironmentVariable::~TEnvironmentVariable() {
-    if (Old) {
-        ::setenv(Name, Old->c_str(), 1);
-    } else {
-        ::unsetenv(Name);
-    }
 }
 
 void SetDate(const std::string& path, int year, int month, int day) {

@@ -5,7 +5,8 @@
 
 #include "app/mainwindow.h"
 #include "browser/browserpane.h"
-#include "testfolder.h"
+#include "support/environment.h"
+#include "support/tempfolder.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,19 +29,6 @@ namespace kestra::test {
 
 using TSettingsKeys = std::vector<std::pair<std::string, std::string>>;
 
-// An environment variable set for one test, restored afterwards.
-class TEnvironmentVariable {
-public:
-    TEnvironmentVariable(const char* name, const std::string& value);
-    ~TEnvironmentVariable();
-    TEnvironmentVariable(const TEnvironmentVariable&) = delete;
-    TEnvironmentVariable& operator=(const TEnvironmentVariable&) = delete;
-
-private:
-    const char* Name;
-    std::optional<std::string> Old;
-};
-
 class TWindowTest : public testing::Test {
 protected:
     // A shown window whose panes start on left and right; settings adds
@@ -57,11 +45,11 @@ protected:
     // The record's lines once the recorder has run; the record is removed.
     std::vector<std::string> WaitForRecord();
 
-    TTestFolder Folder;
+    TTempFolder Folder;
     std::unique_ptr<TMainWindow> Window;
 
 private:
-    std::optional<TEnvironmentVariable> RecordVariable;
+    std::optional<TScopedEnvironment> RecordVariable;
 };
 
 QStringList LineTexts(const TBrowserPane& pane);

@@ -42,7 +42,7 @@ using PaneTitle = TWindowTest;
 TEST_F(PaneTitle, ANarrowPaneShowsTheLastFoldersOfItsPath) {
     const std::string drivers = Folder.File("windows/system/drivers");
     std::filesystem::create_directories(drivers);
-    TMainWindow& window = OpenWindow(drivers, Folder.Path());
+    TMainWindow& window = OpenWindow(drivers, Folder.Path);
     TBrowserPane& pane = *window.LeftPane();
     const int character =
         pane.findChild<QLabel*>(QStringLiteral("TitleBox"))->fontMetrics().averageCharWidth();

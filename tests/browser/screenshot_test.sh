@@ -1,26 +1,17 @@
 #!/usr/bin/env bash
-# Starts the real kestra on a real X server, its panes on a folder with a
-# few files, and keeps a picture of the screen as the artefact $2. Passes
-# when the window appeared and the picture is not empty; the picture itself
-# is for people to look at.
+# Starts the real kestra on a real X server, its left pane on a folder with
+# a few files and its right pane on an empty one, and keeps a picture of the
+# window as the artefact $2. The picture must be the whole window, must not
+# be one flat colour, and the left pane, listing seven more lines than the
+# right, must hold clearly more ink: a pane that lists nothing, the wrong
+# folder, or paints nothing fails.
 set -euo pipefail
 kestra=$1
 picture=$2
 
-work=$(mktemp -d)
-cleanup() {
-    [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null || true
-    [[ -n "${x_pid:-}" ]] && kill "$x_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-x_pid=$!
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
+# shellcheck source=../support/xsession.sh
+source "$(dirname "$0")/../support/xsession.sh"
+start_x_server 800x600
 
 files="$work/files"
 mkdir -p "$files/docs" "$files/photos" "$files/my projects"
@@ -37,21 +28,41 @@ Browser1Path=$files
 Browser2Path=$files/docs
 INI
 
-env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$work/home" "$kestra" > "$work/kestra.log" 2>&1 &
-app_pid=$!
+start_kestra "$kestra" "$work/home"
+wait_for_window
+eval "$(xdotool getwindowgeometry --shell "$window")" # WIDTH and HEIGHT
 
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --name '^Kestra 2\.0$' 2>/dev/null | head -n1 || true)
-    [[ -n "$window" ]] && break
-    sleep 0.1
+# ink X: the dark pixels of the picture in a pane's column from X. Each pane
+# takes a little less than half the window; the buttons between them are
+# left out.
+pane=$((WIDTH * 44 / 100))
+ink() {
+    convert "$picture" -crop "${pane}x${HEIGHT}+${1}+0" +repage -colorspace gray \
+        -threshold 50% -negate -format '%[fx:round(mean*w*h)]' info:
+}
+
+# The panes fill in after the window shows: pictures are taken until the
+# left one shows its listing, for ten seconds at the most.
+for _ in $(seq 20); do
+    sleep 0.5
+    xwd -id "$window" -silent | convert xwd:- "png:$picture"
+    left=$(ink 0)
+    right=$(ink $((WIDTH - pane)))
+    ((left * 2 > right * 3)) && break
 done
-if [[ -z "$window" ]]; then
-    echo "no window titled 'Kestra 2.0' appeared"; cat "$work/kestra.log"; exit 1
+
+size=$(identify -format '%wx%h' "$picture")
+if [[ "$size" != "${WIDTH}x${HEIGHT}" ]]; then
+    echo "the picture is $size, the window ${WIDTH}x${HEIGHT}"; exit 1
 fi
-sleep 1 # the first paint
-xwd -root -silent | convert xwd:- "png:$picture"
-if [[ ! -s "$picture" ]]; then
-    echo "no picture was taken"; exit 1
+colours=$(identify -format '%k' "$picture")
+if ((colours < 16)); then
+    echo "the picture has $colours colours: the window is not painted"; exit 1
 fi
-echo "window $window shown; picture in $picture"
+if ((left * 2 <= right * 3)); then
+    echo "the left pane holds $left dark pixels, the right one $right:" \
+        "the left one does not show its seven more lines"
+    exit 1
+fi
+echo "window $window of $size, $colours colours, $left dark pixels left and $right right;" \
+    "picture in $picture"

@@ -23,7 +23,7 @@ struct TLayoutCase {
 };
 
 TEST_F(WindowLayout, PanesBoxAndIconsFollowTheClientSize) {
-    TMainWindow& window = OpenWindow(Folder.Path(), Folder.Path());
+    TMainWindow& window = OpenWindow(Folder.Path, Folder.Path);
     QWidget* client = window.centralWidget();
     const QSize frame = window.size() - client->size();
     const TLayoutCase cases[] = {
@@ -52,7 +52,7 @@ TEST_F(WindowLayout, PanesBoxAndIconsFollowTheClientSize) {
 // At the smallest size every child of a pane still lies inside it and the
 // file list keeps some lines.
 TEST_F(WindowLayout, NeverSmallerThan430By270AndThePanesStillFit) {
-    TMainWindow& window = OpenWindow(Folder.Path(), Folder.Path());
+    TMainWindow& window = OpenWindow(Folder.Path, Folder.Path);
     window.resize(100, 100);
     QApplication::processEvents();
     EXPECT_EQ(window.size(), QSize(430, 270));
@@ -67,7 +67,7 @@ TEST_F(WindowLayout, NeverSmallerThan430By270AndThePanesStillFit) {
 }
 
 TEST_F(WindowLayout, EveryIconAndTheDragCursorHaveTheirPictures) {
-    TMainWindow& window = OpenWindow(Folder.Path(), Folder.Path());
+    TMainWindow& window = OpenWindow(Folder.Path, Folder.Path);
     const auto icons = window.findChildren<TDropIcon*>();
     ASSERT_EQ(icons.size(), 8); // four in the centre, Comp and Uncomp in each pane
     for (const TDropIcon* icon : icons) {

@@ -2,9 +2,8 @@
 // grows the picture kept above the dialog, a step at a time from the event
 // loop.
 
-#include "dialogrun.h"
-#include "scripteddialog.h"
-#include "testfolder.h"
+#include "support/scripteddialog.h"
+#include "support/tempfolder.h"
 
 #include "app/mainwindow.h"
 #include "operations/commandids.h"
@@ -52,10 +51,10 @@ bool ShowsAPicture(QWidget& widget) {
 }
 
 TEST(AboutDialog, HiddenButtonGrowsThePictureAboveTheDialogStepByStep) {
-    TTestFolder folder;
+    TTempFolder folder;
     const std::string ini = folder.File("kestra.ini");
     WritePrivateProfileString("Kestra", "Version", "2.0", ini);
-    TMainWindow window(TStartup{ini, folder.Path(), folder.Path()}, QStringLiteral("Kestra 2.0"));
+    TMainWindow window(TStartup{ini, folder.Path, folder.Path}, QStringLiteral("Kestra 2.0"));
     window.SetupWindow();
 
     TResizeLog log;

@@ -4,8 +4,8 @@
 
 #include "dialogrun.h"
 #include "dialogtable.h"
-#include "scripteddialog.h"
-#include "testfolder.h"
+#include "support/scripteddialog.h"
+#include "support/tempfolder.h"
 
 #include "app/helpwindow.h"
 #include "app/mainwindow.h"
@@ -136,9 +136,9 @@ protected:
         Window.SetupWindow();
     }
 
-    TTestFolder Folder;
+    TTempFolder Folder;
     std::string Ini = Folder.File("kestra.ini");
-    TMainWindow Window{TStartup{Ini, ProgramFolder, Folder.Path()}, QStringLiteral("Kestra 2.0")};
+    TMainWindow Window{TStartup{Ini, ProgramFolder, Folder.Path}, QStringLiteral("Kestra 2.0")};
 };
 
 TEST_F(HelpFromTheMainWindow, HelpMenuOpensTheIndexAndUsingHelp) {

@@ -3,10 +3,9 @@
 // Save Options, and the choices of New Archive and Convert that last for the
 // run. The window's own user interface shows real message boxes.
 
-#include "dialogrun.h"
 #include "programfolder.h"
-#include "scripteddialog.h"
-#include "testfolder.h"
+#include "support/scripteddialog.h"
+#include "support/tempfolder.h"
 
 #include "app/mainwindow.h"
 #include "operations/commandids.h"
@@ -46,13 +45,13 @@ protected:
     }
 
     std::unique_ptr<TMainWindow> MakeWindow() {
-        auto window = std::make_unique<TMainWindow>(TStartup{Ini, Kestra, Folder.Path()},
+        auto window = std::make_unique<TMainWindow>(TStartup{Ini, Kestra, Folder.Path},
                                                     QStringLiteral("Kestra 2.0"));
         window->SetupWindow();
         return window;
     }
 
-    TTestFolder Folder;
+    TTempFolder Folder;
     std::string Kestra = Folder.File("kestra");
     std::string Ini = Folder.File("kestra.ini");
 };

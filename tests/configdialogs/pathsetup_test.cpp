@@ -5,8 +5,9 @@
 
 #include "dialogrun.h"
 #include "programfolder.h"
-#include "scripteddialog.h"
-#include "testfolder.h"
+#include "support/scripteddialog.h"
+#include "support/scripteduser.h"
+#include "support/tempfolder.h"
 
 #include "dialogs/pathsetupdialog.h"
 #include "platform/files.h"
@@ -41,7 +42,7 @@ protected:
     PathSetupTest()
         : Kestra(Folder.File("kestra-dir")), Bin(Folder.File("bin")),
           Ini(Folder.File("kestra.ini")), Host{User, Menu, Ini}, Archivers(Host),
-          ProgramDirectory(Kestra), WorkDirectory(Folder.Path()), EditorName("sh"),
+          ProgramDirectory(Kestra), WorkDirectory(Folder.Path), EditorName("sh"),
           ScanProgramName("scan"), Target{ProgramDirectory, WorkDirectory, EditorName,
                                           ScanProgramName,  Archivers,     Ini},
           OldPath(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "") {
@@ -82,11 +83,11 @@ protected:
             {"File: '" + path + "' does not exist", "File Path Error", TIcon::None, TButtons::Ok}};
     }
 
-    TTestFolder Folder;
+    TTempFolder Folder;
     std::string Kestra;
     std::string Bin;
     std::string Ini;
-    TRecordingUser User;
+    TScriptedUser User;
     TNoMenu Menu;
     TDriverHost Host;
     TArchiverTable Archivers;
@@ -127,7 +128,7 @@ TEST_F(PathSetupTest, OpensOnTheCurrentValuesUnderTheirLabels) {
         }
         EXPECT_EQ(labels, expected);
         EXPECT_EQ(TextOf(dialog, 201).toStdString(), Kestra);
-        EXPECT_EQ(TextOf(dialog, 240).toStdString(), Folder.Path());
+        EXPECT_EQ(TextOf(dialog, 240).toStdString(), Folder.Path);
         EXPECT_EQ(TextOf(dialog, 239), "sh");
         EXPECT_EQ(TextOf(dialog, 202), "scan");
         EXPECT_EQ(TextOf(dialog, 203), "pkzip");
@@ -153,7 +154,7 @@ TEST_F(PathSetupTest, OkWritesEveryKeyUnderItsName) {
         std::string Value;
     } keys[] = {
         {"Kestra", "QORProgramDirectory", Kestra},
-        {"Kestra", "WorkDirectory", Folder.Path()},
+        {"Kestra", "WorkDirectory", Folder.Path},
         {"Kestra", "EditorName", "sh"},
         {"Kestra", "ScanProgramName", "scan"},
         {"PKZIP", "CompName", "pkzip"},
@@ -300,7 +301,7 @@ TEST_F(PathSetupTest, AMissingProgramStopsTheSequenceWithTheFieldsBeforeItWritte
             EXPECT_EQ(Key("Kestra", later), Unset) << later;
         }
         EXPECT_EQ(ScanProgramName, "scan");
-        EXPECT_EQ(WorkDirectory, Folder.Path());
+        EXPECT_EQ(WorkDirectory, Folder.Path);
 
         Enter(dialog, 235, "pkzipfix");
         Click(dialog, 1);
@@ -384,7 +385,7 @@ TEST_F(PathSetupTest, CancelTakesNothing) {
     EXPECT_FALSE(FileExists(Ini));
     EXPECT_EQ(ProgramDirectory, Kestra);
     EXPECT_EQ(Archivers.ArchiverById(1)->CompName, "pkzip");
-    EXPECT_EQ(WorkDirectory, Folder.Path());
+    EXPECT_EQ(WorkDirectory, Folder.Path);
 }
 
 TEST_F(PathSetupTest, ASettingsFileThatCannotBeWrittenIsReported) {

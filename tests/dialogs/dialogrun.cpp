@@ -2,21 +2,11 @@
 
 #include "dialogs/optiondialogs.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QDialog>
-#include <QLineEdit>
-#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 namespace kestra::test {
-
-int TRecordingUser::MessageBox(std::string_view text, std::string_view caption, TIcon icon,
-                               TButtons buttons) {
-    Messages.push_back({std::string(text), std::string(caption), icon, buttons});
-    return IDOK;
-}
 
 TTestGroup::TTestGroup(TDialogId dialog, std::string_view flags, std::vector<TTextOption> texts)
     : TextValues(texts.begin(), texts.end()) {
@@ -45,22 +35,6 @@ std::vector<std::string> TTestGroup::Texts() const {
     return texts;
 }
 
-namespace {
-
-QDialog* OpenDialog() {
-    if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-        return modal;
-    }
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) {
-            return dialog;
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
-
 TDialogRun RunDialog(TUserInterface& ui, TOptionGroup& group,
                      const std::function<void(QDialog&)>& script) {
     const auto& dialogs = OptionDialogs();
@@ -71,7 +45,7 @@ TDialogRun RunDialog(TUserInterface& ui, TOptionGroup& group,
     }
     TDialogRun run;
     QTimer::singleShot(0, [&] {
-        QDialog* dialog = OpenDialog();
+        QDialog* dialog = ShownDialog();
         if (dialog == nullptr) {
             ADD_FAILURE() << DialogName(group.Dialog) << " did not open";
             return;
@@ -87,39 +61,6 @@ TDialogRun RunDialog(TUserInterface& ui, TOptionGroup& group,
     });
     run.Accepted = runner->second(nullptr, ui, group);
     return run;
-}
-
-template <class Control> Control* FindControl(QDialog& dialog, int id) {
-    auto* control = dialog.findChild<Control*>(QString::number(id));
-    EXPECT_NE(control, nullptr) << "no control " << id << " in "
-                                << dialog.windowTitle().toStdString();
-    return control;
-}
-
-template QAbstractButton* FindControl<QAbstractButton>(QDialog&, int);
-template QLineEdit* FindControl<QLineEdit>(QDialog&, int);
-
-void Click(QDialog& dialog, int id) {
-    if (auto* button = FindControl<QAbstractButton>(dialog, id)) {
-        button->click();
-    }
-}
-
-void Type(QDialog& dialog, int id, const QString& text) {
-    if (auto* edit = FindControl<QLineEdit>(dialog, id)) {
-        edit->clear();
-        QTest::keyClicks(edit, text);
-    }
-}
-
-QString TextOf(QDialog& dialog, int id) {
-    auto* edit = FindControl<QLineEdit>(dialog, id);
-    return edit != nullptr ? edit->text() : QString();
-}
-
-bool IsChecked(QDialog& dialog, int id) {
-    auto* button = FindControl<QAbstractButton>(dialog, id);
-    return button != nullptr && button->isChecked();
 }
 
 } // namespace kestra::test

@@ -5,8 +5,7 @@
 // typing into its controls, found by their ids.
 
 #include "drivers/userinterface.h"
-
-#include <QString>
+#include "support/scripteddialog.h"
 
 #include <deque>
 #include <functional>
@@ -18,36 +17,6 @@
 class QDialog;
 
 namespace kestra::test {
-
-struct TShownMessage {
-    std::string Text;
-    std::string Caption;
-    TIcon Icon;
-    TButtons Buttons;
-
-    bool operator==(const TShownMessage&) const = default;
-};
-
-// Records what the dialogs show through the interface they are given.
-class TRecordingUser : public TUserInterface {
-public:
-    std::vector<TShownMessage> Messages;
-    int Beeps = 0;
-    std::vector<std::pair<std::string, int>> HelpPages;
-
-    int MessageBox(std::string_view text, std::string_view caption, TIcon icon,
-                   TButtons buttons) override;
-    void Beep() override { ++Beeps; }
-    std::optional<std::string> InputDialog(std::string_view, std::string_view, std::string_view,
-                                           std::size_t, bool) override {
-        return std::nullopt;
-    }
-    bool OptionDialog(TOptionGroup&) override { return false; }
-    void SetWaitCursor(bool) override {}
-    void ShowHelp(std::string_view helpFile, int context) override {
-        HelpPages.emplace_back(helpFile, context);
-    }
-};
 
 // An option group as a driver holds it: its flags first, then its texts,
 // which is the shape of every group these dialogs edit.
@@ -78,14 +47,5 @@ struct TDialogRun {
 // script leaves open is closed with Cancel.
 TDialogRun RunDialog(TUserInterface& ui, TOptionGroup& group,
                      const std::function<void(QDialog&)>& script);
-
-// The control with id, or a failed expectation and none.
-template <class Control> Control* FindControl(QDialog& dialog, int id);
-
-void Click(QDialog& dialog, int id);
-// Empties the edit field id and types text into it key by key.
-void Type(QDialog& dialog, int id, const QString& text);
-QString TextOf(QDialog& dialog, int id);
-bool IsChecked(QDialog& dialog, int id);
 
 } // namespace kestra::test

@@ -10,9 +10,10 @@
 #include "drivers/pkzipobject.h"
 #include "drivers/uueobject.h"
 #include "drivers/zooobject.h"
+#include "support/scripteduser.h"
+#include "support/tempfolder.h"
 
 #include <QDialog>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,7 +22,7 @@
 namespace kestra::test {
 namespace {
 
-class TOkUser : public TRecordingUser, public TMenuBar {
+class TOkUser : public TScriptedUser {
 public:
     std::vector<TDialogId> Opened;
     std::vector<TDialogId> Accepted;
@@ -34,8 +35,6 @@ public:
         }
         return run.Accepted;
     }
-    void CheckMenuItem(int, bool) override {}
-    void EnableMenuItem(int, bool) override {}
 };
 
 struct TDriverDialogs {
@@ -61,10 +60,10 @@ const TDriverDialogs DriverDialogs[] = {
 };
 
 TEST(DriverGroups, EveryDialogCommandOpensADialogOfItsGroupsShape) {
-    QTemporaryDir folder;
+    TTempFolder folder;
     for (const auto& driver : DriverDialogs) {
         TOkUser user;
-        TDriverHost host{user, user, folder.filePath("kestra.ini").toStdString()};
+        TDriverHost host{user, user, folder.File("kestra.ini")};
         auto object = driver.Make(host);
         for (const int id : driver.DialogCommands) {
             SCOPED_TRACE(testing::Message() << driver.Driver << " command " << id);

@@ -3,6 +3,7 @@
 
 #include "dialogrun.h"
 #include "dialogtable.h"
+#include "support/scripteduser.h"
 
 #include "dialogs/optiondialogs.h"
 
@@ -36,7 +37,7 @@ std::vector<std::string> TitlesIn(QDialog& dialog) {
 
 TEST_P(DialogLayout, ShowsItsCaptionControlsAndTitles) {
     const TDialogRow& row = GetParam();
-    TRecordingUser user;
+    TScriptedUser user;
     TTestGroup group(row.Id, row.Flags(), row.TextFields(false));
     RunDialog(user, group.Group, [&](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle().toStdString(), row.Caption);
@@ -82,7 +83,7 @@ TEST_P(DialogLayout, EachItemTransfersThroughItsControl) {
     const auto flagControls = row.FlagControls();
     for (int on = -1; on < static_cast<int>(flagControls.size()); ++on) {
         SCOPED_TRACE(on);
-        TRecordingUser user;
+        TScriptedUser user;
         TTestGroup shown(row.Id, row.Flags(on), row.TextFields(true));
         RunDialog(user, shown.Group, [&](QDialog& dialog) {
             for (std::size_t i = 0; i < flagControls.size(); ++i) {
@@ -118,7 +119,7 @@ TEST_P(DialogLayout, EachItemTransfersThroughItsControl) {
 // A click moves the choice within its run and leaves the other runs alone.
 TEST_P(DialogLayout, RadioRunsHoldOneChoiceEach) {
     const TDialogRow& row = GetParam();
-    TRecordingUser user;
+    TScriptedUser user;
     TTestGroup group(row.Id, row.Flags(), row.TextFields(true));
     std::string expected = row.Flags();
     const auto flagControls = row.FlagControls();
@@ -150,7 +151,7 @@ TEST_P(DialogLayout, RadioRunsHoldOneChoiceEach) {
 // However wide the group's text, an edit takes no more than its limit.
 TEST_P(DialogLayout, EditsRefuseCharactersBeyondTheirLimit) {
     const TDialogRow& row = GetParam();
-    TRecordingUser user;
+    TScriptedUser user;
     std::vector<TTextOption> wide = row.TextFields(false);
     for (TTextOption& field : wide) {
         field.MaxLength += 10;
@@ -166,7 +167,7 @@ TEST_P(DialogLayout, EditsRefuseCharactersBeyondTheirLimit) {
 
 TEST_P(DialogLayout, HelpOpensItsPageAndKeepsTheDialogOpen) {
     const TDialogRow& row = GetParam();
-    TRecordingUser user;
+    TScriptedUser user;
     TTestGroup group(row.Id, row.Flags(), row.TextFields(true));
     bool stayedOpen = false;
     const TDialogRun run = RunDialog(user, group.Group, [&](QDialog& dialog) {

@@ -3,6 +3,7 @@
 
 #include "dialogrun.h"
 #include "dialogtable.h"
+#include "support/scripteduser.h"
 
 #include <QDialog>
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ class Transfer : public testing::TestWithParam<TTransferCase> {};
 
 TEST_P(Transfer, OkStoresTheEditedControls) {
     const TTransferCase& c = GetParam();
-    TRecordingUser user;
+    TScriptedUser user;
     TTestGroup group(c.Dialog, c.Flags, Fields(c));
     const TDialogRun run = RunDialog(user, group.Group, [&](QDialog& dialog) {
         for (const TControlRow* control : DialogRow(c.Dialog).FlagControls()) {
@@ -73,7 +74,7 @@ TEST_P(Transfer, OkStoresTheEditedControls) {
 
 TEST_P(Transfer, CancelAfterTheSameEditsStoresNothing) {
     const TTransferCase& c = GetParam();
-    TRecordingUser user;
+    TScriptedUser user;
     TTestGroup group(c.Dialog, c.Flags, Fields(c));
     const std::vector<std::string> texts = group.Texts();
     const TDialogRun run = RunDialog(user, group.Group, [&](QDialog& dialog) {

@@ -3,6 +3,7 @@
 
 #include "dialogrun.h"
 #include "dialogtable.h"
+#include "support/scripteduser.h"
 
 #include <QDialog>
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ class DateFilter : public testing::TestWithParam<TDateCase> {};
 TEST_P(DateFilter, OkTakesOnlyADate) {
     const TDateCase& c = GetParam();
     const TDialogRow& row = DialogRow(c.Dialog);
-    TRecordingUser user;
+    TScriptedUser user;
     TTestGroup group(c.Dialog, row.Flags(), row.TextFields(false));
     const TDialogRun run = RunDialog(user, group.Group, [&](QDialog& dialog) {
         Click(dialog, row.FlagControls().back()->Id);
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(YearMonthDay, DateFilter,
                                          TDateCase{TDialogId::ArjDate, "92 231", false}));
 
 TEST(DateFilterDialog, StaysUsableAfterARefusal) {
-    TRecordingUser user;
+    TScriptedUser user;
     TTestGroup group(TDialogId::ZipDate, "010", DialogRow(TDialogId::ZipDate).TextFields(false));
     bool firstOkRefused = false;
     const TDialogRun run = RunDialog(user, group.Group, [&](QDialog& dialog) {
@@ -107,7 +108,7 @@ class UueSizes : public testing::TestWithParam<TUueCase> {};
 
 TEST_P(UueSizes, OkTakesOnlyNumbers) {
     const TUueCase& c = GetParam();
-    TRecordingUser user;
+    TScriptedUser user;
     TTestGroup group(TDialogId::UueOptions, "01001", {{"950", 6}, {"0", 6}});
     const TDialogRun run = RunDialog(user, group.Group, [&](QDialog& dialog) {
         Click(dialog, 102);

@@ -4,7 +4,8 @@
 #include "drivers/pkzipobject.h"
 #include "drivers/zooobject.h"
 
-#include "scripteduser.h"
+#include "support/scripteduser.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 

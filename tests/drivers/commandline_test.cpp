@@ -1,16 +1,15 @@
 #include "drivers/commandline.h"
 
-#include "scripteduser.h"
+#include "support/process.h"
+#include "support/scripteduser.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 namespace kestra {
 namespace {
@@ -88,21 +87,11 @@ TEST_P(QuoteTest, WritesTheExpectedWord) {
 
 // What /bin/sh makes of a line: the output of running it.
 std::optional<std::string> RunShellLine(const std::string& line) {
-    FILE* pipe = ::popen(line.c_str(), "r"); // popen runs /bin/sh -c line
-    if (pipe == nullptr) {
+    test::TProgramRun run = test::RunProgram({"/bin/sh", "-c", line});
+    if (run.Status != 0) {
         return std::nullopt;
     }
-    std::string output;
-    char buffer[256];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, n);
-    }
-    const int status = ::pclose(pipe);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return std::nullopt;
-    }
-    return output;
+    return std::move(run.Output);
 }
 
 // The real proof: the shell hands the program exactly the word that was

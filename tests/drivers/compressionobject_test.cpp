@@ -2,20 +2,23 @@
 #include "drivers/compressionobject.h"
 #include "shell/commandfile.h"
 
-#include "scripteduser.h"
+#include "support/environment.h"
+#include "support/files.h"
+#include "support/process.h"
+#include "support/scripteduser.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <tuple>
 
 namespace kestra {
 namespace {
 
+using test::ReadFile;
 using test::TScriptedUser;
 using test::TTempFolder;
 
@@ -39,16 +42,6 @@ private:
     std::array<TToggle, 2> ToggleTable{
         {{MoveId, &MoveFiles}, {SubdirectoriesId, &CreateSubdirectories}}};
 };
-
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 class CompressionObjectTest : public ::testing::Test {
 protected:
@@ -247,14 +240,9 @@ TEST_F(PasswordTest, TypedPasswordStaysOutOfTheCommandFile) {
     const auto& [variable, value] = SessionPasswords().front();
     EXPECT_EQ(value, password);
 
-    ASSERT_EQ(::setenv(variable.c_str(), value.c_str(), 1), 0);
-    FILE* pipe = ::popen(("printf '%s' " + passwordSwitch).c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[128] = {};
-    const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, pipe);
-    ::pclose(pipe);
-    ::unsetenv(variable.c_str());
-    EXPECT_EQ(std::string(buffer, n), "-s" + password);
+    const test::TScopedEnvironment session(variable, value);
+    EXPECT_EQ(test::RunProgram({"/bin/sh", "-c", "printf '%s' " + passwordSwitch}).Output,
+              "-s" + password);
 }
 
 TEST_F(PasswordTest, NoSwitchWhenCancelledOrEmpty) {

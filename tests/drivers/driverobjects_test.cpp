@@ -5,7 +5,8 @@
 #include "drivers/uueobject.h"
 #include "drivers/zooobject.h"
 
-#include "scripteduser.h"
+#include "support/scripteduser.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 

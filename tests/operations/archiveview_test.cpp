@@ -6,7 +6,8 @@
 #include "operations/archiveview.h"
 #include "operations/shellsessionrunner.h"
 #include "platform/files.h"
-#include "scripteduser.h"
+#include "support/scripteduser.h"
+#include "support/tempfolder.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>

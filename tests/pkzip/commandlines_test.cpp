@@ -4,10 +4,11 @@
 #include "shell/commandfile.h"
 
 #include "pkziptest.h"
+#include "support/environment.h"
+#include "support/process.h"
 
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <functional>
 
 namespace kestra {
@@ -385,19 +386,10 @@ TEST_F(CommandFileTest, ShellGivesTheProgramExactlyTheIntendedWords) {
     const auto line = ReadFile(CommandFileName());
     ASSERT_TRUE(line.has_value());
     const auto& [variable, value] = SessionPasswords().at(0);
-    ASSERT_EQ(::setenv(variable.c_str(), value.c_str(), 1), 0);
-    FILE* pipe = ::popen(line->c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[256];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
-        output.append(buffer, n);
-    }
-    ::pclose(pipe);
-    ::unsetenv(variable.c_str());
-
-    EXPECT_EQ(output, "[-t*]\n[-spa ss'\"$x]\n[-r]\n[-P]\n[-$C]\n[-b/my work $dir]\n"
-                      "[./-it's $HOME;.zip]\n[@/tmp/list file]\n");
+    const test::TScopedEnvironment password(variable, value);
+    EXPECT_EQ(test::RunProgram({"/bin/sh", "-c", *line}).Output,
+              "[-t*]\n[-spa ss'\"$x]\n[-r]\n[-P]\n[-$C]\n[-b/my work $dir]\n"
+              "[./-it's $HOME;.zip]\n[@/tmp/list file]\n");
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The PKZIP object opens ZIP archives made by a real zip program.
 
 #include "pkziptest.h"
+#include "support/process.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace kestra {
@@ -13,14 +13,12 @@ using test::PkZipTest;
 using ReadDirectoryTest = PkZipTest;
 
 TEST_F(ReadDirectoryTest, ListsTheMembersAndMarksTheArchiveAsZip) {
-    if (std::system("command -v zip >/dev/null") != 0) {
-        GTEST_SKIP() << "the zip program (Debian package zip) is not installed";
-    }
     std::filesystem::create_directory(Folder.File("sub"));
     std::ofstream(Folder.File("a b.txt")) << "hello";
     std::ofstream(Folder.File("sub/c.txt")) << "0123456789";
-    ASSERT_EQ(std::system(("cd '" + Folder.Path + "' && zip -q a.zip 'a b.txt' sub/c.txt").c_str()),
-              0);
+    const test::TProgramRun zip =
+        test::RunProgram({"zip", "-q", "a.zip", "a b.txt", "sub/c.txt"}, Folder.Path);
+    ASSERT_EQ(zip.Status, 0) << "zip (Debian package zip): " << zip.Output;
     TPkZipObject object(Host);
     TArchiveDirectory directory;
 

@@ -1,11 +1,14 @@
 #include "platform/files.h"
 
-#include "testsupport.h"
+#include "support/environment.h"
+#include "support/files.h"
+#include "support/tempfolder.h"
 
 #include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -16,10 +19,10 @@
 namespace kestra {
 namespace {
 
-using test::ReadTextFile;
-using test::TScopedEnv;
+using test::ReadFile;
+using test::TScopedEnvironment;
 using test::TTempFolder;
-using test::WriteTextFile;
+using test::WriteFile;
 
 constexpr std::time_t FileTime = 1000000000;
 
@@ -29,17 +32,17 @@ constexpr std::time_t FileTime = 1000000000;
 class FolderListing : public testing::Test {
 protected:
     void SetUp() override {
-        WriteTextFile(Folder / "file.txt", "12345");
+        WriteFile(Folder.File("file.txt"), "12345");
         const timespec times[2] = {{FileTime, 0}, {FileTime, 0}};
-        utimensat(AT_FDCWD, (Folder / "file.txt").c_str(), times, 0);
-        WriteTextFile(Folder / ".hidden", "");
-        WriteTextFile(Folder / "readonly", "ro");
-        chmod((Folder / "readonly").c_str(), 0444);
-        mkdir((Folder / "sub").c_str(), 0555);
-        symlink("sub", (Folder / "link-to-sub").c_str());
-        symlink("file.txt", (Folder / "link-to-file").c_str());
-        symlink("nowhere", (Folder / "dangling").c_str());
-        mkfifo((Folder / "fifo").c_str(), 0600);
+        utimensat(AT_FDCWD, Folder.File("file.txt").c_str(), times, 0);
+        WriteFile(Folder.File(".hidden"), "");
+        WriteFile(Folder.File("readonly"), "ro");
+        chmod(Folder.File("readonly").c_str(), 0444);
+        mkdir(Folder.File("sub").c_str(), 0555);
+        symlink("sub", Folder.File("link-to-sub").c_str());
+        symlink("file.txt", Folder.File("link-to-file").c_str());
+        symlink("nowhere", Folder.File("dangling").c_str());
+        mkfifo(Folder.File("fifo").c_str(), 0600);
     }
 
     TTempFolder Folder;
@@ -86,50 +89,50 @@ TEST_F(FolderListing, ReadFolderListsAllButSystemEntries) {
 
 TEST_F(FolderListing, GetFileInfoDescribesEachPath) {
     for (const TExpectedEntry& expected : ExpectedEntries) {
-        const auto info = GetFileInfo(Folder / expected.Name);
+        const auto info = GetFileInfo(Folder.File(expected.Name));
         ASSERT_TRUE(info) << expected.Name;
         ExpectDescribes(*info, expected);
     }
-    EXPECT_EQ(GetFileInfo(Folder / "file.txt")->ModificationTime, FileTime);
-    EXPECT_EQ(GetFileInfo(Folder / "link-to-file")->ModificationTime, FileTime);
-    EXPECT_EQ(GetFileInfo(Folder / "sub/")->Name, "sub");
+    EXPECT_EQ(GetFileInfo(Folder.File("file.txt"))->ModificationTime, FileTime);
+    EXPECT_EQ(GetFileInfo(Folder.File("link-to-file"))->ModificationTime, FileTime);
+    EXPECT_EQ(GetFileInfo(Folder.File("sub/"))->Name, "sub");
 }
 
 TEST_F(FolderListing, SystemAndMissingEntriesHaveNoInfo) {
-    EXPECT_FALSE(GetFileInfo(Folder / "fifo"));
+    EXPECT_FALSE(GetFileInfo(Folder.File("fifo")));
     EXPECT_FALSE(GetFileInfo("/dev/null"));
-    EXPECT_FALSE(GetFileInfo(Folder / "missing"));
+    EXPECT_FALSE(GetFileInfo(Folder.File("missing")));
 }
 
 TEST_F(FolderListing, UnreadableFolderSaysWhy) {
     std::vector<TFileInfo> entries;
     std::string errorText;
-    EXPECT_FALSE(ReadFolder(Folder / "missing", entries, &errorText));
+    EXPECT_FALSE(ReadFolder(Folder.File("missing"), entries, &errorText));
     EXPECT_EQ(errorText, "No such file or directory");
-    EXPECT_FALSE(ReadFolder(Folder / "file.txt", entries, &errorText));
+    EXPECT_FALSE(ReadFolder(Folder.File("file.txt"), entries, &errorText));
     EXPECT_EQ(errorText, "Not a directory");
 }
 
 TEST_F(FolderListing, ExistenceAndFolderTests) {
-    EXPECT_TRUE(FileExists(Folder / "dangling"));
-    EXPECT_FALSE(FileExists(Folder / "missing"));
-    EXPECT_TRUE(IsDirectory(Folder / "link-to-sub"));
-    EXPECT_FALSE(IsDirectory(Folder / "file.txt"));
-    EXPECT_FALSE(IsDirectory(Folder / "missing"));
+    EXPECT_TRUE(FileExists(Folder.File("dangling")));
+    EXPECT_FALSE(FileExists(Folder.File("missing")));
+    EXPECT_TRUE(IsDirectory(Folder.File("link-to-sub")));
+    EXPECT_FALSE(IsDirectory(Folder.File("file.txt")));
+    EXPECT_FALSE(IsDirectory(Folder.File("missing")));
 }
 
 TEST_F(FolderListing, ReadWholeFileReadsOnlyRegularFiles) {
-    EXPECT_EQ(ReadWholeFile(Folder / "link-to-file"), "12345");
+    EXPECT_EQ(ReadWholeFile(Folder.File("link-to-file")), "12345");
     // A FIFO must neither hang the read nor be read.
-    EXPECT_FALSE(ReadWholeFile(Folder / "fifo"));
-    EXPECT_FALSE(ReadWholeFile(Folder / "sub"));
-    EXPECT_FALSE(ReadWholeFile(Folder / "missing"));
+    EXPECT_FALSE(ReadWholeFile(Folder.File("fifo")));
+    EXPECT_FALSE(ReadWholeFile(Folder.File("sub")));
+    EXPECT_FALSE(ReadWholeFile(Folder.File("missing")));
 }
 
 TEST(FreeSpaceOf, FolderAndMissingPath) {
     TTempFolder folder;
     EXPECT_TRUE(FreeSpace(folder.Path));
-    EXPECT_FALSE(FreeSpace(folder / "missing"));
+    EXPECT_FALSE(FreeSpace(folder.File("missing")));
 }
 
 // --- Atomic writes ----------------------------------------------------------
@@ -137,26 +140,26 @@ TEST(FreeSpaceOf, FolderAndMissingPath) {
 TEST(WriteFileAtomicallyTo, NewFileIsPrivate) {
     TTempFolder folder;
     const std::string content("binary\0data\n", 12);
-    ASSERT_TRUE(WriteFileAtomically(folder / "new", content));
-    EXPECT_EQ(ReadTextFile(folder / "new"), content);
+    ASSERT_TRUE(WriteFileAtomically(folder.File("new"), content));
+    EXPECT_EQ(ReadFile(folder.File("new")), content);
     struct stat st {};
-    stat((folder / "new").c_str(), &st);
+    stat(folder.File("new").c_str(), &st);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 TEST(WriteFileAtomicallyTo, LinkStaysALinkToTheNewContent) {
     TTempFolder folder;
-    WriteTextFile(folder / "real.ini", "old");
-    symlink("real.ini", (folder / "link.ini").c_str());
-    ASSERT_TRUE(WriteFileAtomically(folder / "link.ini", "new"));
-    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.ini"));
-    EXPECT_EQ(ReadTextFile(folder / "real.ini"), "new");
+    WriteFile(folder.File("real.ini"), "old");
+    symlink("real.ini", folder.File("link.ini").c_str());
+    ASSERT_TRUE(WriteFileAtomically(folder.File("link.ini"), "new"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.File("link.ini")));
+    EXPECT_EQ(ReadFile(folder.File("real.ini")), "new");
 }
 
 TEST(WriteFileAtomicallyTo, FailureLeavesNoTemporaryFile) {
     TTempFolder folder;
-    ASSERT_EQ(mkdir((folder / "taken").c_str(), 0700), 0);
-    EXPECT_FALSE(WriteFileAtomically(folder / "taken", "content"));
+    ASSERT_EQ(mkdir(folder.File("taken").c_str(), 0700), 0);
+    EXPECT_FALSE(WriteFileAtomically(folder.File("taken"), "content"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path),
                             std::filesystem::directory_iterator()),
               1);
@@ -264,7 +267,7 @@ TEST(CurrentDirectoryOf, ChangesOnlyToExistingFolders) {
     const std::string real = std::filesystem::canonical(folder.Path).string();
     ASSERT_TRUE(SetCurrentDirectory(folder.Path));
     EXPECT_EQ(CurrentDirectory(), real);
-    EXPECT_FALSE(SetCurrentDirectory(folder / "missing"));
+    EXPECT_FALSE(SetCurrentDirectory(folder.File("missing")));
     EXPECT_EQ(CurrentDirectory(), real);
     SetCurrentDirectory(before);
 }
@@ -275,13 +278,13 @@ TEST(ExecutableDirectoryOf, TheRunningProgram) {
 
 TEST(HomeDirectoryOf, HomeVariableElseUserDatabase) {
     {
-        TScopedEnv home("HOME", "/home/someone/");
+        TScopedEnvironment home("HOME", "/home/someone/");
         EXPECT_EQ(HomeDirectory(), "/home/someone");
     }
     const std::string fromDatabase = getpwuid(getuid())->pw_dir;
     for (const std::optional<std::string>& value :
          {std::optional<std::string>(""), std::optional<std::string>()}) {
-        TScopedEnv home("HOME", value);
+        TScopedEnvironment home("HOME", value);
         EXPECT_EQ(HomeDirectory(), fromDatabase);
     }
 }
@@ -291,15 +294,15 @@ TEST(HomeDirectoryOf, HomeVariableElseUserDatabase) {
 class FindProgramIn : public testing::Test {
 protected:
     void SetUp() override {
-        WriteTextFile(Folder / "tool", "#!/bin/sh\n");
-        chmod((Folder / "tool").c_str(), 0755);
-        WriteTextFile(Folder / "plain", "text");
-        chmod((Folder / "plain").c_str(), 0644);
-        mkdir((Folder / "folder").c_str(), 0755);
+        WriteFile(Folder.File("tool"), "#!/bin/sh\n");
+        chmod(Folder.File("tool").c_str(), 0755);
+        WriteFile(Folder.File("plain"), "text");
+        chmod(Folder.File("plain").c_str(), 0644);
+        mkdir(Folder.File("folder").c_str(), 0755);
     }
 
     TTempFolder Folder;
-    TScopedEnv Path{"PATH", "/nonexistent::" + Folder.Path};
+    TScopedEnvironment Path{"PATH", "/nonexistent::" + Folder.Path};
 };
 
 TEST_F(FindProgramIn, BareNamesOnPathAndPathsAsTheyStand) {
@@ -308,13 +311,13 @@ TEST_F(FindProgramIn, BareNamesOnPathAndPathsAsTheyStand) {
         std::optional<std::string> Expected;
     };
     const TCase cases[] = {
-        {"tool", Folder / "tool"},
-        {Folder / "tool", Folder / "tool"},
+        {"tool", Folder.File("tool")},
+        {Folder.File("tool"), Folder.File("tool")},
         {"plain", std::nullopt},
-        {Folder / "plain", std::nullopt},
+        {Folder.File("plain"), std::nullopt},
         {"folder", std::nullopt},
         {"missing", std::nullopt},
-        {Folder / "missing", std::nullopt},
+        {Folder.File("missing"), std::nullopt},
         {"", std::nullopt},
     };
     for (const TCase& c : cases) {
@@ -325,7 +328,7 @@ TEST_F(FindProgramIn, BareNamesOnPathAndPathsAsTheyStand) {
 TEST_F(FindProgramIn, EmptyPathElementIsTheCurrentFolder) {
     const std::string before = CurrentDirectory();
     SetCurrentDirectory(Folder.Path);
-    TScopedEnv path("PATH", "/nonexistent:");
+    TScopedEnvironment path("PATH", "/nonexistent:");
     EXPECT_EQ(FindProgram("tool"), "./tool");
     SetCurrentDirectory(before);
 }

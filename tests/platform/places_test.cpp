@@ -1,7 +1,8 @@
 #include "platform/places.h"
 
 #include "platform/files.h"
-#include "testsupport.h"
+#include "support/environment.h"
+#include "support/tempfolder.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ TEST(MountedPlacesOf, RealFileSystemsOnceEach) {
 
 TEST(ListPlacesOf, HomeThenRootThenMounts) {
     test::TTempFolder home;
-    test::TScopedEnv homeVariable("HOME", home.Path);
+    test::TScopedEnvironment homeVariable("HOME", home.Path);
     const std::vector<std::string> places = ListPlaces();
     ASSERT_GE(places.size(), 2u);
     EXPECT_EQ(places[0], home.Path);
@@ -55,7 +56,7 @@ TEST(ListPlacesOf, HomeThenRootThenMounts) {
 }
 
 TEST(ListPlacesOf, HomeAtTheRootIsListedOnce) {
-    test::TScopedEnv homeVariable("HOME", "/");
+    test::TScopedEnvironment homeVariable("HOME", "/");
     const std::vector<std::string> places = ListPlaces();
     ASSERT_FALSE(places.empty());
     EXPECT_EQ(places[0], "/");

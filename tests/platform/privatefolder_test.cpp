@@ -1,7 +1,9 @@
 #include "platform/privatefolder.h"
 
 #include "platform/files.h"
-#include "testsupport.h"
+#include "support/environment.h"
+#include "support/files.h"
+#include "support/tempfolder.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -11,7 +13,7 @@
 namespace kestra {
 namespace {
 
-using test::TScopedEnv;
+using test::TScopedEnvironment;
 using test::TTempFolder;
 
 TEST(PrivateFolderOf, MadeOnceAndOnlyForUs) {
@@ -51,7 +53,7 @@ class PrivateFolderBase : public testing::TestWithParam<TRuntimeCase> {};
 TEST_P(PrivateFolderBase, RuntimeFolderOnlyWhenItIsOurs) {
     TTempFolder scratch;
     const std::optional<std::string> runtime = GetParam().Prepare(scratch);
-    TScopedEnv variable("XDG_RUNTIME_DIR", runtime);
+    TScopedEnvironment variable("XDG_RUNTIME_DIR", runtime);
     RemovePrivateFolder();
     const std::string folder = PrivateFolder();
     ASSERT_FALSE(folder.empty());
@@ -65,41 +67,41 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TRuntimeCase{"Ours", [](const TTempFolder& s) { return s.Path; }, true},
                     TRuntimeCase{"Unset", [](const TTempFolder&) { return std::nullopt; }, false},
                     TRuntimeCase{"Relative", [](const TTempFolder&) { return "relative"; }, false},
-                    TRuntimeCase{"Missing", [](const TTempFolder& s) { return s / "missing"; },
+                    TRuntimeCase{"Missing", [](const TTempFolder& s) { return s.File("missing"); },
                                  false},
                     TRuntimeCase{"AFile",
                                  [](const TTempFolder& s) {
-                                     test::WriteTextFile(s / "file", "");
-                                     return s / "file";
+                                     test::WriteFile(s.File("file"), "");
+                                     return s.File("file");
                                  },
                                  false},
                     TRuntimeCase{"ALink",
                                  [](const TTempFolder& s) {
-                                     symlink(s.Path.c_str(), (s / "link").c_str());
-                                     return s / "link";
+                                     symlink(s.Path.c_str(), s.File("link").c_str());
+                                     return s.File("link");
                                  },
                                  false},
                     TRuntimeCase{"SomeoneElses",
                                  [](const TTempFolder& s) {
-                                     mkdir((s / "other").c_str(), 0700);
-                                     chown((s / "other").c_str(), geteuid() + 1, getegid());
-                                     return s / "other";
+                                     mkdir(s.File("other").c_str(), 0700);
+                                     chown(s.File("other").c_str(), geteuid() + 1, getegid());
+                                     return s.File("other");
                                  },
                                  false}),
     [](const testing::TestParamInfo<TRuntimeCase>& info) { return info.param.Name; });
 
 TEST(RemovePrivateFolderOf, RemovesFilesAndLinksButNotWhatLinksPointTo) {
     TTempFolder outside;
-    test::WriteTextFile(outside / "keep", "keep");
+    test::WriteFile(outside.File("keep"), "keep");
     RemovePrivateFolder();
     const std::string folder = PrivateFolder();
-    test::WriteTextFile(folder + "/~qorcmd~.tmp", "line\n");
-    symlink((outside / "keep").c_str(), (folder + "/link").c_str());
+    test::WriteFile(folder + "/~qorcmd~.tmp", "line\n");
+    symlink(outside.File("keep").c_str(), (folder + "/link").c_str());
     symlink(outside.Path.c_str(), (folder + "/folderlink").c_str());
 
     RemovePrivateFolder();
     EXPECT_FALSE(FileExists(folder));
-    EXPECT_EQ(test::ReadTextFile(outside / "keep"), "keep");
+    EXPECT_EQ(test::ReadFile(outside.File("keep")), "keep");
     EXPECT_NE(PrivateFolder(), "");
     RemovePrivateFolder();
 }

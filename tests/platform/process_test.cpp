@@ -1,7 +1,7 @@
 #include "platform/process.h"
 
 #include "platform/files.h"
-#include "testsupport.h"
+#include "support/tempfolder.h"
 
 #include <chrono>
 #include <csignal>
@@ -32,7 +32,7 @@ TEST(StartDetachedProgram, RunsInTheWorkFolder) {
     std::string errorText;
     ASSERT_TRUE(StartDetached({"sh", "-c", "echo made > 'out file'"}, folder.Path, &errorText))
         << errorText;
-    EXPECT_EQ(AwaitFile(folder / "out file"), "made\n");
+    EXPECT_EQ(AwaitFile(folder.File("out file")), "made\n");
 }
 
 TEST(StartDetachedProgram, LeavesNeitherChildNorSession) {
@@ -44,7 +44,7 @@ TEST(StartDetachedProgram, LeavesNeitherChildNorSession) {
     EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
 
-    const auto stat = AwaitFile(folder / "stat");
+    const auto stat = AwaitFile(folder.File("stat"));
     ASSERT_TRUE(stat);
     // After the name in parentheses: state, parent, process group, session.
     std::istringstream fields(stat->substr(stat->rfind(')') + 1));
@@ -68,7 +68,7 @@ class StartFailure : public testing::TestWithParam<TFailureCase> {};
 TEST_P(StartFailure, SaysWhy) {
     TTempFolder folder;
     const TFailureCase& c = GetParam();
-    const std::string workFolder = c.MissingWorkFolder ? folder / "missing" : folder.Path;
+    const std::string workFolder = c.MissingWorkFolder ? folder.File("missing") : folder.Path;
     const std::string expected = (c.MissingWorkFolder ? workFolder + ": " : "") + c.Reason;
     std::string errorText;
     EXPECT_FALSE(StartDetached(c.Argv, workFolder, &errorText));

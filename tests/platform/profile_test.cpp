@@ -1,7 +1,10 @@
 #include "platform/profile.h"
 
-#include "testsupport.h"
+#include "support/environment.h"
+#include "support/files.h"
+#include "support/tempfolder.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/resource.h>
@@ -12,9 +15,10 @@
 namespace kestra {
 namespace {
 
-using test::ReadTextFile;
+using test::ModeOf;
+using test::ReadFile;
 using test::TTempFolder;
-using test::WriteTextFile;
+using test::WriteFile;
 
 std::size_t CountEntries(const std::string& folder) {
     std::size_t count = 0;
@@ -22,12 +26,6 @@ std::size_t CountEntries(const std::string& folder) {
         ++count;
     }
     return count;
-}
-
-mode_t ModeOf(const std::string& path) {
-    struct stat st {};
-    stat(path.c_str(), &st);
-    return st.st_mode & 07777;
 }
 
 // --- Reading --------------------------------------------------------------
@@ -60,8 +58,8 @@ class ProfileRead : public testing::TestWithParam<TReadCase> {};
 
 TEST_P(ProfileRead, FindsValueOrDefault) {
     TTempFolder folder;
-    const std::string file = folder / "kestra.ini";
-    WriteTextFile(file, SettingsText);
+    const std::string file = folder.File("kestra.ini");
+    WriteFile(file, SettingsText);
     const TReadCase& c = GetParam();
     EXPECT_EQ(GetPrivateProfileString(c.Section, c.Key, c.Default, c.BufferSize, file), c.Expected);
 }
@@ -87,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ProfileReadFile, MissingFileOrFolderGivesDefault) {
     TTempFolder folder;
-    EXPECT_EQ(GetPrivateProfileString("Kestra", "Version", "", 10, folder / "none.ini"), "");
-    EXPECT_EQ(GetPrivateProfileString("Kestra", "Version", "1.0", 10, folder / "no/kestra.ini"),
+    EXPECT_EQ(GetPrivateProfileString("Kestra", "Version", "", 10, folder.File("none.ini")), "");
+    EXPECT_EQ(GetPrivateProfileString("Kestra", "Version", "1.0", 10, folder.File("no/kestra.ini")),
               "1.0");
     EXPECT_EQ(GetPrivateProfileString("Kestra", "Version", "1.0", 10, folder.Path), "1.0");
 }
@@ -108,13 +106,13 @@ class ProfileWrite : public testing::TestWithParam<TWriteCase> {};
 
 TEST_P(ProfileWrite, ChangesOnlyTheKeyLine) {
     TTempFolder folder;
-    const std::string file = folder / "kestra.ini";
+    const std::string file = folder.File("kestra.ini");
     const TWriteCase& c = GetParam();
     if (c.Before) {
-        WriteTextFile(file, *c.Before);
+        WriteFile(file, *c.Before);
     }
     ASSERT_TRUE(WritePrivateProfileString(c.Section, c.Key, c.Value, file));
-    EXPECT_EQ(ReadTextFile(file), c.After);
+    EXPECT_EQ(ReadFile(file), c.After);
     EXPECT_EQ(GetPrivateProfileString(c.Section, c.Key, "?", 0, file), c.Value);
 }
 
@@ -142,16 +140,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ProfileWriteFile, NewFileAndFoldersArePrivate) {
     TTempFolder folder;
-    const std::string file = folder / "config/kestra/kestra.ini";
+    const std::string file = folder.File("config/kestra/kestra.ini");
     ASSERT_TRUE(WritePrivateProfileString("Kestra", "EditorName", "vi", file));
     EXPECT_EQ(ModeOf(file), 0600u);
-    EXPECT_EQ(ModeOf(folder / "config/kestra"), 0700u);
+    EXPECT_EQ(ModeOf(folder.File("config/kestra")), 0700u);
 }
 
 TEST(ProfileWriteFile, ExistingFileKeepsItsMode) {
     TTempFolder folder;
-    const std::string file = folder / "kestra.ini";
-    WriteTextFile(file, "[Kestra]\n");
+    const std::string file = folder.File("kestra.ini");
+    WriteFile(file, "[Kestra]\n");
     chmod(file.c_str(), 0644);
     ASSERT_TRUE(WritePrivateProfileString("Kestra", "EditorName", "vi", file));
     EXPECT_EQ(ModeOf(file), 0644u);
@@ -159,9 +157,9 @@ TEST(ProfileWriteFile, ExistingFileKeepsItsMode) {
 
 TEST(ProfileWriteFile, RefusesWhatWouldReadBackDifferently) {
     TTempFolder folder;
-    const std::string file = folder / "kestra.ini";
+    const std::string file = folder.File("kestra.ini");
     const std::string before = "[Kestra]\nEditorName=vi\n";
-    WriteTextFile(file, before);
+    WriteFile(file, before);
     struct TRefused {
         const char* Section;
         const char* Key;
@@ -174,7 +172,7 @@ TEST(ProfileWriteFile, RefusesWhatWouldReadBackDifferently) {
           TRefused{"Kes]tra", "EditorName", "vi"}}) {
         EXPECT_FALSE(WritePrivateProfileString(c.Section, c.Key, c.Value, file)) << c.Key;
     }
-    EXPECT_EQ(ReadTextFile(file), before);
+    EXPECT_EQ(ReadFile(file), before);
 }
 
 // --- Failed writes leave the old file whole ----------------------------
@@ -183,25 +181,26 @@ const char* const OldSettings = "[Kestra]\nEditorName=vi\n";
 
 TEST(ProfileWriteFailure, FolderThatIsAFile) {
     TTempFolder folder;
-    WriteTextFile(folder / "notafolder", OldSettings);
+    WriteFile(folder.File("notafolder"), OldSettings);
     EXPECT_FALSE(WritePrivateProfileString("Kestra", "EditorName", "nano",
-                                           folder / "notafolder/kestra.ini"));
-    EXPECT_EQ(ReadTextFile(folder / "notafolder"), OldSettings);
+                                           folder.File("notafolder/kestra.ini")));
+    EXPECT_EQ(ReadFile(folder.File("notafolder")), OldSettings);
 }
 
 TEST(ProfileWriteFailure, SettingsNameThatIsAFolder) {
     TTempFolder folder;
-    ASSERT_EQ(mkdir((folder / "kestra.ini").c_str(), 0700), 0);
-    EXPECT_FALSE(WritePrivateProfileString("Kestra", "EditorName", "nano", folder / "kestra.ini"));
-    EXPECT_TRUE(std::filesystem::is_directory(folder / "kestra.ini"));
+    ASSERT_EQ(mkdir(folder.File("kestra.ini").c_str(), 0700), 0);
+    EXPECT_FALSE(
+        WritePrivateProfileString("Kestra", "EditorName", "nano", folder.File("kestra.ini")));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.File("kestra.ini")));
 }
 
 // The file size limit makes the new content's write fail half-way, as a
 // full disk would; the rename must then never happen.
 TEST(ProfileWriteFailure, WriteCutShortByFileSizeLimit) {
     TTempFolder folder;
-    const std::string file = folder / "kestra.ini";
-    WriteTextFile(file, OldSettings);
+    const std::string file = folder.File("kestra.ini");
+    WriteFile(file, OldSettings);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -215,7 +214,7 @@ TEST(ProfileWriteFailure, WriteCutShortByFileSizeLimit) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write reported success";
-    EXPECT_EQ(ReadTextFile(file), OldSettings);
+    EXPECT_EQ(ReadFile(file), OldSettings);
     EXPECT_EQ(CountEntries(folder.Path), 1u) << "a temporary file was left behind";
 }
 
@@ -229,8 +228,8 @@ struct TDefaultFileCase {
 class DefaultSettingsFileOf : public testing::TestWithParam<TDefaultFileCase> {};
 
 TEST_P(DefaultSettingsFileOf, ConfigHomeWhenAbsolute) {
-    test::TScopedEnv home("HOME", "/home/user");
-    test::TScopedEnv configHome("XDG_CONFIG_HOME", GetParam().ConfigHome);
+    test::TScopedEnvironment home("HOME", "/home/user");
+    test::TScopedEnvironment configHome("XDG_CONFIG_HOME", GetParam().ConfigHome);
     EXPECT_EQ(DefaultSettingsFile(), GetParam().Expected);
 }
 

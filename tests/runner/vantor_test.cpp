@@ -1,7 +1,10 @@
 // vantor run for real on a pseudo-terminal over command files in a scratch
 // folder; the commands it runs leave files there that show what ran.
 
-#include "terminalrun.h"
+#include "support/files.h"
+#include "support/process.h"
+#include "support/tempfolder.h"
+#include "support/terminalrun.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +12,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <sys/wait.h>
@@ -23,6 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using test::TTerminalRun;
+using test::TTerminalRunSetup;
 
 const std::string ClearedTwice = "\033[H\033[2J\033[H\033[2J";
 const std::string Prompt = "\r\nHit any key to continue...\r\n";
@@ -36,38 +38,26 @@ bool EndedWithZero(const std::optional<int>& status) {
 
 class VantorTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vantortest-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        Folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(Folder); }
-
-    fs::path PathOf(const std::string& name) const { return Folder / name; }
+    std::string PathOf(const std::string& name) const { return Folder.File(name); }
 
     void WriteFile(const std::string& name, const std::string& content) const {
-        std::ofstream(PathOf(name), std::ios::binary) << content;
+        test::WriteFile(PathOf(name), content);
     }
 
     std::string ReadFile(const std::string& name) const {
-        std::ifstream in(PathOf(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return test::ReadFile(PathOf(name)).value_or("");
     }
 
-    bool Exists(const std::string& name) const { return fs::exists(PathOf(name)); }
+    bool Exists(const std::string& name) const { return test::Exists(PathOf(name)); }
 
     bool WaitForFile(const std::string& name) const {
-        const auto deadline = std::chrono::steady_clock::now() + TTerminalRun::Timeout;
-        while (!Exists(name) && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return Exists(name);
+        return test::WaitUntil([&] { return Exists(name); }, TTerminalRun::Timeout);
     }
 
     std::string InstallRecordingShell() const {
         WriteFile("record", RecordingShell);
         fs::permissions(PathOf("record"), fs::perms::owner_all);
-        return PathOf("record").string();
+        return PathOf("record");
     }
 
     // A plain environment with the command file named; `extra` entries follow.
@@ -76,14 +66,14 @@ protected:
         WriteFile("commands", commandFile);
         TTerminalRunSetup setup;
         setup.Program = VANTOR_PATH;
-        setup.Directory = Folder.string();
+        setup.Directory = Folder.Path;
         setup.Environment = {"PATH=/usr/bin:/bin", "TERM=xterm",
-                             "KESTRA_COMMAND_FILE=" + PathOf("commands").string()};
+                             "KESTRA_COMMAND_FILE=" + PathOf("commands")};
         setup.Environment.insert(setup.Environment.end(), extra.begin(), extra.end());
         return setup;
     }
 
-    fs::path Folder;
+    test::TTempFolder Folder;
 };
 
 // Files that run without a pause: the full terminal output and the files the
@@ -238,7 +228,7 @@ TEST_P(VantorNoFileTest, EndsAtOnceWithZero) {
         return entry.starts_with("KESTRA_COMMAND_FILE=");
     });
     if (c.Variable) {
-        const std::string value = c.Variable->empty() ? "" : PathOf(*c.Variable).string();
+        const std::string value = c.Variable->empty() ? "" : PathOf(*c.Variable);
         setup.Environment.push_back("KESTRA_COMMAND_FILE=" + value);
     }
     TTerminalRun run(setup);
@@ -332,7 +322,7 @@ TEST_P(VantorNoTerminalTest, RunsThroughWithoutWaiting) {
     TTerminalRunSetup setup = Setup("touch one\ntouch two\n");
     setup.StdinIsTerminal = false;
     if (c.OutputToFile) {
-        setup.StdoutFile = PathOf("output").string();
+        setup.StdoutFile = PathOf("output");
     }
     TTerminalRun run(setup);
     ASSERT_TRUE(run.Started());

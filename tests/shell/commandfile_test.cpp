@@ -1,7 +1,9 @@
 #include "shell/commandfile.h"
 
 #include "platform/privatefolder.h"
-#include "testsupport.h"
+#include "support/environment.h"
+#include "support/files.h"
+#include "support/process.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "shell/session.h"
 
-#include "testsupport.h"
+#include "support/files.h"
+#include "support/tempfolder.h"
 
-#include <QTemporaryDir>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -14,15 +14,13 @@ using test::WriteFile;
 
 class PatchSessionFileTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(Temporary.isValid()); }
-
     std::string Folder(const std::string& name) {
-        const std::string folder = Temporary.path().toStdString() + "/" + name;
+        const std::string folder = Temporary.File(name);
         std::filesystem::create_directories(folder);
         return folder;
     }
 
-    QTemporaryDir Temporary;
+    test::TTempFolder Temporary;
 };
 
 TEST_F(PatchSessionFileTest, RewritesOnlyTheExecLineOfTheEntryGroup) {
@@ -82,7 +80,7 @@ TEST_P(ExecQuotingTest, QuotesThePathAsDesktopEntriesDo) {
     PatchSessionFile(folder);
 
     std::string expected = GetParam().ExpectedExec;
-    expected.replace(expected.find("BASE"), 4, Temporary.path().toStdString());
+    expected.replace(expected.find("BASE"), 4, Temporary.Path);
     EXPECT_EQ(ReadFile(folder + "/vantor.desktop"), "[Desktop Entry]\nExec=" + expected + "\n");
 }
 

@@ -1,10 +1,12 @@
 #include "shell/session.h"
 
 #include "shell/commandfile.h"
-#include "testsupport.h"
-#include "xdisplay.h"
+#include "support/environment.h"
+#include "support/files.h"
+#include "support/process.h"
+#include "support/tempfolder.h"
+#include "support/xdisplay.h"
 
-#include <QTemporaryDir>
 #include <QTimer>
 #include <atomic>
 #include <condition_variable>
@@ -20,17 +22,25 @@ using namespace std::chrono_literals;
 using test::Exists;
 using test::ReadFile;
 
+// A program folder as Kestra ships it: the built runner and the shipped
+// session file, patched for this folder, plus a tools folder.
+void MakeProgramFolder(const std::string& folder) {
+    std::filesystem::create_directories(folder + "/tools");
+    std::filesystem::create_symlink(KESTRA_TEST_VANTOR, folder + "/vantor");
+    std::filesystem::copy_file(KESTRA_TEST_SESSION_FILE, folder + "/" + SessionFileName);
+    PatchSessionFile(folder);
+}
+
 // A temporary program folder (its name holds a blank, which the session
 // file must quote) and a work folder that is current during the test.
 class SessionTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Temporary.isValid());
-        Base = Temporary.path().toStdString();
+        Base = Temporary.Path;
         Program = Base + "/program folder";
         Work = Base + "/work";
         std::filesystem::create_directories(Work);
-        test::MakeProgramFolder(Program);
+        MakeProgramFolder(Program);
         Current.emplace(Work);
     }
     void TearDown() override {
@@ -54,7 +64,7 @@ protected:
         EXPECT_FALSE(IsShellRunning());
     }
 
-    QTemporaryDir Temporary;
+    test::TTempFolder Temporary;
     std::string Base;
     std::string Program;
     std::string Work;

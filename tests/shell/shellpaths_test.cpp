@@ -2,8 +2,8 @@
 
 #include "platform/files.h"
 #include "platform/places.h"
+#include "support/tempfolder.h"
 
-#include <QTemporaryDir>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -39,13 +39,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, JoinPathTest,
 class ChangeDriveAndDirTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Temporary.isValid());
-        Root = std::filesystem::canonical(Temporary.path().toStdString()).string();
+        Root = std::filesystem::canonical(Temporary.Path).string();
         std::filesystem::create_directories(Root + "/one/two words");
     }
     void TearDown() override { SetCurrentDirectory(Before); }
 
-    QTemporaryDir Temporary;
+    test::TTempFolder Temporary;
     std::string Root;
     std::string Before = CurrentDirectory();
 };

@@ -66,13 +66,13 @@ void TArchiverTest::MakeFolders(const TNames& names) {
     for (const std::string& name : names) {
         std::filesystem::create_directories(
             std::filesystem::path(Source + "/" + name).parent_path());
-        WriteTestFile(Source + "/" + name, ContentOf(name));
+        WriteFile(Source + "/" + name, ContentOf(name));
     }
 }
 
 void TArchiverTest::ExpectContents(const std::string& folder, const TNames& names) {
     for (const std::string& name : names) {
-        EXPECT_EQ(ReadTestFile(folder + "/" + name), ContentOf(name)) << name;
+        EXPECT_EQ(ReadFile(folder + "/" + name), ContentOf(name)) << name;
     }
 }
 

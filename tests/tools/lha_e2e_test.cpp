@@ -74,7 +74,7 @@ protected:
         EXPECT_EQ(run.Status, 0) << run.Output;
         for (const std::string& member : members) {
             const std::string lhasaName = member == "UPPER.TXT" ? "upper.txt" : member;
-            EXPECT_EQ(ReadTestFile(unpacked + "/" + lhasaName), ContentOf(member)) << member;
+            EXPECT_EQ(ReadFile(unpacked + "/" + lhasaName), ContentOf(member)) << member;
         }
     }
 
@@ -103,8 +103,8 @@ TEST_F(LhaTest, CompressesSubfoldersWithTheirPaths) {
 // Store only, date of latest file and a work folder.
 TEST_F(LhaTest, StoresAndDatesTheArchiveByItsNewestFile) {
     std::string compressible(20000, 'z');
-    WriteTestFile(Source + "/plain.txt", compressible, StartOf(2003));
-    WriteTestFile(Source + "/with blank.txt", "old\n", StartOf(2002));
+    WriteFile(Source + "/plain.txt", compressible, StartOf(2003));
+    WriteFile(Source + "/with blank.txt", "old\n", StartOf(2002));
     const std::string work = Session.Folder.File("work dir");
     ASSERT_EQ(::mkdir(work.c_str(), 0755), 0);
     Lha.StoreFilesOnly = true;
@@ -154,11 +154,11 @@ class LhaUpdateTest : public LhaTest, public ::testing::WithParamInterface<TUpda
 // The archive holds an old plain.txt and an UPPER.TXT whose file on disk is
 // older; the folder also has a file the archive lacks.
 TEST_P(LhaUpdateTest, ReplacesNewerFilesAndAddsOnlyWhenUpdating) {
-    WriteTestFile(Source + "/plain.txt", "old\n", StartOf(2001));
-    WriteTestFile(Source + "/UPPER.TXT", "archived\n", StartOf(2001));
+    WriteFile(Source + "/plain.txt", "old\n", StartOf(2001));
+    WriteFile(Source + "/UPPER.TXT", "archived\n", StartOf(2001));
     ASSERT_EQ(Compress(SelectionOf({"plain.txt", "UPPER.TXT"})).Statuses, std::vector<int>{0});
-    WriteTestFile(Source + "/plain.txt", ContentOf("plain.txt"));
-    WriteTestFile(Source + "/UPPER.TXT", "older on disk\n", StartOf(1999));
+    WriteFile(Source + "/plain.txt", ContentOf("plain.txt"));
+    WriteFile(Source + "/UPPER.TXT", "older on disk\n", StartOf(1999));
 
     Lha.CompType = {};
     Lha.CompType[GetParam().CompType] = true;
@@ -198,22 +198,22 @@ TEST_F(LhaTest, ExtractsTheWholeArchiveWithoutSubfolders) {
     expected.insert(expected.end(), {"in $x.txt", "D.TXT"});
     EXPECT_EQ(FilesUnder(Out), Sorted(expected));
     ExpectContents(Out, TopFiles);
-    EXPECT_EQ(ReadTestFile(Out + "/D.TXT"), ContentOf("dir [1]/deep/D.TXT"));
+    EXPECT_EQ(ReadFile(Out + "/D.TXT"), ContentOf("dir [1]/deep/D.TXT"));
 }
 
 // Without Overwrite the user is asked before a file is replaced; with it,
 // not.
 TEST_F(LhaTest, OverwritesAsTheOptionSays) {
     MakeArchive();
-    WriteTestFile(Out + "/plain.txt", "mine\n");
-    WriteTestFile(Out + "/with blank.txt", "mine\n");
-    WriteTestFile(Out + "/$HOME.txt", "mine\n");
+    WriteFile(Out + "/plain.txt", "mine\n");
+    WriteFile(Out + "/with blank.txt", "mine\n");
+    WriteFile(Out + "/$HOME.txt", "mine\n");
     const TSelection asked = SelectionOf({"plain.txt", "with blank.txt"});
     const TSessionRun run = Extract(&asked, {{"overwrite plain.txt? (y/n)", "y\n"},
                                              {"overwrite with blank.txt? (y/n)", "n\n"}});
     ASSERT_TRUE(run.Ended) << run.Output;
     EXPECT_EQ(run.Statuses, std::vector<int>{0}) << run.Output;
-    EXPECT_EQ(ReadTestFile(Out + "/with blank.txt"), "mine\n");
+    EXPECT_EQ(ReadFile(Out + "/with blank.txt"), "mine\n");
     Lha.OverwriteExisting = true;
     const TSelection forced = SelectionOf({"$HOME.txt"});
     const TSessionRun quiet = Extract(&forced);
@@ -226,14 +226,14 @@ TEST_F(LhaTest, OverwritesAsTheOptionSays) {
 // missing one is made.
 TEST_F(LhaTest, ExtractsOnlyNewerFiles) {
     MakeArchive();
-    WriteTestFile(Out + "/plain.txt", "newer\n", std::time(nullptr) + 3600);
-    WriteTestFile(Out + "/with blank.txt", "older\n", StartOf(2000));
+    WriteFile(Out + "/plain.txt", "newer\n", std::time(nullptr) + 3600);
+    WriteFile(Out + "/with blank.txt", "older\n", StartOf(2000));
     Lha.ExtractNewerOnly = true;
     Lha.OverwriteExisting = true;
     const TSelection selection = SelectionOf({"plain.txt", "with blank.txt", "$HOME.txt"});
     const TSessionRun run = Extract(&selection);
     EXPECT_EQ(run.Statuses, std::vector<int>{0}) << run.Output;
-    EXPECT_EQ(ReadTestFile(Out + "/plain.txt"), "newer\n");
+    EXPECT_EQ(ReadFile(Out + "/plain.txt"), "newer\n");
     ExpectContents(Out, {"with blank.txt", "$HOME.txt"});
 }
 
@@ -259,11 +259,11 @@ TEST_F(LhaTest, ListsAndTellsAGoodFromADamagedArchive) {
     Lha.StoreFilesOnly = true;
     MakeArchive();
     const std::string damaged = Archives + "/damaged.lzh";
-    std::string bytes = ReadTestFile(Archive);
+    std::string bytes = ReadFile(Archive).value_or("");
     const std::size_t data = bytes.find("content of plain.txt");
     ASSERT_NE(data, std::string::npos);
     bytes[data + 3] ^= 0x20;
-    WriteTestFile(damaged, bytes);
+    WriteFile(damaged, bytes);
     Session.StartCommandFile();
     Lha.ListCommand(Archive);
     Lha.TestCommand(Archive);
@@ -291,7 +291,7 @@ TEST_F(LhaTest, DeletesMembers) {
 
 TEST_F(LhaTest, SelfExtractingProgramIsRefused) {
     MakeArchive();
-    const std::string before = ReadTestFile(Archive);
+    const std::string before = ReadFile(Archive).value_or("");
     Session.StartCommandFile();
     Lha.SelfExtractCommand(Archive);
     const TSessionRun run = Session.Run(Archives);
@@ -300,7 +300,7 @@ TEST_F(LhaTest, SelfExtractingProgramIsRefused) {
     EXPECT_NE(run.Output.find("no LZH self-extracting program can be made on Linux"),
               std::string::npos)
         << run.Output;
-    EXPECT_EQ(ReadTestFile(Archive), before);
+    EXPECT_EQ(ReadFile(Archive), before);
 }
 
 // An archive named as no shell, switch reader or pattern should see it,

@@ -1,6 +1,7 @@
 #include "tools/common/listfile.h"
 
-#include "toolstest.h"
+#include "support/files.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace kestra {
 namespace {
 
 using test::TTempFolder;
-using test::WriteTestFile;
+using test::WriteFile;
 
 struct TEntryCase {
     const char* Line;
@@ -42,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ListFileTest, ReadsOneNamePerLine) {
     TTempFolder folder;
     // The last line has no line feed, as Kestra writes "every file".
-    WriteTestFile(folder.File("list"), "a b.txt\n\nSUB/*\n-lead\n\xC3\xBC.txt\n*");
+    WriteFile(folder.File("list"), "a b.txt\n\nSUB/*\n-lead\n\xC3\xBC.txt\n*");
     const auto entries = ReadListFile(folder.File("list"));
     ASSERT_TRUE(entries);
     const std::vector<TListEntry> expected{{TEntryKind::Name, "a b.txt"},
@@ -55,8 +56,8 @@ TEST(ListFileTest, ReadsOneNamePerLine) {
 
 TEST(ListFileTest, GathersListsThenCommandLineNames) {
     TTempFolder folder;
-    WriteTestFile(folder.File("one"), "a\n");
-    WriteTestFile(folder.File("two"), "b\n");
+    WriteFile(folder.File("one"), "a\n");
+    WriteFile(folder.File("two"), "b\n");
     const auto entries =
         GatherEntries(TTool("t"), {folder.File("one"), folder.File("two")}, {"c", "D/*"});
     ASSERT_TRUE(entries);
@@ -79,8 +80,8 @@ TEST(ListFileTest, MissingListFileIsSaid) {
 // would hang whoever reads it.
 TEST(ListFileTest, FolderContentsTakeHiddenFilesAndLeaveOutFifos) {
     TTempFolder folder;
-    WriteTestFile(folder.File("b"), "");
-    WriteTestFile(folder.File(".hidden"), "");
+    WriteFile(folder.File("b"), "");
+    WriteFile(folder.File(".hidden"), "");
     ASSERT_EQ(::mkdir(folder.File("sub").c_str(), 0755), 0);
     ASSERT_EQ(::mkfifo(folder.File("fifo").c_str(), 0600), 0);
     const auto entries = FolderContents(folder.Path);

@@ -3,26 +3,22 @@
 
 #include "tools/lha/lzhmembers.h"
 
+#include "support/bytes.h"
+#include "support/files.h"
+#include "support/process.h"
+#include "support/tempfolder.h"
 #include "tools/zoo/zooarchive.h"
-#include "toolstest.h"
 
 #include <gtest/gtest.h>
 
 namespace kestra {
 namespace {
 
-using test::ReadTestFile;
+using test::Le;
+using test::ReadFile;
 using test::RunProgram;
 using test::TTempFolder;
-using test::WriteTestFile;
-
-std::string Le(std::uint32_t value, int width) {
-    std::string bytes;
-    for (int i = 0; i < width; ++i) {
-        bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-    }
-    return bytes;
-}
+using test::WriteFile;
 
 // An extended header: its size (type, data and the next size), type, data.
 std::string Extension(char type, const std::string& data) {
@@ -96,7 +92,7 @@ TEST(LzhMembersTest, NamesAsStoredAndAsLhasaExtractsThem) {
         {"DIR/IN.TXT", "dir/in.txt"}, {"\xC3\x9C.TXT", "\xC3\x9C.TXT"}};
     TTempFolder folder;
     const std::string path = folder.File("t.lzh");
-    WriteTestFile(path, archive);
+    WriteFile(path, archive);
     std::string error;
     const std::optional<std::vector<TLzhMember>> members = ReadLzhMembers(path, error);
     ASSERT_TRUE(members) << error;
@@ -113,7 +109,8 @@ TEST(LzhMembersTest, NamesAsStoredAndAsLhasaExtractsThem) {
     EXPECT_EQ(run.Status, 0) << run.Output;
     for (const TLzhMember& member : *members) {
         if (!member.IsFolder) {
-            EXPECT_FALSE(ReadTestFile(folder.File(member.LhasaName)).empty()) << member.Name;
+            EXPECT_FALSE(ReadFile(folder.File(member.LhasaName)).value_or("").empty())
+                << member.Name;
         }
     }
 }
@@ -123,12 +120,12 @@ TEST(LzhMembersTest, DamagedArchiveIsRefused) {
     TTempFolder folder;
     const std::string path = folder.File("t.lzh");
     std::string error;
-    WriteTestFile(path, std::string(1, '\0'));
+    WriteFile(path, std::string(1, '\0'));
     const std::optional<std::vector<TLzhMember>> empty = ReadLzhMembers(path, error);
     ASSERT_TRUE(empty) << error;
     EXPECT_TRUE(empty->empty());
     const std::string member = ShortMember(1, "A.TXT", "data\n", 'M');
-    WriteTestFile(path, member.substr(0, member.size() - 2));
+    WriteFile(path, member.substr(0, member.size() - 2));
     EXPECT_FALSE(ReadLzhMembers(path, error));
     EXPECT_EQ(error, "a member is cut off");
     EXPECT_FALSE(ReadLzhMembers(folder.File("none.lzh"), error));

@@ -125,11 +125,11 @@ class PakAddTest : public PakTest, public ::testing::WithParamInterface<TAddCase
 // older; the folder also has a b.txt, which the archive lacks.
 TEST_P(PakAddTest, ReplacesMembersAsTheLineSays) {
     const TAddCase& c = GetParam();
-    WriteTestFile(Source + "/plain.txt", "old\n", StartOf(2001));
-    WriteTestFile(Source + "/UP.TXT", "archived\n", StartOf(2001));
+    WriteFile(Source + "/plain.txt", "old\n", StartOf(2001));
+    WriteFile(Source + "/UP.TXT", "archived\n", StartOf(2001));
     MakeArchive({"plain.txt", "UP.TXT"});
-    WriteTestFile(Source + "/plain.txt", ContentOf("plain.txt"));
-    WriteTestFile(Source + "/UP.TXT", "older on disk\n", StartOf(1999));
+    WriteFile(Source + "/plain.txt", ContentOf("plain.txt"));
+    WriteFile(Source + "/UP.TXT", "older on disk\n", StartOf(1999));
 
     Pak.CompType = {};
     Pak.CompType[c.CompType] = true;
@@ -199,8 +199,8 @@ TEST_F(PakTest, MovesIntoAndOutOfTheArchive) {
 // /L dates the archive by its newest member, as arc does; without it the
 // archive is dated when it changes. The work folder is used and left empty.
 TEST_F(PakTest, DatesTheArchiveAsTheOptionSays) {
-    WriteTestFile(Source + "/plain.txt", ContentOf("plain.txt"), StartOf(2003));
-    WriteTestFile(Source + "/a b.txt", ContentOf("a b.txt"), StartOf(2002));
+    WriteFile(Source + "/plain.txt", ContentOf("plain.txt"), StartOf(2003));
+    WriteFile(Source + "/a b.txt", ContentOf("a b.txt"), StartOf(2002));
     const std::string work = Session.Folder.File("work dir");
     ASSERT_EQ(::mkdir(work.c_str(), 0755), 0);
     Pak.WorkDir.Text = work;
@@ -256,17 +256,16 @@ class PakExtractTest : public PakTest, public ::testing::WithParamInterface<TExt
 TEST_P(PakExtractTest, ReplacesFilesAsTheLineSays) {
     const TExtractCase& c = GetParam();
     MakeArchive();
-    WriteTestFile(Out + "/plain.txt", "newer\n", std::time(nullptr) + 3600);
-    WriteTestFile(Out + "/a b.txt", "older\n", StartOf(2000));
+    WriteFile(Out + "/plain.txt", "newer\n", std::time(nullptr) + 3600);
+    WriteFile(Out + "/a b.txt", "older\n", StartOf(2000));
     Pak.UncompOverwrite = {};
     Pak.UncompOverwrite[c.Overwrite] = true;
     const TSelection selection = SelectionOf({"plain.txt", "a b.txt", "$HOME.txt"});
     const TSessionRun run = Extract(&selection, c.Answers);
     ASSERT_TRUE(run.Ended) << run.Output;
     EXPECT_EQ(run.Statuses, std::vector<int>{0}) << run.Output;
-    EXPECT_EQ(ReadTestFile(Out + "/plain.txt"),
-              c.ReplacesNewer ? ContentOf("plain.txt") : "newer\n");
-    EXPECT_EQ(ReadTestFile(Out + "/a b.txt"), c.ReplacesOlder ? ContentOf("a b.txt") : "older\n");
+    EXPECT_EQ(ReadFile(Out + "/plain.txt"), c.ReplacesNewer ? ContentOf("plain.txt") : "newer\n");
+    EXPECT_EQ(ReadFile(Out + "/a b.txt"), c.ReplacesOlder ? ContentOf("a b.txt") : "older\n");
     ExpectContents(Out, {"$HOME.txt"});
 }
 
@@ -304,11 +303,11 @@ TEST_F(PakTest, ListsAndTellsAGoodFromADamagedArchive) {
     MakeArchive();
     // arc packs the members: a byte of plain.txt's packed data is changed.
     const std::string damaged = Archives + "/damaged.pak";
-    std::string bytes = ReadTestFile(Archive);
+    std::string bytes = ReadFile(Archive).value_or("");
     const std::size_t name = bytes.find(std::string("plain.txt") + '\0');
     ASSERT_NE(name, std::string::npos);
     bytes[name - 2 + 29 + 3] ^= 0x20;
-    WriteTestFile(damaged, bytes);
+    WriteFile(damaged, bytes);
     Pak.ViewComments = true;
     Session.StartCommandFile();
     Pak.ListCommand("A.PAK");
@@ -342,7 +341,7 @@ TEST_F(PakTest, DeletesMembers) {
 // says so, fails, and leaves the archive as it was.
 TEST_F(PakTest, CommentAndSelfExtractorAreRefused) {
     MakeArchive();
-    const std::string before = ReadTestFile(Archive);
+    const std::string before = ReadFile(Archive).value_or("");
     Session.StartCommandFile();
     Pak.CommentCommand(Archive);
     Pak.SelfExtractCommand(Archive);
@@ -354,7 +353,7 @@ TEST_F(PakTest, CommentAndSelfExtractorAreRefused) {
     EXPECT_NE(run.Output.find("no PAK self-extracting program can be made on Linux"),
               std::string::npos)
         << run.Output;
-    EXPECT_EQ(ReadTestFile(Archive), before);
+    EXPECT_EQ(ReadFile(Archive), before);
 }
 
 // An archive named as no shell, switch reader or pattern should see it,

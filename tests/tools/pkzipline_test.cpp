@@ -1,7 +1,8 @@
 #include "tools/zip/pkzipline.h"
 
 #include "platform/files.h"
-#include "toolstest.h"
+#include "support/files.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace kestra {
 namespace {
 
 using test::TTempFolder;
-using test::WriteTestFile;
+using test::WriteFile;
 using TWords = std::vector<std::string>;
 
 struct TZipLineCase {
@@ -186,7 +187,7 @@ protected:
             ASSERT_EQ(::mkdir(folder, 0755), 0);
         }
         for (const char* file : {"a", ".hidden", "sub/x", "sub/deep/y", "dir [1]/z"}) {
-            WriteTestFile(file, file);
+            WriteFile(file, file);
         }
     }
     void TearDown() override { SetCurrentDirectory(Previous); }

@@ -6,7 +6,8 @@
 #include "tools/common/placement.h"
 
 #include "platform/files.h"
-#include "toolstest.h"
+#include "support/files.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,9 @@
 namespace kestra {
 namespace {
 
-using test::ReadTestFile;
+using test::ReadFile;
 using test::TTempFolder;
-using test::WriteTestFile;
+using test::WriteFile;
 
 constexpr TTool Tool("testtool");
 constexpr std::time_t Extracted = 1'000'000'000;
@@ -44,7 +45,7 @@ protected:
 
     TPlacement Extract(const std::string& name) {
         const std::string path = Folder.File("scratch/" + name);
-        WriteTestFile(path, "member " + name, Extracted);
+        WriteFile(path, "member " + name, Extracted);
         return {path, name, "member/" + name};
     }
 
@@ -57,16 +58,16 @@ class PlacementRuleTest : public PlacementTest, public ::testing::WithParamInter
 // A file not there is always made, in its folder; one that is there is
 // replaced as the rule says.
 TEST_P(PlacementRuleTest, FollowsTheRule) {
-    WriteTestFile(Folder.File("older"), "mine", Extracted - 10);
-    WriteTestFile(Folder.File("newer"), "mine", Extracted + 10);
+    WriteFile(Folder.File("older"), "mine", Extracted - 10);
+    WriteFile(Folder.File("newer"), "mine", Extracted + 10);
     const std::vector<TPlacement> placements{
         Extract("older"), Extract("newer"), {Folder.File("scratch/new"), "a b/new", "new"}};
-    WriteTestFile(placements[2].Extracted, "member new");
+    WriteFile(placements[2].Extracted, "member new");
     const TPlacementResult result = PlaceExtracted(Tool, placements, GetParam().Rule);
     EXPECT_TRUE(result.Problems.empty());
-    EXPECT_EQ(ReadTestFile("older"), GetParam().ReplacesOlder ? "member older" : "mine");
-    EXPECT_EQ(ReadTestFile("newer"), GetParam().ReplacesNewer ? "member newer" : "mine");
-    EXPECT_EQ(ReadTestFile("a b/new"), "member new");
+    EXPECT_EQ(ReadFile("older"), GetParam().ReplacesOlder ? "member older" : "mine");
+    EXPECT_EQ(ReadFile("newer"), GetParam().ReplacesNewer ? "member newer" : "mine");
+    EXPECT_EQ(ReadFile("a b/new"), "member new");
     EXPECT_EQ(result.Placed.size(),
               1u + GetParam().ReplacesOlder + static_cast<std::size_t>(GetParam().ReplacesNewer));
 }
@@ -99,24 +100,24 @@ protected:
 // The archive changes only when the copy is committed, and keeps its
 // permissions; what else the work leaves goes with the scratch folder.
 TEST_F(ArchiveCopyTest, ArchiveChangesOnlyOnCommit) {
-    WriteTestFile(Archive, "old");
+    WriteFile(Archive, "old");
     ASSERT_EQ(::chmod(Archive.c_str(), 0640), 0);
     {
         TArchiveCopy copy(Archive, "");
         ASSERT_TRUE(copy.Ready());
-        EXPECT_EQ(ReadTestFile(copy.Path()), "old");
-        WriteTestFile(copy.Path(), "dropped");
-        WriteTestFile(copy.Folder() + "/a b.bak", "backup");
+        EXPECT_EQ(ReadFile(copy.Path()), "old");
+        WriteFile(copy.Path(), "dropped");
+        WriteFile(copy.Folder() + "/a b.bak", "backup");
     }
-    EXPECT_EQ(ReadTestFile(Archive), "old");
+    EXPECT_EQ(ReadFile(Archive), "old");
     std::vector<TFileInfo> left;
     ASSERT_TRUE(ReadFolder(Folder.Path, left));
     EXPECT_EQ(left.size(), 1u);
 
     TArchiveCopy copy(Archive, Folder.File(""));
-    WriteTestFile(copy.Path(), "new");
+    WriteFile(copy.Path(), "new");
     ASSERT_TRUE(copy.Commit());
-    EXPECT_EQ(ReadTestFile(Archive), "new");
+    EXPECT_EQ(ReadFile(Archive), "new");
     struct stat info {};
     ASSERT_EQ(::stat(Archive.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -126,9 +127,9 @@ TEST_F(ArchiveCopyTest, NewArchiveAndRefusedLink) {
     TArchiveCopy fresh(Archive, "");
     ASSERT_TRUE(fresh.Ready());
     EXPECT_FALSE(FileExists(fresh.Path()));
-    WriteTestFile(fresh.Path(), "made");
+    WriteFile(fresh.Path(), "made");
     ASSERT_TRUE(fresh.Commit());
-    EXPECT_EQ(ReadTestFile(Archive), "made");
+    EXPECT_EQ(ReadFile(Archive), "made");
 
     const std::string link = Folder.File("link.lzh");
     ASSERT_EQ(::symlink(Archive.c_str(), link.c_str()), 0);
@@ -186,21 +187,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Only a change that checks out replaces the archive.
 TEST_F(ArchiveCopyTest, OnlyACheckedChangeIsCommitted) {
-    WriteTestFile(Archive, "old");
+    WriteFile(Archive, "old");
     {
         TArchiveCopy copy(Archive, "");
-        WriteTestFile(copy.Path(), "wrong");
+        WriteFile(copy.Path(), "wrong");
         EXPECT_EQ(CommitCheckedChange(Tool, "jlha", Archive, copy, {{"a", 1}}, std::nullopt, {}),
                   ExitNotDone);
         EXPECT_EQ(CommitCheckedChange(Tool, "jlha", Archive, copy, {{"a", 1}}, {{}}, {}),
                   ExitNotDone);
     }
-    EXPECT_EQ(ReadTestFile(Archive), "old");
+    EXPECT_EQ(ReadFile(Archive), "old");
     TArchiveCopy copy(Archive, "");
-    WriteTestFile(copy.Path(), "right");
+    WriteFile(copy.Path(), "right");
     EXPECT_EQ(CommitCheckedChange(Tool, "jlha", Archive, copy, {{"a", 1}}, {{{"a", 1}}}, {}),
               ExitDone);
-    EXPECT_EQ(ReadTestFile(Archive), "right");
+    EXPECT_EQ(ReadFile(Archive), "right");
 }
 
 } // namespace

@@ -27,14 +27,14 @@ protected:
         for (const std::string& folder : {Infected, Clean, Signatures, Empty}) {
             ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
         }
-        WriteTestFile(Signatures + "/eicar.com", EicarTestFile());
+        WriteFile(Signatures + "/eicar.com", EicarTestFile());
         const TProgramRun signature = RunProgram({"sigtool", "--md5", "eicar.com"}, Signatures);
         ASSERT_EQ(signature.Status, 0) << signature.Output;
-        WriteTestFile(Database, signature.Output);
+        WriteFile(Database, signature.Output);
         // Hidden, so that "every file" is seen to take hidden files too.
-        WriteTestFile(Infected + "/.hidden eicar", EicarTestFile());
+        WriteFile(Infected + "/.hidden eicar", EicarTestFile());
         for (const std::string& folder : {Infected, Clean}) {
-            WriteTestFile(folder + "/plain $x.txt", "harmless\n");
+            WriteFile(folder + "/plain $x.txt", "harmless\n");
         }
     }
 

@@ -1,7 +1,8 @@
 #include "tools/common/sourcefiles.h"
 
 #include "platform/files.h"
-#include "toolstest.h"
+#include "support/files.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace kestra {
 namespace {
 
 using test::TTempFolder;
-using test::WriteTestFile;
+using test::WriteFile;
 using TNames = std::vector<std::string>;
 
 // A folder with files at two depths, a name twice, a link that leads back
@@ -25,7 +26,7 @@ protected:
         }
         for (const char* file :
              {"a.txt", "-x.txt", "A.ZOO", "sub/b.txt", "sub/a.txt", "sub/deep/c.txt"}) {
-            WriteTestFile(Folder.File(file), file);
+            WriteFile(Folder.File(file), file);
         }
         ASSERT_EQ(::symlink("..", Folder.File("sub/up").c_str()), 0);
         ASSERT_TRUE(SetCurrentDirectory(Folder.Path));
@@ -63,7 +64,7 @@ TEST_P(ChooseSourceFilesTest, TakesWhatTheListNames) {
     for (const TSourceFile& file : choice.Files) {
         paths.push_back(file.Path);
         stored.push_back(file.StoredName);
-        EXPECT_EQ(file.Size, test::ReadTestFile(file.Path).size()) << file.Path;
+        EXPECT_EQ(file.Size, test::ReadFile(file.Path).value_or("").size()) << file.Path;
     }
     EXPECT_EQ(paths, GetParam().Paths);
     EXPECT_EQ(stored, GetParam().Stored);

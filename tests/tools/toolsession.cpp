@@ -1,8 +1,8 @@
 #include "toolsession.h"
 
 #include "drivers/pkzipobject.h"
-#include "runner/terminalrun.h"
 #include "shell/commandfile.h"
+#include "support/terminalrun.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -45,7 +45,7 @@ std::vector<std::string> Lines(const std::string& text) {
 } // namespace
 
 TToolSession::TToolSession() : StatusShell(Folder.File("status-shell")) {
-    WriteTestFile(StatusShell, StatusShellText);
+    WriteFile(StatusShell, StatusShellText);
     ::chmod(StatusShell.c_str(), 0755);
 }
 
@@ -58,7 +58,7 @@ void TToolSession::StartCommandFile() {
 TSessionRun TToolSession::Run(const std::string& folder, const std::vector<TAnswer>& answers,
                               const std::vector<std::string>& environment) {
     TSessionRun result;
-    result.CommandFile = ReadTestFile(CommandFileName());
+    result.CommandFile = ReadFile(CommandFileName()).value_or("");
 
     TTerminalRunSetup setup;
     setup.Program = VANTOR_PATH;

@@ -7,8 +7,12 @@
 // its environment. Each line's exit status is shown after it by a command
 // interpreter that wraps /bin/sh (the session's COMSPEC).
 
+#include "drivers/compressionobject.h"
 #include "shell/selection.h"
-#include "toolstest.h"
+#include "support/files.h"
+#include "support/process.h"
+#include "support/scripteduser.h"
+#include "support/tempfolder.h"
 
 #include <string>
 #include <utility>

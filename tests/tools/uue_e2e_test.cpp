@@ -32,7 +32,7 @@ protected:
         for (const std::string& folder : {Work, Decoded}) {
             ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
         }
-        WriteTestFile(Work + "/" + FileName, Data);
+        WriteFile(Work + "/" + FileName, Data);
     }
 
     TSessionRun Encode() {
@@ -95,7 +95,7 @@ TEST_P(UueRoundTripTest, DecodesWhatWasEncoded) {
 
     const TSessionRun decoded = Decode(Work + "/" + expected.front());
     EXPECT_EQ(decoded.Statuses, std::vector<int>{0}) << decoded.Output;
-    EXPECT_EQ(ReadTestFile(Decoded + "/" + FileName), Data);
+    EXPECT_EQ(ReadFile(Decoded + "/" + FileName), Data);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,11 +119,11 @@ TEST_F(UueTest, DamagedSectionIsNamedAndNothingWritten) {
     Uue.SectionSize.Text = "40";
     EXPECT_EQ(Encode().Statuses, std::vector<int>{0});
     const std::string second = Work + "/" + FileName + ".u02";
-    std::string text = ReadTestFile(second);
+    std::string text = ReadFile(second).value_or("");
     const std::size_t line = text.find("\nM");
     ASSERT_NE(line, std::string::npos);
     text[line + 10] = text[line + 10] == 'A' ? 'B' : 'A';
-    WriteTestFile(second, text);
+    WriteFile(second, text);
 
     const TSessionRun run = Decode(Work + "/" + FileName + ".u01");
     ASSERT_EQ(run.Statuses.size(), 1u) << run.Output;
@@ -139,7 +139,7 @@ TEST_F(UueTest, SharutilsDecodesSingleSectionOutput) {
     const TProgramRun run = RunProgram(
         {"/usr/bin/uudecode", "-o", Decoded + "/out", Work + "/" + FileName + ".uue"}, Decoded);
     EXPECT_EQ(run.Status, 0) << run.Output;
-    EXPECT_EQ(ReadTestFile(Decoded + "/out"), Data);
+    EXPECT_EQ(ReadFile(Decoded + "/out"), Data);
 }
 
 TEST_F(UueTest, DecodesSharutilsOutput) {
@@ -148,7 +148,7 @@ TEST_F(UueTest, DecodesSharutilsOutput) {
     ASSERT_EQ(encoded.Status, 0) << encoded.Output;
     const TSessionRun run = Decode(Work + "/sharutils.uue");
     EXPECT_EQ(run.Statuses, std::vector<int>{0}) << run.Output;
-    EXPECT_EQ(ReadTestFile(Decoded + "/" + FileName), Data);
+    EXPECT_EQ(ReadFile(Decoded + "/" + FileName), Data);
 }
 
 } // namespace

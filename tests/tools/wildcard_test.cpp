@@ -1,7 +1,9 @@
 #include "tools/common/wildcard.h"
 
 #include "platform/files.h"
-#include "toolstest.h"
+#include "support/files.h"
+#include "support/process.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +16,7 @@ namespace {
 
 using test::RunProgram;
 using test::TTempFolder;
-using test::WriteTestFile;
+using test::WriteFile;
 
 struct TEscapeCase {
     const char* Name;
@@ -54,10 +56,10 @@ protected:
     void SetUp() override {
         for (const char* folder : {"S[1]", "S1"}) {
             ASSERT_EQ(::mkdir(Folder.File(folder).c_str(), 0755), 0);
-            WriteTestFile(Folder.File(std::string(folder) + "/in.txt"), folder);
+            WriteFile(Folder.File(std::string(folder) + "/in.txt"), folder);
         }
         for (const std::string& name : FileNames) {
-            WriteTestFile(Folder.File(name), name);
+            WriteFile(Folder.File(name), name);
         }
         const auto made = RunProgram({"sh", "-c", "ls -A | zip -q -r -nw all.zip -@"}, Folder.Path);
         ASSERT_EQ(made.Status, 0) << made.Output;
@@ -94,7 +96,7 @@ TEST_F(InfoZipPatternTest, ZipDeletesExactlyTheNamedMembers) {
     for (const TListEntry& entry : entries) {
         input += InfoZipPattern(entry) + "\n";
     }
-    WriteTestFile(Folder.File("patterns"), input);
+    WriteFile(Folder.File("patterns"), input);
     const auto run = RunProgram({"sh", "-c", "zip -q -d all.zip -@ < patterns"}, Folder.Path);
     ASSERT_EQ(run.Status, 0) << run.Output;
     const std::vector<std::string> expected{"S1/",    "S1/in.txt", "bc",   "dash",

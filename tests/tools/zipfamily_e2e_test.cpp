@@ -2,10 +2,10 @@
 // run by vantor, done by the front-ends; every archive made is checked with
 // unzip and with Kestra's ZIP reader.
 
+#include "archivertest.h"
 #include "drivers/pkzipobject.h"
 #include "platform/files.h"
 #include "shell/commandfile.h"
-#include "toolsession.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,6 @@ namespace kestra {
 namespace {
 
 using namespace test;
-using TNames = std::vector<std::string>;
 
 // Names that a shell, a pattern or a switch reader would take for something
 // else, and letters beyond ASCII.
@@ -25,23 +24,6 @@ const TNames TopFiles{"plain.txt", "with blank.txt", "quo'te\"s.txt",        "$H
                       "[x].txt",   "-lead.txt",      "\xC3\xBCn\xC3\xAF.txt"};
 const TNames FolderFiles{"dir [1]/in $x.txt", "dir [1]/deep/d.txt"};
 constexpr const char* Folder = "dir [1]";
-
-std::string ContentOf(const std::string& name) {
-    std::string content;
-    for (int i = 0; i < 20; ++i) {
-        content += "content of " + name + "\n";
-    }
-    return content;
-}
-
-// 1 January of year, local time.
-std::time_t StartOf(int year) {
-    std::tm day{};
-    day.tm_year = year - 1900;
-    day.tm_mday = 1;
-    day.tm_isdst = -1;
-    return std::mktime(&day);
-}
 
 class ZipFamilyTest : public ::testing::Test {
 protected:
@@ -51,7 +33,7 @@ protected:
             ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0) << folder;
         }
         for (const std::string& name : AllFiles()) {
-            WriteTestFile(Source + "/" + name, ContentOf(name));
+            WriteFile(Source + "/" + name, ContentOf(name));
         }
     }
 
@@ -100,7 +82,7 @@ protected:
 
     void ExpectSourceContents(const std::string& folder, const TNames& names) {
         for (const std::string& name : names) {
-            EXPECT_EQ(ReadTestFile(folder + "/" + name), ContentOf(name)) << name;
+            EXPECT_EQ(ReadFile(folder + "/" + name), ContentOf(name)) << name;
         }
     }
 
@@ -176,10 +158,10 @@ class ZipUpdateTest : public ZipFamilyTest, public ::testing::WithParamInterface
 // The archive holds an old plain.txt; the folder a newer one and a file the
 // archive lacks.
 TEST_P(ZipUpdateTest, ReplacesNewerFilesAndAddsOnlyWhenUpdating) {
-    WriteTestFile(Source + "/plain.txt", "old\n", StartOf(2001));
+    WriteFile(Source + "/plain.txt", "old\n", StartOf(2001));
     const TProgramRun made = RunProgram({"zip", "-q", Archive, "plain.txt"}, Source);
     ASSERT_EQ(made.Status, 0) << made.Output;
-    WriteTestFile(Source + "/plain.txt", ContentOf("plain.txt"));
+    WriteFile(Source + "/plain.txt", ContentOf("plain.txt"));
 
     Zip.CompType[0] = false;
     Zip.CompType[GetParam().CompType] = true;
@@ -197,9 +179,9 @@ INSTANTIATE_TEST_SUITE_P(Types, ZipUpdateTest,
                          [](const auto& info) { return std::string(info.param.Title); });
 
 TEST_F(ZipFamilyTest, DateFilterLeavesOlderFilesOut) {
-    WriteTestFile(Source + "/plain.txt", "2019\n", StartOf(2019));
-    WriteTestFile(Source + "/[x].txt", "2021\n", StartOf(2021));
-    WriteTestFile(Source + "/-lead.txt", "2020\n", StartOf(2020));
+    WriteFile(Source + "/plain.txt", "2019\n", StartOf(2019));
+    WriteFile(Source + "/[x].txt", "2021\n", StartOf(2021));
+    WriteFile(Source + "/-lead.txt", "2020\n", StartOf(2020));
     Zip.DateFilter.Text = "010120";
     const TSessionRun run = Compress(SelectionOf({"plain.txt", "[x].txt", "-lead.txt"}));
     EXPECT_EQ(run.Statuses, std::vector<int>{0}) << run.Output;
@@ -214,14 +196,14 @@ std::time_t ModificationTime(const std::string& path) {
 // Same Date keeps the archive's date; Date Of Latest File gives it its
 // newest member's.
 TEST_F(ZipFamilyTest, ArchiveDateFollowsTheDateOption) {
-    WriteTestFile(Source + "/plain.txt", "2003\n", StartOf(2003));
-    WriteTestFile(Source + "/[x].txt", "2002\n", StartOf(2002));
+    WriteFile(Source + "/plain.txt", "2003\n", StartOf(2003));
+    WriteFile(Source + "/[x].txt", "2002\n", StartOf(2002));
     Zip.Date[1] = false;
     Zip.Date[2] = true;
     EXPECT_EQ(Compress(SelectionOf({"plain.txt", "[x].txt"})).Statuses, std::vector<int>{0});
     EXPECT_EQ(ModificationTime(Archive), StartOf(2003));
 
-    WriteTestFile(Archive, ReadTestFile(Archive), StartOf(2001));
+    WriteFile(Archive, ReadFile(Archive).value_or(""), StartOf(2001));
     Zip.Date[2] = false;
     Zip.Date[0] = true;
     EXPECT_EQ(Compress(SelectionOf({"with blank.txt"})).Statuses, std::vector<int>{0});
@@ -286,7 +268,7 @@ TEST_F(ZipFamilyTest, ExtractsTheWholeArchiveWithoutSubfolders) {
 
 TEST_F(ZipFamilyTest, OverwritesWithoutAsking) {
     MakeArchive();
-    WriteTestFile(Out + "/quo'te\"s.txt", "mine\n");
+    WriteFile(Out + "/quo'te\"s.txt", "mine\n");
     Zip.OverwriteExisting = true;
     const TSelection selection = SelectionOf({"quo'te\"s.txt"});
     const TSessionRun run = Extract(&selection);
@@ -299,15 +281,15 @@ TEST_F(ZipFamilyTest, OverwritesWithoutAsking) {
 // once the user agrees in the terminal, a missing one is made.
 TEST_F(ZipFamilyTest, ExtractsOnlyNewerFiles) {
     MakeArchive();
-    WriteTestFile(Out + "/plain.txt", "newer\n", std::time(nullptr) + 3600);
-    WriteTestFile(Out + "/with blank.txt", "older\n", StartOf(2000));
+    WriteFile(Out + "/plain.txt", "newer\n", std::time(nullptr) + 3600);
+    WriteFile(Out + "/with blank.txt", "older\n", StartOf(2000));
     Zip.UncompType[0] = false;
     Zip.UncompType[1] = true;
     const TSelection selection = SelectionOf({"plain.txt", "with blank.txt", "$HOME.txt"});
     const TSessionRun run = Extract(&selection, {{"replace with blank.txt?", "y\n"}});
     ASSERT_TRUE(run.Ended) << run.Output;
     EXPECT_EQ(run.Statuses, std::vector<int>{0}) << run.Output;
-    EXPECT_EQ(ReadTestFile(Out + "/plain.txt"), "newer\n");
+    EXPECT_EQ(ReadFile(Out + "/plain.txt"), "newer\n");
     ExpectSourceContents(Out, {"with blank.txt", "$HOME.txt"});
 }
 
@@ -366,10 +348,10 @@ protected:
                              {"B.d", std::string(100, 'a'), 2000}};
         std::string names;
         for (const auto& member : members) {
-            WriteTestFile(Archives + "/" + member.Name, member.Content, StartOf(member.Year));
+            WriteFile(Archives + "/" + member.Name, member.Content, StartOf(member.Year));
             names += std::string(member.Name) + "\n";
         }
-        WriteTestFile(Archives + "/names", names);
+        WriteFile(Archives + "/names", names);
         const TProgramRun made =
             RunProgram({"sh", "-c",
                         "zip -q -nw A.ZIP -@ < names && printf '@ A.b\\nthe a file\\n@ (comment "
@@ -436,11 +418,11 @@ TEST_F(ZipFamilyTest, TestTellsAGoodFromADamagedArchive) {
     // Stored, so that a member's bytes can be found and changed.
     MakeArchive("-0");
     const std::string damaged = Archives + "/damaged.zip";
-    std::string bytes = ReadTestFile(Archive);
+    std::string bytes = ReadFile(Archive).value_or("");
     const std::size_t data = bytes.find("content of plain.txt");
     ASSERT_NE(data, std::string::npos);
     bytes[data + 3] ^= 0x20;
-    WriteTestFile(damaged, bytes);
+    WriteFile(damaged, bytes);
     Session.StartCommandFile();
     Zip.TestCommand(Archive);
     Zip.TestCommand(damaged);
@@ -488,8 +470,8 @@ TEST_F(ZipFamilyTest, DeletesMembers) {
 
 TEST_F(ZipFamilyTest, FixesADamagedArchiveIntoPkFixed) {
     MakeArchive();
-    const std::string bytes = ReadTestFile(Archive);
-    WriteTestFile(Archive, bytes.substr(0, bytes.size() - 10));
+    const std::string bytes = ReadFile(Archive).value_or("");
+    WriteFile(Archive, bytes.substr(0, bytes.size() - 10));
     ASSERT_NE(RunProgram({"unzip", "-tq", Archive}, Out).Status, 0);
     Session.StartCommandFile();
     Zip.FixCommand(Archive);

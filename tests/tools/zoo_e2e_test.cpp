@@ -112,11 +112,11 @@ class ZooUpdateTest : public ZooTest, public ::testing::WithParamInterface<TUpda
 // The archive holds an old plain.txt and an old UPPER.TXT whose file on
 // disk is older still; the folder also has a file the archive lacks.
 TEST_P(ZooUpdateTest, ReplacesNewerFilesAndAddsOnlyWhenUpdating) {
-    WriteTestFile(Source + "/plain.txt", "old\n", StartOf(2001));
-    WriteTestFile(Source + "/UPPER.TXT", "archived\n", StartOf(2001));
+    WriteFile(Source + "/plain.txt", "old\n", StartOf(2001));
+    WriteFile(Source + "/UPPER.TXT", "archived\n", StartOf(2001));
     MakeArchive({"plain.txt", "UPPER.TXT"});
-    WriteTestFile(Source + "/plain.txt", ContentOf("plain.txt"));
-    WriteTestFile(Source + "/UPPER.TXT", "older on disk\n", StartOf(1999));
+    WriteFile(Source + "/plain.txt", ContentOf("plain.txt"));
+    WriteFile(Source + "/UPPER.TXT", "older on disk\n", StartOf(1999));
 
     Zoo.CompType = {};
     Zoo.CompType[GetParam().CompType] = true;
@@ -158,8 +158,8 @@ TEST_F(ZooTest, ExtractsTheWholeArchive) {
 // Without Overwrite unar asks before it replaces a file; with it, not.
 TEST_F(ZooTest, OverwritesAsTheOptionSays) {
     MakeArchive();
-    WriteTestFile(Out + "/plain.txt", "mine\n");
-    WriteTestFile(Out + "/with blank.txt", "mine\n");
+    WriteFile(Out + "/plain.txt", "mine\n");
+    WriteFile(Out + "/with blank.txt", "mine\n");
     const TSelection asked = SelectionOf({"plain.txt"});
     const TSessionRun run = Extract(&asked, {{"already exists", "o\n"}});
     ASSERT_TRUE(run.Ended) << run.Output;
@@ -176,15 +176,15 @@ TEST_F(ZooTest, OverwritesAsTheOptionSays) {
 // missing one is made.
 TEST_F(ZooTest, ExtractsOnlyNewerFiles) {
     MakeArchive();
-    WriteTestFile(Out + "/plain.txt", "newer\n", std::time(nullptr) + 3600);
-    WriteTestFile(Out + "/with blank.txt", "older\n", StartOf(2000));
+    WriteFile(Out + "/plain.txt", "newer\n", std::time(nullptr) + 3600);
+    WriteFile(Out + "/with blank.txt", "older\n", StartOf(2000));
     Zoo.ExtractNewerOnly = true;
     Zoo.OverwriteExisting = true;
     const TSelection selection = SelectionOf({"plain.txt", "with blank.txt", "$HOME.txt"});
     const TSessionRun run = Extract(&selection);
     EXPECT_EQ(run.Statuses, std::vector<int>{0}) << run.Output;
     EXPECT_NE(run.CommandFile.find("zoo xO '"), std::string::npos) << run.CommandFile;
-    EXPECT_EQ(ReadTestFile(Out + "/plain.txt"), "newer\n");
+    EXPECT_EQ(ReadFile(Out + "/plain.txt"), "newer\n");
     ExpectContents(Out, {"with blank.txt", "$HOME.txt"});
 }
 
@@ -227,11 +227,11 @@ TEST_F(ZooTest, CommentsTheMembersAndListsThem) {
 TEST_F(ZooTest, TestTellsAGoodFromADamagedArchive) {
     MakeArchive();
     const std::string damaged = Archives + "/damaged.zoo";
-    std::string bytes = ReadTestFile(Archive);
+    std::string bytes = ReadFile(Archive).value_or("");
     const std::size_t data = bytes.find("content of plain.txt");
     ASSERT_NE(data, std::string::npos);
     bytes[data + 3] ^= 0x20;
-    WriteTestFile(damaged, bytes);
+    WriteFile(damaged, bytes);
     Session.StartCommandFile();
     Zoo.TestCommand(Archive);
     Zoo.TestCommand(damaged);
@@ -258,7 +258,7 @@ TEST_F(ZooTest, DeletesMembers) {
 // and what is extracted is each member asked for, not its neighbour.
 TEST_F(ZooTest, SkipsDeletedEntries) {
     MakeArchive({"plain.txt", "with blank.txt", "$HOME.txt"});
-    std::string bytes = ReadTestFile(Archive);
+    std::string bytes = ReadFile(Archive).value_or("");
     constexpr std::size_t first = 42;
     const std::size_t length = 56 + static_cast<unsigned char>(bytes[first + 51]) +
                                256 * static_cast<unsigned char>(bytes[first + 52]);
@@ -267,7 +267,7 @@ TEST_F(ZooTest, SkipsDeletedEntries) {
     const std::uint16_t crc = ZooCrc(std::string_view(bytes).substr(first, length));
     bytes[first + 54] = static_cast<char>(crc & 0xFF);
     bytes[first + 55] = static_cast<char>(crc >> 8);
-    WriteTestFile(Archive, bytes);
+    WriteFile(Archive, bytes);
     ASSERT_EQ(LinesAfterFirst(RunProgram({"lsar", Archive}, Out).Output).size(), 3u);
 
     const TSelection selection = SelectionOf({"$HOME.txt"});

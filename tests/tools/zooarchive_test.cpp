@@ -5,7 +5,9 @@
 
 #include "formats/archivefile.h"
 #include "formats/zooreader.h"
-#include "toolstest.h"
+#include "support/files.h"
+#include "support/process.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +16,10 @@
 namespace kestra {
 namespace {
 
-using test::ReadTestFile;
+using test::ReadFile;
 using test::RunProgram;
 using test::TTempFolder;
-using test::WriteTestFile;
+using test::WriteFile;
 
 struct TFile {
     std::string Name;
@@ -80,17 +82,17 @@ TEST(ZooArchiveTest, ReadsBackWhatItWrote) {
 TEST(ZooArchiveTest, OthersReadWhatItWrote) {
     TTempFolder folder;
     const std::string path = folder.File("w.zoo");
-    WriteTestFile(path, Written(Files));
+    WriteFile(path, Written(Files));
     const test::TProgramRun tested = RunProgram({"lsar", "-t", path}, folder.Path);
     EXPECT_EQ(tested.Status, 0) << tested.Output;
     const test::TProgramRun extracted = RunProgram(
         {"unar", "-q", "-D", "-e", "UTF-8", "-o", folder.File("out"), path}, folder.Path);
     EXPECT_EQ(extracted.Status, 0) << extracted.Output;
     for (const TFile& file : Files) {
-        EXPECT_EQ(ReadTestFile(folder.File("out/" + file.Name)), file.Data) << file.Name;
+        EXPECT_EQ(ReadFile(folder.File("out/" + file.Name)), file.Data) << file.Name;
     }
 
-    const std::string bytes = ReadTestFile(path);
+    const std::string bytes = ReadFile(path).value_or("");
     const auto file = TArchiveFile::InMemory(std::as_bytes(std::span(bytes)));
     std::vector<TArchiveMember> members;
     EXPECT_TRUE(ReadZooDirectory(*file, members));
@@ -126,7 +128,7 @@ TEST(ZooArchiveTest, KeepsMembersWithTheirComments) {
     EXPECT_EQ(last.Entries[2].Name, "d.txt");
 
     TTempFolder folder;
-    WriteTestFile(folder.File("k.zoo"), third);
+    WriteFile(folder.File("k.zoo"), third);
     const test::TProgramRun listed = RunProgram({"lsar", "-l", "k.zoo"}, folder.Path);
     EXPECT_NE(listed.Output.find("File comment: note on a"), std::string::npos) << listed.Output;
 }

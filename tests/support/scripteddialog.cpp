@@ -1,14 +1,20 @@
 #include "scripteddialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 namespace kestra::test {
 
 namespace {
 
 constexpr int PollMilliseconds = 10;
+
+} // namespace
 
 QDialog* ShownDialog() {
     if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
@@ -21,8 +27,6 @@ QDialog* ShownDialog() {
     }
     return nullptr;
 }
-
-} // namespace
 
 TScriptedRun WhileDialogRuns(const std::function<void()>& run,
                              const std::function<void(QDialog&)>& script) {
@@ -59,6 +63,39 @@ TScriptedRun WhileDialogRuns(const std::function<void()>& run,
     watcher.start();
     run();
     return result;
+}
+
+template <class Control> Control* FindControl(QDialog& dialog, int id) {
+    auto* control = dialog.findChild<Control*>(QString::number(id));
+    EXPECT_NE(control, nullptr) << "no control " << id << " in "
+                                << dialog.windowTitle().toStdString();
+    return control;
+}
+
+template QAbstractButton* FindControl<QAbstractButton>(QDialog&, int);
+template QLineEdit* FindControl<QLineEdit>(QDialog&, int);
+
+void Click(QDialog& dialog, int id) {
+    if (auto* button = FindControl<QAbstractButton>(dialog, id)) {
+        button->click();
+    }
+}
+
+void Type(QDialog& dialog, int id, const QString& text) {
+    if (auto* edit = FindControl<QLineEdit>(dialog, id)) {
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+}
+
+QString TextOf(QDialog& dialog, int id) {
+    auto* edit = FindControl<QLineEdit>(dialog, id);
+    return edit != nullptr ? edit->text() : QString();
+}
+
+bool IsChecked(QDialog& dialog, int id) {
+    auto* button = FindControl<QAbstractButton>(dialog, id);
+    return button != nullptr && button->isChecked();
 }
 
 } // namespace kestra::test

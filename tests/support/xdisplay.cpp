@@ -1,5 +1,7 @@
 #include "xdisplay.h"
 
+#include "process.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -135,8 +137,8 @@ std::string TXDisplay::WindowState(const std::string& window) const {
 bool TXDisplay::PressKey(const std::string& window, const std::string& key) const {
     // A key sent to a window directly is a synthetic event, which xterm
     // ignores; a typed key goes to the focused window.
-    return RunProgram({"xdotool", "windowactivate", "--sync", window}).ExitCode == 0 &&
-           RunProgram({"xdotool", "key", key}).ExitCode == 0;
+    return RunProgram({"xdotool", "windowactivate", "--sync", window}).Status == 0 &&
+           RunProgram({"xdotool", "key", key}).Status == 0;
 }
 
 } // namespace kestra::test

@@ -14,7 +14,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
-namespace kestra {
+namespace kestra::test {
 
 struct TTerminalRunSetup {
     std::string Program;
@@ -69,4 +69,4 @@ private:
     std::string Collected;
 };
 
-} // namespace kestra
+} // namespace kestra::test

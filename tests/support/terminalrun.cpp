@@ -11,7 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace kestra {
+namespace kestra::test {
 namespace {
 
 std::vector<char*> NullTerminated(std::vector<std::string>& texts) {
@@ -168,4 +168,4 @@ void TTerminalRun::Kill() {
     }
 }
 
-} // namespace kestra
+} // namespace kestra::test

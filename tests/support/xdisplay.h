@@ -3,7 +3,7 @@
 // A private X server (Xvfb on a free display) with the openbox window
 // manager, for the tests that need a real terminal window.
 
-#include "testsupport.h"
+#include "environment.h"
 
 #include <memory>
 #include <string>

@@ -1,0 +1,78 @@
+#pragma once
+
+// The user, scripted: input and option dialogs are answered from queues,
+// and what the program shows (message boxes, beeps, help pages, check
+// marks, dialogs) is recorded for the tests to look at.
+
+#include "drivers/userinterface.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace kestra::test {
+
+struct TShownMessage {
+    std::string Text;
+    std::string Caption;
+    TIcon Icon;
+    TButtons Buttons;
+
+    bool operator==(const TShownMessage&) const = default;
+};
+
+struct TInputRequest {
+    std::string Caption;
+    std::string Prompt;
+    std::size_t MaxLength;
+    bool IsSecret;
+};
+
+// What the user leaves in an option dialog's controls, item by item.
+using TDialogValue = std::variant<bool, std::string>;
+
+struct TDialogAnswer {
+    bool Ok = false;
+    std::vector<TDialogValue> Values; // one per item of the group
+};
+
+class TScriptedUser : public TUserInterface, public TMenuBar {
+public:
+    // Answers of the coming input dialogs, in order; none stands for Cancel,
+    // and so does an empty queue.
+    std::deque<std::optional<std::string>> InputAnswers;
+    // Answers of the coming option dialogs, in order, as a dialog gives
+    // them: OK copies the values into the group's items, Cancel touches
+    // nothing. With no answer left the dialog is cancelled.
+    std::deque<TDialogAnswer> DialogAnswers;
+
+    std::vector<TShownMessage> Messages;
+    int Beeps = 0;
+    std::vector<TInputRequest> InputRequests;
+    std::vector<TOptionGroup> Dialogs; // as each was shown
+    std::vector<std::pair<std::string, int>> HelpPages;
+    std::vector<std::pair<int, bool>> CheckMarks;
+
+    int MessageBox(std::string_view text, std::string_view caption, TIcon icon,
+                   TButtons buttons) override;
+    void Beep() override { ++Beeps; }
+    std::optional<std::string> InputDialog(std::string_view caption, std::string_view prompt,
+                                           std::string_view, std::size_t maxLength,
+                                           bool isSecret) override;
+    bool OptionDialog(TOptionGroup& group) override;
+    void SetWaitCursor(bool) override {}
+    void ShowHelp(std::string_view helpFile, int context) override {
+        HelpPages.emplace_back(helpFile, context);
+    }
+
+    void CheckMenuItem(int commandId, bool checked) override {
+        CheckMarks.emplace_back(commandId, checked);
+    }
+    void EnableMenuItem(int, bool) override {}
+};
+
+} // namespace kestra::test

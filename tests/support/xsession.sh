@@ -1,0 +1,46 @@
+# shellcheck shell=bash
+# Sourced by the tests that run the real kestra on a private X server: a
+# scratch folder $work removed at the end, the server, the program with a
+# home of its own, and its main window.
+
+work=$(mktemp -d)
+cleanup() {
+    if [[ -n "${app_pid:-}" ]]; then kill "$app_pid" 2>/dev/null || true; fi
+    if [[ -n "${x_pid:-}" ]]; then kill "$x_pid" 2>/dev/null || true; fi
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# start_x_server WIDTHxHEIGHT: Xvfb on a display it chooses itself, which
+# becomes DISPLAY.
+start_x_server() {
+    exec 3> "$work/display"
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp > "$work/xvfb.log" 2>&1 &
+    x_pid=$!
+    exec 3>&-
+    for _ in $(seq 200); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+    if [[ ! -s "$work/display" ]]; then
+        echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1
+    fi
+    DISPLAY=":$(head -n1 "$work/display")"
+    export DISPLAY
+}
+
+# start_kestra KESTRA HOME: the program with nothing of this environment but
+# PATH, the display and the home.
+start_kestra() {
+    env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$2" "$1" > "$work/kestra.log" 2>&1 &
+    app_pid=$!
+}
+
+# wait_for_window: sets window to the id of the main window, "Kestra 2.0".
+wait_for_window() {
+    window=""
+    for _ in $(seq 200); do
+        window=$(xdotool search --name '^Kestra 2\.0$' 2>/dev/null | head -n1 || true)
+        [[ -n "$window" ]] && return 0
+        sleep 0.1
+    done
+    echo "no window titled 'Kestra 2.0' appeared"; cat "$work/kestra.log"; exit 1
+}
