@@ -11,8 +11,7 @@ namespace kestra {
 namespace {
 
 bool SameWithoutCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
            });
@@ -33,8 +32,7 @@ std::string THelpWindow::PageName(std::string_view helpFile, int context) {
     return context == 0 ? "index.html" : std::to_string(context) + ".html";
 }
 
-void THelpWindow::ShowPage(const std::string& helpFolder, std::string_view helpFile,
-                           int context) {
+void THelpWindow::ShowPage(const std::string& helpFolder, std::string_view helpFile, int context) {
     const std::string page = PageName(helpFile, context);
     if (FileExists(helpFolder + "/" + page)) {
         setSource(QUrl::fromLocalFile(QString::fromStdString(helpFolder + "/" + page)));

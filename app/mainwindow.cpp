@@ -103,7 +103,9 @@ TMainWindow::TMainWindow(const TStartup& startup, const QString& title)
 
 // The panes ask the window for the active pane and the archivers until they
 // are gone, so they go while the window is still whole.
-TMainWindow::~TMainWindow() { delete takeCentralWidget(); }
+TMainWindow::~TMainWindow() {
+    delete takeCentralWidget();
+}
 
 void TMainWindow::BuildMenus() {
     QMenuBar* bar = menuBar();
@@ -146,7 +148,9 @@ void TMainWindow::StartReadme() {
     StartDetached({Settings.EditorName, JoinPath(Settings.ProgramDirectory, "readme.qor")});
 }
 
-TBrowserPane* TMainWindow::OtherPane() const { return Active == Left ? Right : Left; }
+TBrowserPane* TMainWindow::OtherPane() const {
+    return Active == Left ? Right : Left;
+}
 
 TShellOptions TMainWindow::ShellOptions() const {
     return {Settings.HideShell, Settings.PauseBetweenCommands};
@@ -271,8 +275,7 @@ void TMainWindow::SaveOptions() {
     }
     if (!WriteShellConfig(IniFileName, Settings.HideShell, Settings.PauseBetweenCommands)) {
         Ui.MessageBox("The options could not be written to " + DisplayName(IniFileName) + ".",
-                      "Save Options",
-                      TIcon::Exclamation, TButtons::Ok);
+                      "Save Options", TIcon::Exclamation, TButtons::Ok);
     }
 }
 

@@ -91,7 +91,9 @@ int TQtUserInterface::MessageBox(std::string_view text, std::string_view caption
     return ToButtonId(box.exec());
 }
 
-void TQtUserInterface::Beep() { QApplication::beep(); }
+void TQtUserInterface::Beep() {
+    QApplication::beep();
+}
 
 std::optional<std::string> TQtUserInterface::InputDialog(std::string_view caption,
                                                          std::string_view prompt,

@@ -15,10 +15,7 @@ TEST(KestraSettings, ShellConfigOnlyZeroMeansOff) {
         bool Hide, Pause;
     } const cases[] = {
         {"1", true, true}, // the missing second character reads as on
-        {"00", false, false},
-        {"10", true, false},
-        {"x", true, true},
-        {"01", false, true},
+        {"00", false, false}, {"10", true, false}, {"x", true, true}, {"01", false, true},
     };
     for (const auto& c : cases) {
         bool hide = false, pause = false;

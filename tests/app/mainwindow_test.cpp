@@ -1,4 +1,3 @@
-#include "operations/commandids.h"
 #include "app/mainwindow.h"
 #include "app/qtuserinterface.h"
 #include "browser/browserpane.h"
@@ -6,15 +5,16 @@
 #include "drivers/lharcobject.h"
 #include "drivers/pkzipobject.h"
 #include "drivers/zooobject.h"
+#include "operations/commandids.h"
 #include "operations/commandtable.h"
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "support/tempfolder.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMenuBar>
 #include <QTimer>
-#include <QCursor>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -55,8 +55,10 @@ QStringList Dump(const QMenu* menu) {
             lines << "<";
         } else {
             QString flags;
-            if (!action->isEnabled()) flags += "grayed ";
-            if (action->isCheckable()) flags += action->isChecked() ? "checked" : "unchecked";
+            if (!action->isEnabled())
+                flags += "grayed ";
+            if (action->isCheckable())
+                flags += action->isChecked() ? "checked" : "unchecked";
             lines << QStringLiteral("%1|%2|%3")
                          .arg(action->text())
                          .arg(action->data().toInt())
@@ -86,16 +88,32 @@ TEST_F(MainWindowTest, MenuBarIsCompleteAtStart) {
     EXPECT_EQ(BarTitles(*window),
               (QStringList{"&File", "&Directory", "&Archiver", "PKZip &Options", "&Help"}));
 
-    EXPECT_EQ(Dump(BarMenu(*window, 0)),
-              (QStringList{"Cop&y|110|grayed", "&Move|1287|grayed", "&Delete|109|grayed",
-                           "&Rename|1281|grayed", "D&uplicate|1302|grayed", "-",
-                           "&Compress|721|grayed", "&Uncompress|722|grayed", "Sc&an|723|grayed",
-                           "Con&vert|725|grayed", "Archive Vie&w|726|", ">Sp&ecial", "&Comment|1301|grayed",
-                           "&Self Extracting|1298|grayed", "&Fix|1300|grayed",
-                           "&Test|1299|grayed", "<", "-", "UU&Encode|1285|grayed",
-                           "UUDec&ode|1286|grayed", "-", "&Path Setup...|201|",
-                           "&Save Options|202|", "Shell Co&nfiguration...|107|", "-",
-                           "E&xit|108|"}));
+    EXPECT_EQ(Dump(BarMenu(*window, 0)), (QStringList{"Cop&y|110|grayed",
+                                                      "&Move|1287|grayed",
+                                                      "&Delete|109|grayed",
+                                                      "&Rename|1281|grayed",
+                                                      "D&uplicate|1302|grayed",
+                                                      "-",
+                                                      "&Compress|721|grayed",
+                                                      "&Uncompress|722|grayed",
+                                                      "Sc&an|723|grayed",
+                                                      "Con&vert|725|grayed",
+                                                      "Archive Vie&w|726|",
+                                                      ">Sp&ecial",
+                                                      "&Comment|1301|grayed",
+                                                      "&Self Extracting|1298|grayed",
+                                                      "&Fix|1300|grayed",
+                                                      "&Test|1299|grayed",
+                                                      "<",
+                                                      "-",
+                                                      "UU&Encode|1285|grayed",
+                                                      "UUDec&ode|1286|grayed",
+                                                      "-",
+                                                      "&Path Setup...|201|",
+                                                      "&Save Options|202|",
+                                                      "Shell Co&nfiguration...|107|",
+                                                      "-",
+                                                      "E&xit|108|"}));
     EXPECT_EQ(Dump(BarMenu(*window, 1)),
               (QStringList{"&Create...|103|grayed", "&Delete|111|grayed",
                            "Set S&tartup Directory|803|grayed", "&Refresh|801|",
@@ -103,16 +121,16 @@ TEST_F(MainWindowTest, MenuBarIsCompleteAtStart) {
     EXPECT_EQ(Dump(BarMenu(*window, 2)),
               (QStringList{"&PKZip|1|checked", "&LHArc|2|unchecked", "&ZOO|3|unchecked",
                            "PA&K|4|unchecked", "&ARJ|5|unchecked", "&UUE|6|unchecked"}));
-    EXPECT_EQ(Dump(BarMenu(*window, 3)),
-              (QStringList{"C&ompression Algorithm...|302|", "&Date Filter..|303|",
-                           "&Password|304|unchecked", "&Recursion...|305|",
-                           "Save &Volume Label...|306|", "&Compression Type...|308|",
-                           "&Work Directory...|309|", "Comment &Archive File|312|unchecked",
-                           "C&omment Added Files|313|unchecked", "&Move|314|unchecked", "-",
-                           "&Extract To...|401|", "&Password|402|unchecked",
-                           "&Uncompress Type...|403|", "&Create Subdirectories|404|checked",
-                           "&Extract Volume Label|405|unchecked",
-                           "&Overwrite Existing Files|406|unchecked", "-", "&View|500|"}));
+    EXPECT_EQ(
+        Dump(BarMenu(*window, 3)),
+        (QStringList{"C&ompression Algorithm...|302|", "&Date Filter..|303|",
+                     "&Password|304|unchecked", "&Recursion...|305|", "Save &Volume Label...|306|",
+                     "&Compression Type...|308|", "&Work Directory...|309|",
+                     "Comment &Archive File|312|unchecked", "C&omment Added Files|313|unchecked",
+                     "&Move|314|unchecked", "-", "&Extract To...|401|", "&Password|402|unchecked",
+                     "&Uncompress Type...|403|", "&Create Subdirectories|404|checked",
+                     "&Extract Volume Label|405|unchecked",
+                     "&Overwrite Existing Files|406|unchecked", "-", "&View|500|"}));
     EXPECT_EQ(Dump(BarMenu(*window, 4)),
               (QStringList{"&Index|901|", "&Using help|905|", "-", "&About...|999|"}));
 }
@@ -164,7 +182,8 @@ TEST_F(MainWindowTest, ChoosingAnArchiverMovesTheCheckAndTheOptionsPopup) {
         EXPECT_EQ(titles.at(4), "&Help");
         EXPECT_EQ(Dump(BarMenu(*window, 3)).first(), c.FirstItem);
         for (const QAction* item : BarMenu(*window, 2)->actions()) {
-            EXPECT_EQ(item->isChecked(), item->data().toInt() == c.Id) << item->text().toStdString();
+            EXPECT_EQ(item->isChecked(), item->data().toInt() == c.Id)
+                << item->text().toStdString();
         }
     }
 }
