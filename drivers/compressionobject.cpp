@@ -50,20 +50,6 @@ std::string UnlistableMessage(const std::vector<std::string>& names) {
     return text;
 }
 
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 // The list lives in the private folder; a symbolic link planted there is
 // refused rather than followed. 0 when written, else the system's error.
 int WriteListFile(const std::string& listFile, std::string_view text) {

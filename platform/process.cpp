@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kestra {
@@ -118,7 +119,7 @@ class TLaunch {
 public:
     TLaunch(const std::vector<std::string>& argv, const TRunOptions& options)
         : Words(argv), Environment(EnvironmentWith(options.Environment)), Folder(options.Folder),
-          Argv(Pointers(Words)), Envp(Pointers(Environment)) {
+          NewSession(options.NewSession), Argv(Pointers(Words)), Envp(Pointers(Environment)) {
         // Looking PATH up is no business of the child. A path is left for
         // exec to judge, so that its reason (such as no right to run it) is
         // the one told.
@@ -147,6 +148,9 @@ public:
             Ignored->GiveBack();
         }
         signal(SIGPIPE, SIG_DFL);
+        if (NewSession) {
+            setsid();
+        }
         for (int stream = 0; stream < static_cast<int>(Streams.size()); ++stream) {
             if (Streams[stream] >= 0 && dup2(Streams[stream], stream) < 0) {
                 Report(reportFd, TStep::Redirect);
@@ -171,6 +175,7 @@ private:
     std::vector<std::string> Words;
     std::vector<std::string> Environment;
     std::string Folder;
+    bool NewSession;
     std::vector<char*> Argv;
     std::vector<char*> Envp;
 };
@@ -238,7 +243,12 @@ struct TChannels {
                (!options.CaptureOutput || OpenPipe(Output)) &&
                (!options.KeepErrors || OpenPipe(Errors)) && OpenPipe(Report);
     }
-    std::array<int, 3> ChildStreams() const { return {Input.Read, Output.Write, Errors.Write}; }
+    // Standard error joins standard output by being given its pipe, or the
+    // child's own standard output once that is in place.
+    std::array<int, 3> ChildStreams(bool errorsToOutput) const {
+        const int output = Output.Write >= 0 ? Output.Write : STDOUT_FILENO;
+        return {Input.Read, Output.Write, errorsToOutput ? output : Errors.Write};
+    }
     void CloseChildEnds() {
         for (int* fd : {&Input.Read, &Output.Write, &Errors.Write, &Report.Write}) {
             Close(*fd);
@@ -282,7 +292,23 @@ void Drain(int& fd, std::string& kept, bool show) {
     kept += bytes;
 }
 
-void Pump(TChannels& channels, std::string_view input, TRunOutcome& outcome) {
+using TClock = std::chrono::steady_clock;
+using TDeadline = std::optional<TClock::time_point>;
+
+// Milliseconds to the deadline for poll; -1 waits without one.
+int PollTimeout(const TDeadline& deadline) {
+    if (!deadline) {
+        return -1;
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - TClock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+// Feeds the input and drains the output until every pipe is closed; false
+// when the deadline came first.
+bool Pump(TChannels& channels, std::string_view input, const TDeadline& deadline,
+          TRunOutcome& outcome) {
     std::size_t fed = 0;
     if (channels.Input.Write >= 0 && input.empty()) {
         Close(channels.Input.Write);
@@ -292,13 +318,17 @@ void Pump(TChannels& channels, std::string_view input, TRunOutcome& outcome) {
                                        {channels.Output.Read, POLLIN, 0},
                                        {channels.Errors.Read, POLLIN, 0}}};
         if (watched[0].fd < 0 && watched[1].fd < 0 && watched[2].fd < 0) {
-            return;
+            return true;
         }
-        if (poll(watched.data(), watched.size(), -1) < 0) {
+        const int ready = poll(watched.data(), watched.size(), PollTimeout(deadline));
+        if (ready == 0) {
+            return false;
+        }
+        if (ready < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            return;
+            return true;
         }
         if (watched[0].revents != 0) {
             Feed(channels.Input.Write, input, fed);
@@ -310,6 +340,26 @@ void Pump(TChannels& channels, std::string_view input, TRunOutcome& outcome) {
             Drain(channels.Errors.Read, outcome.Errors, true);
         }
     }
+}
+
+// The program's status once it has ended. Past the deadline it is killed
+// first, with its group when it leads one (its pid is the group's id then).
+int WaitUntilEnded(pid_t child, const TDeadline& deadline, bool group, TRunOutcome& outcome) {
+    int status = 0;
+    if (deadline) {
+        // Polled: a program that closed its output early may run on, and
+        // only a bounded wait keeps the time limit.
+        while (waitpid(child, &status, WNOHANG) == 0) {
+            if (TClock::now() >= *deadline) {
+                outcome.TimedOut = true;
+                kill(group ? -child : child, SIGKILL);
+                return WaitFor(child);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return status;
+    }
+    return WaitFor(child);
 }
 
 void NoteEnding(int status, TRunOutcome& outcome) {
@@ -361,7 +411,11 @@ TRunOutcome RunAndWait(const std::vector<std::string>& argv, const TRunOptions& 
         return outcome;
     }
     const TSignalsIgnored ignored(options.LeaveInterruptsToProgram);
-    launch.Streams = channels.ChildStreams();
+    TDeadline deadline;
+    if (options.TimeLimit) {
+        deadline = TClock::now() + *options.TimeLimit;
+    }
+    launch.Streams = channels.ChildStreams(options.ErrorsToOutput);
     launch.Ignored = &ignored;
     // What the caller has written so far comes before the program's words.
     std::fflush(nullptr);
@@ -382,11 +436,13 @@ TRunOutcome RunAndWait(const std::vector<std::string>& argv, const TRunOptions& 
         if (channels.Input.Write >= 0) {
             fcntl(channels.Input.Write, F_SETFL, O_NONBLOCK);
         }
-        Pump(channels, options.Input.value_or(std::string()), outcome);
+        if (!Pump(channels, options.Input.value_or(std::string()), deadline, outcome)) {
+            deadline = TClock::now(); // the wait below kills it at once
+        }
     }
     channels.CloseAll();
     if (child > 0) {
-        const int status = WaitFor(child);
+        const int status = WaitUntilEnded(child, deadline, options.NewSession, outcome);
         if (outcome.Started) {
             NoteEnding(status, outcome);
         }

@@ -2,6 +2,7 @@
 
 // Starting programs. Always an argument vector, never a shell line.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,16 @@ struct TRunOptions {
     // the whole foreground group, ends the program and not the caller. The
     // program gets the caller's own handling of them.
     bool LeaveInterruptsToProgram = false;
+    // The program leads a session of its own, with no controlling terminal:
+    // a program that would ask on the terminal (unzip for a password) gives
+    // up instead of waiting for an answer nobody types.
+    bool NewSession = false;
+    // Standard error goes where standard output goes (into Output when it
+    // is captured), in the order the program wrote them.
+    bool ErrorsToOutput = false;
+    // A program still running after this long is killed, with everything it
+    // started when it leads a session of its own. None: no limit.
+    std::optional<std::chrono::milliseconds> TimeLimit{};
 };
 
 struct TRunOutcome {
@@ -43,6 +54,7 @@ struct TRunOutcome {
     std::string Output;
     std::string Errors;
     std::string ErrorText; // why it could not be started
+    bool TimedOut = false; // killed at the time limit
 };
 
 // Runs argv[0] (a bare name is looked up on PATH) and waits for it to end.

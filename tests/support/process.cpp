@@ -1,9 +1,10 @@
 #include "process.h"
 
+#include "platform/process.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -26,22 +27,15 @@ std::vector<char*> ArgumentVector(const std::vector<std::string>& argv) {
     return result;
 }
 
-// outputFd < 0 throws the output away. The child leads a session of its
-// own: it has no controlling terminal, and a timeout kills its whole group.
-pid_t Spawn(const std::vector<std::string>& argv, const std::string& folder, int outputFd) {
+// A program left running in the background, its output thrown away. It
+// leads a session of its own: it has no controlling terminal, and stopping
+// it ends its whole group.
+pid_t Spawn(const std::vector<std::string>& argv) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (outputFd >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, outputFd, STDERR_FILENO);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    }
-    if (!folder.empty()) {
-        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    }
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
@@ -58,26 +52,6 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& folder, int
 std::chrono::milliseconds Left(TClock::time_point deadline) {
     return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now()),
                     0ms);
-}
-
-// Appends what fd gives until it is closed; false when the deadline came
-// first.
-bool Collect(int fd, std::string& output, TClock::time_point deadline) {
-    for (;;) {
-        pollfd readable{fd, POLLIN, 0};
-        const int ready = ::poll(&readable, 1, static_cast<int>(Left(deadline).count()));
-        if (ready == 0) {
-            return false;
-        }
-        char buffer[4096];
-        const ssize_t got = ready < 0 ? -1 : ::read(fd, buffer, sizeof buffer);
-        if (got == 0 || (got < 0 && errno != EINTR)) {
-            return true;
-        }
-        if (got > 0) {
-            output.append(buffer, static_cast<std::size_t>(got));
-        }
-    }
 }
 
 // The exit status once pid has ended by the deadline; otherwise it and its
@@ -99,24 +73,18 @@ int Reap(pid_t pid, TClock::time_point deadline) {
 
 TProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& folder,
                        std::chrono::milliseconds timeout) {
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
-        return {};
-    }
-    const pid_t pid = Spawn(argv, folder, pipeFds[1]);
-    ::close(pipeFds[1]);
-    TProgramRun run;
-    if (pid > 0) {
-        const auto deadline = TClock::now() + timeout;
-        Collect(pipeFds[0], run.Output, deadline);
-        run.Status = Reap(pid, deadline);
-    }
-    ::close(pipeFds[0]);
-    return run;
+    const TRunOutcome run = RunAndWait(argv, {.Input = "",
+                                              .CaptureOutput = true,
+                                              .Folder = folder,
+                                              .NewSession = true,
+                                              .ErrorsToOutput = true,
+                                              .TimeLimit = timeout});
+    const bool exited = run.Started && !run.TimedOut && run.Signal == 0;
+    return {exited ? run.ExitStatus : -1, run.Output};
 }
 
 pid_t StartProgram(const std::vector<std::string>& argv) {
-    return Spawn(argv, {}, -1);
+    return Spawn(argv);
 }
 
 void StopProgram(pid_t pid) {
