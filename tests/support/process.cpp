@@ -28,23 +28,19 @@ std::vector<char*> ArgumentVector(const std::vector<std::string>& argv) {
 }
 
 // A program left running in the background, its output thrown away. It
-// leads a session of its own: it has no controlling terminal, and stopping
-// it ends its whole group.
+// stays in the test's session: openbox started in a session of its own was
+// seen never to take up its display while other tests started theirs.
 pid_t Spawn(const std::vector<std::string>& argv) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     pid_t pid = -1;
     const std::vector<char*> words = ArgumentVector(argv);
-    if (posix_spawnp(&pid, words[0], &actions, &attributes, words.data(), environ) != 0) {
+    if (posix_spawnp(&pid, words[0], &actions, nullptr, words.data(), environ) != 0) {
         pid = -1;
     }
-    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
@@ -54,14 +50,13 @@ std::chrono::milliseconds Left(TClock::time_point deadline) {
                     0ms);
 }
 
-// The exit status once pid has ended by the deadline; otherwise it and its
-// group, when it leads one, are killed and -1 returned.
+// The exit status once pid has ended by the deadline; otherwise it is
+// killed and -1 returned.
 int Reap(pid_t pid, TClock::time_point deadline) {
     int status = 0;
     const bool ended =
         WaitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, Left(deadline));
     if (!ended) {
-        ::kill(-pid, SIGKILL);
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);
         return -1;

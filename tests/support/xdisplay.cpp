@@ -93,15 +93,16 @@ bool TXDisplay::Start(std::string& error) {
     // openbox announces itself early, but a window mapped before it has
     // listed the clients it found waits seconds to be managed; the client
     // list comes at the end of its start.
+    std::string answer;
     const bool managing = WaitUntil(
-        [] {
-            return RunProgram({"xprop", "-root", "_NET_CLIENT_LIST"})
-                .Output.starts_with("_NET_CLIENT_LIST(");
+        [&answer] {
+            answer = RunProgram({"xprop", "-root", "_NET_CLIENT_LIST"}).Output;
+            return answer.starts_with("_NET_CLIENT_LIST(");
         },
         60s); // a machine busy with builds can take this long
 
     if (!managing) {
-        error = "openbox did not start on " + DisplayName;
+        error = "openbox did not start on " + DisplayName + "; xprop said: " + answer;
         return false;
     }
     return true;
