@@ -177,10 +177,17 @@ void TMainWindow::Command(int commandId) {
 }
 
 TOperationResult TMainWindow::RunPaneOperation(TOperation operation, const TBrowserPane& source) {
-    const TBrowserPane& target = &source == Left ? *Right : *Left;
+    TBrowserPane& from = &source == Left ? *Left : *Right;
+    TBrowserPane& to = &source == Left ? *Right : *Left;
     const TOperationResult result =
-        operation({source.State(), target.State(), ArchiverTable, Ui, ShellOptions(),
-                   SessionOptions(), Settings.EditorName, Runner});
+        operation({from.State(), to.State(), ArchiverTable, Ui, ShellOptions(), SessionOptions(),
+                   Settings.EditorName, Runner});
+    if ((result.Refresh & RefreshSource) != 0) {
+        from.Refresh();
+    }
+    if ((result.Refresh & RefreshTarget) != 0) {
+        to.Refresh();
+    }
     UpdateMenus();
     return result;
 }

@@ -140,6 +140,65 @@ bool ReadFolder(const std::string& folder, std::vector<TFileInfo>& entries,
     return true;
 }
 
+namespace {
+
+TNodeKind KindOfMode(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return TNodeKind::Directory;
+    }
+    if (S_ISLNK(mode)) {
+        return TNodeKind::Link;
+    }
+    return S_ISREG(mode) ? TNodeKind::File : TNodeKind::System;
+}
+
+// Most file systems tell the kind in the entry itself; the others need a
+// look at the entry, never through a link.
+std::optional<TNodeKind> KindOf(int dirFd, const dirent& entry) {
+    switch (entry.d_type) {
+    case DT_DIR:
+        return TNodeKind::Directory;
+    case DT_LNK:
+        return TNodeKind::Link;
+    case DT_REG:
+        return TNodeKind::File;
+    case DT_UNKNOWN:
+        break;
+    default:
+        return TNodeKind::System;
+    }
+    struct stat st {};
+    if (fstatat(dirFd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return std::nullopt; // gone since it was read
+    }
+    return KindOfMode(st.st_mode);
+}
+
+} // namespace
+
+int ListNodes(const std::string& folder, std::vector<TFolderNode>& entries) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) {
+        return errno;
+    }
+    entries.clear();
+    const int fd = dirfd(dir);
+    while (const dirent* entry = readdir(dir)) {
+        if (IsDotOrDotDot(entry->d_name)) {
+            continue;
+        }
+        if (const auto kind = KindOf(fd, *entry)) {
+            entries.push_back({entry->d_name, *kind});
+        }
+    }
+    closedir(dir);
+    return 0;
+}
+
+std::string ErrorText(int error) {
+    return std::strerror(error);
+}
+
 std::optional<std::uint64_t> FreeSpace(const std::string& path) {
     struct statvfs fs {};
     if (statvfs(path.c_str(), &fs) != 0) {
