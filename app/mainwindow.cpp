@@ -110,7 +110,11 @@ TMainWindow::~TMainWindow() {
 void TMainWindow::BuildMenus() {
     QMenuBar* bar = menuBar();
     for (const auto& popup : MainMenuPopups()) {
-        bar->addMenu(MakeMenu(popup, this));
+        QMenu* menu = MakeMenu(popup, this);
+        // The selection changes without a command; the items it decides are
+        // grayed or not as it stands when the menu opens.
+        connect(menu, &QMenu::aboutToShow, this, &TMainWindow::UpdateMenus);
+        bar->addMenu(menu);
     }
     ArchiverPopup = bar->actions().at(2)->menu();
     const auto archiverMenus = ArchiverMenus();
