@@ -43,11 +43,7 @@ struct TRun {
     int Show(std::string_view text, std::string_view caption, TIcon icon, TButtons buttons) {
         return Context.Ui.MessageBox(text, caption, icon, buttons);
     }
-    void Fail(const std::string& path, int error) {
-        if (error != 0 && error != SameFile) {
-            Failures.push_back({path, ErrorText(error)});
-        }
-    }
+    void Fail(const std::string& path, int error) { NoteFailure(Failures, path, error); }
 };
 
 std::optional<struct stat> StatusOf(const std::string& path) {

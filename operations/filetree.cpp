@@ -19,17 +19,11 @@ bool IsFolderItself(const std::string& path) {
     return name == "." || name == "..";
 }
 
-void Fail(TTreeFailures& failures, const std::string& path, int error) {
-    failures.push_back({path, ErrorText(error)});
-}
-
 // The entries of folder, or none (the failure noted) when it cannot be read.
 bool List(const std::string& folder, std::vector<TFolderNode>& entries, TTreeFailures& failures) {
-    if (const int error = ListNodes(folder, entries)) {
-        Fail(failures, folder, error);
-        return false;
-    }
-    return true;
+    const int error = ListNodes(folder, entries);
+    NoteFailure(failures, folder, error);
+    return error == 0;
 }
 
 void MakeFolder(const std::string& folder) {
@@ -39,57 +33,62 @@ void MakeFolder(const std::string& folder) {
 }
 
 void RemoveFolder(const std::string& folder, TTreeFailures& failures) {
-    if (::rmdir(folder.c_str()) != 0) {
-        Fail(failures, folder, errno);
-    }
+    NoteFailure(failures, folder, ::rmdir(folder.c_str()) == 0 ? 0 : errno);
 }
 
-void CopyEntry(const std::string& from, const std::string& to, TTreeFailures& failures) {
-    const int error = CopyFile(from, to);
-    if (error != 0 && error != SameFile) {
-        Fail(failures, from, error);
-    }
-}
-
-void MoveEntries(const std::string& source, const std::string& target, TTreeFailures& failures) {
+// Makes target and hands each entry of source on with the path it takes in
+// target, folders to onFolder, files and links to onFile; system entries
+// stay where they are. False when source cannot be read.
+template <typename TOnFolder, typename TOnFile>
+bool Walk(const std::string& source, const std::string& target, TTreeFailures& failures,
+          TOnFolder onFolder, TOnFile onFile) {
     std::vector<TFolderNode> entries;
     if (!List(source, entries, failures)) {
-        return;
-    }
-    MakeFolder(target);
-    for (const TFolderNode& entry : entries) {
-        const std::string from = JoinPath(source, entry.Name);
-        if (entry.Kind == TNodeKind::Directory) {
-            MoveTree(from, target, failures);
-        } else if (entry.Kind != TNodeKind::System) {
-            if (const int error = MoveFile(from, JoinPath(target, entry.Name))) {
-                Fail(failures, from, error);
-            }
-        }
-    }
-    RemoveFolder(source, failures);
-}
-
-} // namespace
-
-void CopyTree(const std::string& source, const std::string& target, TTreeFailures& failures) {
-    if (IsFolderItself(source)) {
-        return;
-    }
-    std::vector<TFolderNode> entries;
-    if (!List(source, entries, failures)) {
-        return;
+        return false;
     }
     MakeFolder(target);
     for (const TFolderNode& entry : entries) {
         const std::string from = JoinPath(source, entry.Name);
         const std::string to = JoinPath(target, entry.Name);
         if (entry.Kind == TNodeKind::Directory) {
-            CopyTree(from, to, failures);
+            onFolder(from, to);
         } else if (entry.Kind != TNodeKind::System) {
-            CopyEntry(from, to, failures);
+            onFile(from, to);
         }
     }
+    return true;
+}
+
+void MoveEntries(const std::string& source, const std::string& target, TTreeFailures& failures) {
+    const bool walked = Walk(
+        source, target, failures,
+        [&](const std::string& from, const std::string&) { MoveTree(from, target, failures); },
+        [&](const std::string& from, const std::string& to) {
+            NoteFailure(failures, from, MoveFile(from, to));
+        });
+    if (walked) {
+        RemoveFolder(source, failures);
+    }
+}
+
+} // namespace
+
+void NoteFailure(TTreeFailures& failures, const std::string& path, int error) {
+    if (error != 0 && error != SameFile) {
+        failures.push_back({path, ErrorText(error)});
+    }
+}
+
+void CopyTree(const std::string& source, const std::string& target, TTreeFailures& failures) {
+    if (IsFolderItself(source)) {
+        return;
+    }
+    Walk(
+        source, target, failures,
+        [&](const std::string& from, const std::string& to) { CopyTree(from, to, failures); },
+        [&](const std::string& from, const std::string& to) {
+            NoteFailure(failures, from, CopyFile(from, to));
+        });
 }
 
 void MoveTree(const std::string& source, const std::string& targetParent, TTreeFailures& failures) {
@@ -115,8 +114,8 @@ void DeleteTree(const std::string& folder, TTreeFailures& failures) {
         const std::string path = JoinPath(folder, entry.Name);
         if (entry.Kind == TNodeKind::Directory) {
             DeleteTree(path, failures);
-        } else if (entry.Kind != TNodeKind::System && ::unlink(path.c_str()) != 0) {
-            Fail(failures, path, errno);
+        } else if (entry.Kind != TNodeKind::System) {
+            NoteFailure(failures, path, ::unlink(path.c_str()) == 0 ? 0 : errno);
         }
     }
     RemoveFolder(folder, failures);

@@ -19,6 +19,10 @@ struct TTreeFailure {
 
 using TTreeFailures = std::vector<TTreeFailure>;
 
+// Notes the failure error of path; 0 and a file that is its own target
+// (the copy routine's SameFile) are none.
+void NoteFailure(TTreeFailures& failures, const std::string& path, int error);
+
 // Copies the folder source to the folder target, created when missing;
 // existing files in it are overwritten.
 void CopyTree(const std::string& source, const std::string& target, TTreeFailures& failures);
