@@ -19,6 +19,13 @@ bool IsFolderItself(const std::string& path) {
     return name == "." || name == "..";
 }
 
+// A link that points to a folder is still a link, even when it is the
+// folder a tree routine was given: it is copied, moved or deleted itself.
+bool IsLink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 // The entries of folder, or none (the failure noted) when it cannot be read.
 bool List(const std::string& folder, std::vector<TFolderNode>& entries, TTreeFailures& failures) {
     const int error = ListNodes(folder, entries);
@@ -83,6 +90,10 @@ void CopyTree(const std::string& source, const std::string& target, TTreeFailure
     if (IsFolderItself(source)) {
         return;
     }
+    if (IsLink(source)) {
+        NoteFailure(failures, source, CopyFile(source, target));
+        return;
+    }
     Walk(
         source, target, failures,
         [&](const std::string& from, const std::string& to) { CopyTree(from, to, failures); },
@@ -96,6 +107,10 @@ void MoveTree(const std::string& source, const std::string& targetParent, TTreeF
         return;
     }
     const std::string target = JoinPath(targetParent, BaseNameOf(source));
+    if (IsLink(source)) {
+        NoteFailure(failures, source, MoveFile(source, target));
+        return;
+    }
     if (!FileExists(target) && ::rename(source.c_str(), target.c_str()) == 0) {
         return;
     }
@@ -104,6 +119,10 @@ void MoveTree(const std::string& source, const std::string& targetParent, TTreeF
 
 void DeleteTree(const std::string& folder, TTreeFailures& failures) {
     if (IsFolderItself(folder)) {
+        return;
+    }
+    if (IsLink(folder)) {
+        NoteFailure(failures, folder, ::unlink(folder.c_str()) == 0 ? 0 : errno);
         return;
     }
     std::vector<TFolderNode> entries;

@@ -244,6 +244,28 @@ TEST(FileTreeTest, DeleteTreeRemovesHiddenEntriesAndNeverFollowsALink) {
     EXPECT_EQ(ReadFile(folder.File("outside/kept")), "kept");
 }
 
+// A link given to a tree routine as its folder is handled as the link:
+// nothing is taken out of, or deleted in, the folder it points to. The move
+// goes to another file system, where following the link would empty it.
+TEST(FileTreeTest, ALinkGivenAsTheFolderIsHandledAsALink) {
+    TTempFolder folder;
+    TTmpfs other(1 << 20);
+    ASSERT_EQ(::mkdir(folder.File("real").c_str(), 0755), 0);
+    ASSERT_TRUE(WriteFile(folder.File("real/kept"), "kept"));
+    for (const char* name : {"copied", "moved", "deleted"}) {
+        ASSERT_EQ(::symlink("real", folder.File(name).c_str()), 0);
+    }
+    TTreeFailures failures;
+    CopyTree(folder.File("copied"), folder.File("copy"), failures);
+    MoveTree(folder.File("moved"), other.Path, failures);
+    DeleteTree(folder.File("deleted"), failures);
+    EXPECT_TRUE(failures.empty());
+    EXPECT_TRUE(S_ISLNK(StatOf(folder.File("copy")).st_mode));
+    EXPECT_TRUE(S_ISLNK(StatOf(other.File("moved")).st_mode));
+    EXPECT_EQ(Names(folder.Path), (std::vector<std::string>{"copied", "copy", "real"}));
+    EXPECT_EQ(ReadFile(folder.File("real/kept")), "kept");
+}
+
 TEST(FileTreeTest, DotAndDotDotAreNeverWalked) {
     TTempFolder folder;
     ASSERT_EQ(::mkdir(folder.File("tree").c_str(), 0755), 0);
