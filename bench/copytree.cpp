@@ -7,6 +7,7 @@
 //   DeleteTree against rm -rf, each at most 1.3 times the reference's time;
 //   MoveTree to another folder of the same file system at most 10 ms.
 
+#include "bench/timing.h"
 #include "operations/copyfile.h"
 #include "operations/filetree.h"
 #include "platform/files.h"
@@ -27,23 +28,13 @@
 namespace {
 
 using namespace kestra;
+using namespace kestra::bench;
 
 constexpr int Runs = 5;
 constexpr int Folders = 100;
 constexpr int FilesPerFolder = 100;
 constexpr std::size_t SmallFile = 1024;
 constexpr std::size_t LargeFile = std::size_t{1} << 30;
-
-using TClock = std::chrono::steady_clock;
-
-double MillisecondsSince(TClock::time_point start) {
-    return std::chrono::duration<double, std::milli>(TClock::now() - start).count();
-}
-
-double Median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 double Timed(const std::function<void()>& work) {
     const auto start = TClock::now();
