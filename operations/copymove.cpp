@@ -6,12 +6,11 @@
 #include "platform/files.h"
 #include "shell/shellpaths.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace kestra {
 

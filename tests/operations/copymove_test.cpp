@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -269,6 +270,25 @@ TEST_F(CopyMoveTest, FailuresAreSummedUpAtTheEnd) {
         ::unlink((Target + "/locked").c_str());
         ::unlink((Target + "/free").c_str());
     }
+}
+
+// Past the first few, the failures are only counted.
+TEST_F(CopyMoveTest, TheSummaryNamesTheFirstFiveFailures) {
+    ASSERT_EQ(::mkdir((Source + "/folder").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((Target + "/folder").c_str(), 0755), 0);
+    for (int i = 0; i < 7; ++i) {
+        const std::string name = "/folder/" + std::to_string(i);
+        ASSERT_TRUE(WriteFile(Source + name, "new"));
+        ASSERT_TRUE(WriteFile(Target + name, "old"));
+        ASSERT_EQ(::chmod((Target + name).c_str(), 0444), 0);
+    }
+    Run(Copy, {FolderLine("folder")});
+    ASSERT_EQ(User.Messages.size(), 2u);
+    const std::string& text = User.Messages[1].Text;
+    EXPECT_TRUE(text.starts_with("7 items could not be copied:\n\n")) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 5 + 1)
+        << text; // heading, names, count
+    EXPECT_TRUE(text.ends_with("\n... and 2 more")) << text;
 }
 
 TEST_F(CopyMoveTest, NothingIsDoneWithAnOpenArchive) {
