@@ -286,8 +286,8 @@ TEST_F(CopyMoveTest, TheSummaryNamesTheFirstFiveFailures) {
     ASSERT_EQ(User.Messages.size(), 2u);
     const std::string& text = User.Messages[1].Text;
     EXPECT_TRUE(text.starts_with("7 items could not be copied:\n\n")) << text;
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 5 + 1)
-        << text; // heading, names, count
+    // The heading, five names and the count of the rest, a line each.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 5 + 1) << text;
     EXPECT_TRUE(text.ends_with("\n... and 2 more")) << text;
 }
 
