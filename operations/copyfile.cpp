@@ -168,11 +168,14 @@ int CopyLink(const std::string& source, const std::string& target, const struct 
     if (const int error = copy.Error()) {
         return error;
     }
+    // The empty file only reserved a free name; the link takes its place.
     copy.Close();
     ::unlink(copy.Path.c_str());
     if (::symlink(text->c_str(), copy.Path.c_str()) != 0) {
         return errno;
     }
+    // Not every file system keeps a time of a link's own; the link is whole
+    // without it.
     const timespec times[2] = {st.st_atim, st.st_mtim};
     ::utimensat(AT_FDCWD, copy.Path.c_str(), times, AT_SYMLINK_NOFOLLOW);
     return copy.RenameTo(target);
