@@ -110,7 +110,11 @@ TMainWindow::~TMainWindow() {
 void TMainWindow::BuildMenus() {
     QMenuBar* bar = menuBar();
     for (const auto& popup : MainMenuPopups()) {
-        bar->addMenu(MakeMenu(popup, this));
+        QMenu* menu = MakeMenu(popup, this);
+        // The selection changes without a command; the items it decides are
+        // grayed or not as it stands when the menu opens.
+        connect(menu, &QMenu::aboutToShow, this, &TMainWindow::UpdateMenus);
+        bar->addMenu(menu);
     }
     ArchiverPopup = bar->actions().at(2)->menu();
     const auto archiverMenus = ArchiverMenus();
@@ -177,10 +181,17 @@ void TMainWindow::Command(int commandId) {
 }
 
 TOperationResult TMainWindow::RunPaneOperation(TOperation operation, const TBrowserPane& source) {
-    const TBrowserPane& target = &source == Left ? *Right : *Left;
+    TBrowserPane& from = &source == Left ? *Left : *Right;
+    TBrowserPane& to = &source == Left ? *Right : *Left;
     const TOperationResult result =
-        operation({source.State(), target.State(), ArchiverTable, Ui, ShellOptions(),
-                   SessionOptions(), Settings.EditorName, Runner});
+        operation({from.State(), to.State(), ArchiverTable, Ui, ShellOptions(), SessionOptions(),
+                   Settings.EditorName, Runner});
+    if ((result.Refresh & RefreshSource) != 0) {
+        from.Refresh();
+    }
+    if ((result.Refresh & RefreshTarget) != 0) {
+        to.Refresh();
+    }
     UpdateMenus();
     return result;
 }

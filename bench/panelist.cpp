@@ -7,6 +7,7 @@
 // removed afterwards.
 
 #include "app/mainwindow.h"
+#include "bench/timing.h"
 #include "browser/browserpane.h"
 #include "platform/profile.h"
 
@@ -28,21 +29,11 @@
 namespace {
 
 using namespace kestra;
+using namespace kestra::bench;
 
 constexpr int Entries = 100000;
 constexpr int Runs = 7;
 constexpr double TargetRatio = 1.0;
-
-using TClock = std::chrono::steady_clock;
-
-double MillisecondsSince(TClock::time_point start) {
-    return std::chrono::duration<double, std::milli>(TClock::now() - start).count();
-}
-
-double Median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // The wall time of program with its output thrown away; none when it fails.
 std::optional<double> TimedRun(const QString& program, const QStringList& arguments,

@@ -5,6 +5,7 @@
 // after show().
 
 #include "app/kestraapp.h"
+#include "bench/timing.h"
 #include "platform/profile.h"
 
 #include <QApplication>
@@ -26,6 +27,8 @@
 extern char** environ;
 
 namespace {
+
+using kestra::bench::Median;
 
 constexpr int Rounds = 15;
 
@@ -65,11 +68,6 @@ double TimeOneStart(const char* mode) {
         std::exit(1);
     }
     return elapsed.count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "operations/archiveview.h"
 #include "operations/commandids.h"
+#include "operations/copymove.h"
 
 #include <algorithm>
 
@@ -12,6 +13,7 @@ namespace {
 // An operation still to come is refused like one that runs a session; its
 // rules are kept here so that building it only drops NotBuilt.
 constexpr unsigned FileOperation = NotBuilt | NoSession | NeedsSelection;
+constexpr unsigned SelectionOperation = NoSession | NeedsSelection;
 constexpr unsigned ArchiveOperation = NotBuilt | NoSession;
 
 constexpr TCommandEntry Commands[] = {
@@ -31,7 +33,7 @@ constexpr TCommandEntry Commands[] = {
     {CM_SHELL_CONFIGURATION, nullptr, AlwaysEnabled},
     {CM_EXIT, nullptr, AlwaysEnabled},
     {CM_DELETE, nullptr, FileOperation},
-    {CM_COPY, nullptr, FileOperation},
+    {CM_COPY, CopySelection, SelectionOperation},
     {CM_DELETE_DIRECTORY, nullptr, FileOperation},
     {CM_PATH_SETUP, nullptr, AlwaysEnabled},
     {CM_SAVE_OPTIONS, nullptr, AlwaysEnabled},
@@ -50,7 +52,7 @@ constexpr TCommandEntry Commands[] = {
     {CM_RENAME, nullptr, FileOperation},
     {CM_UUENCODE, nullptr, FileOperation},
     {CM_UUDECODE, nullptr, FileOperation},
-    {CM_MOVE, nullptr, FileOperation},
+    {CM_MOVE, MoveSelection, SelectionOperation},
     {CM_SELF_EXTRACTING, nullptr, FileOperation},
     {CM_TEST, nullptr, FileOperation},
     {CM_FIX, nullptr, FileOperation},

@@ -53,11 +53,16 @@ struct TOperationContext {
 
 enum class TOutcome { Done, Cancelled, Failed };
 
+// The panes whose listings the operation changed, for the caller to read
+// again, the source first.
+enum TRefresh : unsigned { RefreshNone = 0, RefreshSource = 1u << 0, RefreshTarget = 1u << 1 };
+
 // The operation has already told the user what went wrong; Message says it
 // again for the caller.
 struct TOperationResult {
     TOutcome Code = TOutcome::Done;
     std::string Message;
+    unsigned Refresh = RefreshNone;
 
     static TOperationResult Done() { return {}; }
     static TOperationResult Cancelled() { return {TOutcome::Cancelled, {}}; }

@@ -27,6 +27,23 @@ bool IsDotOrDotDot(const char* name) {
     return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
 }
 
+// Calls onEntry with the folder's descriptor and each entry but "." and
+// ".."; 0 or the system's error number when the folder cannot be read.
+template <typename TOnEntry> int ForEachEntry(const std::string& folder, TOnEntry onEntry) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) {
+        return errno;
+    }
+    const int fd = dirfd(dir);
+    while (const dirent* entry = readdir(dir)) {
+        if (!IsDotOrDotDot(entry->d_name)) {
+            onEntry(fd, *entry);
+        }
+    }
+    closedir(dir);
+    return 0;
+}
+
 // Describes name relative to dirFd (AT_FDCWD for a plain path). A link is
 // described by its target; a link whose target is missing is shown as an
 // empty file, so that the user can still see and delete it.
@@ -119,25 +136,65 @@ std::optional<TFileInfo> GetFileInfo(const std::string& path) {
 
 bool ReadFolder(const std::string& folder, std::vector<TFileInfo>& entries,
                 std::string* errorText) {
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) {
-        if (errorText != nullptr) {
-            *errorText = std::strerror(errno);
-        }
-        return false;
-    }
     entries.clear();
-    const int fd = dirfd(dir);
-    while (const dirent* entry = readdir(dir)) {
-        if (IsDotOrDotDot(entry->d_name)) {
-            continue;
-        }
-        if (auto info = Describe(fd, entry->d_name, entry->d_name)) {
+    const int error = ForEachEntry(folder, [&entries](int fd, const dirent& entry) {
+        if (auto info = Describe(fd, entry.d_name, entry.d_name)) {
             entries.push_back(std::move(*info));
         }
+    });
+    if (error != 0 && errorText != nullptr) {
+        *errorText = std::strerror(error);
     }
-    closedir(dir);
-    return true;
+    return error == 0;
+}
+
+namespace {
+
+TNodeKind KindOfMode(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return TNodeKind::Directory;
+    }
+    if (S_ISLNK(mode)) {
+        return TNodeKind::Link;
+    }
+    return S_ISREG(mode) ? TNodeKind::File : TNodeKind::System;
+}
+
+// Most file systems tell the kind in the entry itself; the others need a
+// look at the entry, never through a link.
+std::optional<TNodeKind> KindOf(int dirFd, const dirent& entry) {
+    switch (entry.d_type) {
+    case DT_DIR:
+        return TNodeKind::Directory;
+    case DT_LNK:
+        return TNodeKind::Link;
+    case DT_REG:
+        return TNodeKind::File;
+    case DT_UNKNOWN:
+        break;
+    default:
+        return TNodeKind::System;
+    }
+    struct stat st {};
+    if (fstatat(dirFd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return std::nullopt; // gone since it was read
+    }
+    return KindOfMode(st.st_mode);
+}
+
+} // namespace
+
+int ListNodes(const std::string& folder, std::vector<TFolderNode>& entries) {
+    entries.clear();
+    return ForEachEntry(folder, [&entries](int fd, const dirent& entry) {
+        if (const auto kind = KindOf(fd, entry)) {
+            entries.push_back({entry.d_name, *kind});
+        }
+    });
+}
+
+std::string ErrorText(int error) {
+    return std::strerror(error);
 }
 
 std::optional<std::uint64_t> FreeSpace(const std::string& path) {

@@ -35,6 +35,22 @@ std::optional<TFileInfo> GetFileInfo(const std::string& path);
 bool ReadFolder(const std::string& folder, std::vector<TFileInfo>& entries,
                 std::string* errorText = nullptr);
 
+// An entry of a folder as it stands on disk: a symbolic link is a link,
+// whatever it points to, so that walks never follow one into a folder.
+enum class TNodeKind { File, Directory, Link, System };
+
+struct TFolderNode {
+    std::string Name;
+    TNodeKind Kind;
+};
+
+// The entries of a folder without "." and ".." (hidden entries included), in
+// no particular order; 0 or the system's error number.
+int ListNodes(const std::string& folder, std::vector<TFolderNode>& entries);
+
+// The system's text for an error number.
+std::string ErrorText(int error);
+
 // Bytes free to an ordinary user on the file system that holds path.
 std::optional<std::uint64_t> FreeSpace(const std::string& path);
 

@@ -2,9 +2,13 @@
 // it: along the bar from menu to menu, and into an item by its letter.
 
 #include "panetest.h"
+#include "support/files.h"
+#include "support/scripteddialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTest>
 
 namespace kestra {
@@ -58,6 +62,51 @@ TEST_F(MenuKeys, RefreshFromTheDirectoryMenuReadsTheActivePaneAgain) {
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_R);
     EXPECT_GE(RowOf(*window.RightPane(), "new.txt"), 0);
     EXPECT_LT(RowOf(*window.LeftPane(), "new.txt"), 0);
+}
+
+// Copy from the File menu asks once, copies the selected file into the
+// other pane's folder and shows it there; Move takes it out of its own pane.
+TEST_F(MenuKeys, CopyAndMoveFromTheFileMenuActOnTheSelectionAndRefreshThePanes) {
+    const std::string left = MakeFolder("left");
+    const std::string right = MakeFolder("right");
+    MakeFile(left + "/a.txt", "a");
+    TMainWindow& window = OpenActiveWindow(left, right);
+    // Selected once: Copy reads only the other pane again, so the line stays
+    // selected for Move.
+    Click(*window.LeftPane(), "a.txt");
+    const struct {
+        Qt::Key Letter;
+        const char* Question;
+        bool SourceKept;
+    } commands[] = {
+        {Qt::Key_Y, "OK to copy 1 file  to ", true},
+        {Qt::Key_M, "OK to move 1 file  to ", false},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.Question);
+        std::remove((right + "/a.txt").c_str());
+        // The closed message box handed the focus back to the window.
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QString asked;
+        const TScriptedRun run = WhileDialogRuns(
+            [&] {
+                QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier);
+                ASSERT_EQ(OpenMenuTitle(), "&File");
+                QTest::keyClick(QApplication::activePopupWidget(), command.Letter);
+            },
+            [&](QDialog& dialog) {
+                auto& box = dynamic_cast<QMessageBox&>(dialog);
+                asked = box.text();
+                box.button(QMessageBox::Ok)->click();
+            });
+        EXPECT_TRUE(run.Opened);
+        EXPECT_TRUE(run.OtherDialogs.empty());
+        EXPECT_EQ(asked.toStdString(), command.Question + right);
+        EXPECT_EQ(ReadFile(right + "/a.txt"), "a");
+        EXPECT_GE(RowOf(*window.RightPane(), "a.txt"), 0);
+        EXPECT_EQ(RowOf(*window.LeftPane(), "a.txt") >= 0, command.SourceKept);
+    }
 }
 
 } // namespace

@@ -35,7 +35,8 @@ TEST(CommandTable, RulesDecideWhatCanBeChosenNow) {
         {CM_ARCHIVE_VIEW, true, true, false},  {CM_DROP_ARCHIVE_VIEW, true, true, false},
         {CM_REFRESH, true, true, true},        {CM_EXIT, true, true, true},
         {CM_PATH_SETUP, true, true, true},     {3, true, true, true},
-        {CM_COPY, false, false, false},        {CM_COMPRESS, false, false, false},
+        {CM_COPY, false, true, false},         {CM_MOVE, false, true, false},
+        {CM_DELETE, false, false, false},      {CM_COMPRESS, false, false, false},
         {CM_DROP_DELETE, false, false, false}, {CM_SELECT_ALL, false, false, false},
     };
     for (const auto& c : cases) {

@@ -23,7 +23,12 @@ void Transfer(const TDialogValue& value, const TTransferItem& item) {
 int TScriptedUser::MessageBox(std::string_view text, std::string_view caption, TIcon icon,
                               TButtons buttons) {
     Messages.push_back({std::string(text), std::string(caption), icon, buttons});
-    return IDOK;
+    if (MessageAnswers.empty()) {
+        return IDOK;
+    }
+    const int answer = MessageAnswers.front();
+    MessageAnswers.pop_front();
+    return answer;
 }
 
 std::optional<std::string> TScriptedUser::InputDialog(std::string_view caption,

@@ -49,6 +49,9 @@ public:
     // them: OK copies the values into the group's items, Cancel touches
     // nothing. With no answer left the dialog is cancelled.
     std::deque<TDialogAnswer> DialogAnswers;
+    // Buttons pressed in the coming message boxes, in order; with none left
+    // every message box is answered OK.
+    std::deque<int> MessageAnswers;
 
     std::vector<TShownMessage> Messages;
     int Beeps = 0;

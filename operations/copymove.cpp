@@ -1,0 +1,232 @@
+#include "operations/copymove.h"
+
+#include "operations/copyfile.h"
+#include "operations/filetree.h"
+#include "operations/waitcursor.h"
+#include "platform/files.h"
+#include "shell/shellpaths.h"
+
+#include <climits>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+
+namespace kestra {
+
+namespace {
+
+// The words that tell the two commands apart in their messages.
+struct TWords {
+    std::string_view Caption;
+    std::string_view ErrorCaption;
+    std::string_view Verb;
+    std::string_view Done;
+};
+
+constexpr TWords CopyWords{"Copy", "Copy Error", "copy", "copied"};
+constexpr TWords MoveWords{"Move", "Move Error", "move", "moved"};
+constexpr std::string_view NoSpace = "Not enouth available disk space";
+
+// The failures named in the closing message; the count covers the rest.
+constexpr std::size_t NamedFailures = 5;
+
+enum class TStep { Next, Stop };
+
+// One run of Copy or Move over the selection.
+struct TRun {
+    const TOperationContext& Context;
+    const TWords& Words;
+    TTreeFailures Failures;
+
+    int Show(std::string_view text, std::string_view caption, TIcon icon, TButtons buttons) {
+        return Context.Ui.MessageBox(text, caption, icon, buttons);
+    }
+    void Fail(const std::string& path, int error) { NoteFailure(Failures, path, error); }
+};
+
+std::optional<struct stat> StatusOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    return st;
+}
+
+// Two texts for one folder (a link, "..") are the same folder all the same.
+bool IsSameFolder(const std::string& a, const std::string& b) {
+    const auto first = StatusOf(a);
+    const auto second = StatusOf(b);
+    return first && second && first->st_dev == second->st_dev && first->st_ino == second->st_ino;
+}
+
+bool IsSameFileSystem(const std::string& a, const std::string& b) {
+    const auto first = StatusOf(a);
+    const auto second = StatusOf(b);
+    return first && second && first->st_dev == second->st_dev;
+}
+
+std::optional<std::string> RealPath(const std::string& path) {
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(resolved);
+}
+
+// Whether path is folder or lies inside it, compared by whole components of
+// the resolved paths: "/a/x" does not lie in "/a/xy".
+bool LiesWithin(const std::string& path, const std::string& folder) {
+    const auto inner = RealPath(path);
+    const auto outer = RealPath(folder);
+    if (!inner || !outer) {
+        return false;
+    }
+    return *inner == *outer || IsRoot(*outer) || inner->starts_with(*outer + "/");
+}
+
+bool Confirmed(TRun& run) {
+    const TOperationContext& context = run.Context;
+    const std::size_t count = context.Source.Selection.size();
+    const std::string text = "OK to " + std::string(run.Words.Verb) + " " + std::to_string(count) +
+                             " file" + (count > 1 ? "s" : " ") + " to " +
+                             DisplayName(context.Target.Path);
+    return run.Show(text, run.Words.Caption, TIcon::None, TButtons::OkCancel) == IDOK;
+}
+
+bool MayOverwrite(TRun& run, const TListLine& line, const std::string& target) {
+    if (!FileExists(target)) {
+        return true;
+    }
+    const std::string text = DisplayName(line.Name) + " exist.  OK to overwrite?";
+    return run.Show(text, run.Words.Caption, TIcon::Question, TButtons::OkCancel) == IDOK;
+}
+
+// The whole new file must fit beside what is there: the space of a target
+// it replaces is not counted. A file gone since it was listed counts as
+// empty; the copy routine then reports it.
+bool Fits(TRun& run, const std::string& source, const std::string& target) {
+    const auto info = GetFileInfo(source);
+    const auto free = FreeSpace(ParentOf(target));
+    if (!free || *free >= (info ? info->Size : 0)) {
+        return true;
+    }
+    const std::string text = "Canot " + std::string(run.Words.Verb) +
+                             " to: " + DisplayName(target) + ".  " + std::string(NoSpace);
+    run.Show(text, run.Words.Caption, TIcon::Stop, TButtons::Ok);
+    return false;
+}
+
+// A folder is never copied or moved into itself or below itself.
+bool MayTakeFolder(TRun& run, const std::string& folder) {
+    if (!LiesWithin(run.Context.Target.Path, folder)) {
+        return true;
+    }
+    const std::string text =
+        "Can not " + std::string(run.Words.Verb) + " a directory to one of it's children";
+    run.Show(text, run.Words.Caption, TIcon::Exclamation, TButtons::Ok);
+    return false;
+}
+
+TStep CopyOne(TRun& run, const TListLine& line) {
+    const std::string source = JoinPath(run.Context.Source.Path, line.Name);
+    const std::string target = JoinPath(run.Context.Target.Path, line.Name);
+    if (line.IsDirectory) {
+        if (MayTakeFolder(run, source)) {
+            CopyTree(source, target, run.Failures);
+        }
+        return TStep::Next;
+    }
+    if (!MayOverwrite(run, line, target)) {
+        return TStep::Next;
+    }
+    if (!Fits(run, source, target)) {
+        return TStep::Stop;
+    }
+    run.Fail(source, CopyFile(source, target));
+    return TStep::Next;
+}
+
+// A file moves by rename within one file system, where it needs no space;
+// over an existing target it is copied first, so that a target that cannot
+// be replaced keeps the source in place.
+TStep MoveOne(TRun& run, const TListLine& line, bool sameFileSystem) {
+    const std::string source = JoinPath(run.Context.Source.Path, line.Name);
+    const std::string target = JoinPath(run.Context.Target.Path, line.Name);
+    if (line.IsDirectory) {
+        if (MayTakeFolder(run, source)) {
+            MoveTree(source, run.Context.Target.Path, run.Failures);
+        }
+        return TStep::Next;
+    }
+    const bool exists = FileExists(target);
+    if (!MayOverwrite(run, line, target)) {
+        return TStep::Next;
+    }
+    if ((exists || !sameFileSystem) && !Fits(run, source, target)) {
+        return TStep::Stop;
+    }
+    run.Fail(source, exists ? CopyAndDelete(source, target) : MoveFile(source, target));
+    return TStep::Next;
+}
+
+void ReportFailures(TRun& run) {
+    if (run.Failures.empty()) {
+        return;
+    }
+    const std::size_t count = run.Failures.size();
+    std::string text = std::to_string(count) + (count > 1 ? " items" : " item") + " could not be " +
+                       std::string(run.Words.Done) + ":\n";
+    for (std::size_t i = 0; i < count && i < NamedFailures; ++i) {
+        text += "\n" + DisplayName(run.Failures[i].Path) + ": " + run.Failures[i].Reason;
+    }
+    if (count > NamedFailures) {
+        text += "\n... and " + std::to_string(count - NamedFailures) + " more";
+    }
+    run.Show(text, run.Words.Caption, TIcon::Exclamation, TButtons::Ok);
+}
+
+template <typename TOne>
+TOperationResult RunSelection(const TOperationContext& context, const TWords& words,
+                              unsigned refresh, TOne one) {
+    if (context.Source.ArchiveId != 0 || context.Target.ArchiveId != 0) {
+        context.Ui.Beep();
+        return TOperationResult::Cancelled();
+    }
+    TRun run{context, words, {}};
+    if (IsSameFolder(context.Source.Path, context.Target.Path)) {
+        run.Show("Source and Destination directories are identical", words.ErrorCaption,
+                 TIcon::Exclamation, TButtons::Ok);
+        return TOperationResult::Cancelled();
+    }
+    if (!Confirmed(run)) {
+        return TOperationResult::Cancelled();
+    }
+    TWaitCursor wait(context.Ui);
+    for (const TListLine& line : context.Source.Selection) {
+        if (one(run, line) == TStep::Stop) {
+            ReportFailures(run);
+            return TOperationResult::Failed(std::string(NoSpace));
+        }
+    }
+    ReportFailures(run);
+    TOperationResult result;
+    result.Refresh = refresh;
+    return result;
+}
+
+} // namespace
+
+TOperationResult CopySelection(const TOperationContext& context) {
+    return RunSelection(context, CopyWords, RefreshTarget, CopyOne);
+}
+
+TOperationResult MoveSelection(const TOperationContext& context) {
+    const bool sameFileSystem = IsSameFileSystem(context.Source.Path, context.Target.Path);
+    return RunSelection(context, MoveWords, RefreshSource | RefreshTarget,
+                        [sameFileSystem](TRun& run, const TListLine& line) {
+                            return MoveOne(run, line, sameFileSystem);
+                        });
+}
+
+} // namespace kestra

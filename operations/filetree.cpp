@@ -1,0 +1,157 @@
+#include "operations/filetree.h"
+
+#include "operations/copyfile.h"
+#include "platform/files.h"
+#include "shell/shellpaths.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kestra {
+
+namespace {
+
+// The names "." and ".." stand for the folder and its parent, never for an
+// entry of their own; every other name, hidden or not, is walked.
+bool IsFolderItself(const std::string& path) {
+    const std::string name = BaseNameOf(path);
+    return name == "." || name == "..";
+}
+
+// A link that points to a folder is still a link, even when it is the
+// folder a tree routine was given: it is copied, moved or deleted itself.
+bool IsLink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// The entries of folder, or none (the failure noted) when it cannot be read.
+bool List(const std::string& folder, std::vector<TFolderNode>& entries, TTreeFailures& failures) {
+    const int error = ListNodes(folder, entries);
+    NoteFailure(failures, folder, error);
+    return error == 0;
+}
+
+void MakeFolder(const std::string& folder) {
+    // An existing folder is used as it is; any other failure shows in the
+    // entries that cannot be written into it.
+    ::mkdir(folder.c_str(), 0777);
+}
+
+void RemoveFolder(const std::string& folder, TTreeFailures& failures) {
+    NoteFailure(failures, folder, ::rmdir(folder.c_str()) == 0 ? 0 : errno);
+}
+
+// Makes target and hands each entry of source on with the path it takes in
+// target, folders to onFolder, files and links to onFile; system entries
+// stay where they are. False when source cannot be read.
+template <typename TOnFolder, typename TOnFile>
+bool Walk(const std::string& source, const std::string& target, TTreeFailures& failures,
+          TOnFolder onFolder, TOnFile onFile) {
+    std::vector<TFolderNode> entries;
+    if (!List(source, entries, failures)) {
+        return false;
+    }
+    MakeFolder(target);
+    for (const TFolderNode& entry : entries) {
+        const std::string from = JoinPath(source, entry.Name);
+        const std::string to = JoinPath(target, entry.Name);
+        if (entry.Kind == TNodeKind::Directory) {
+            onFolder(from, to);
+        } else if (entry.Kind != TNodeKind::System) {
+            onFile(from, to);
+        }
+    }
+    return true;
+}
+
+void MoveEntries(const std::string& source, const std::string& target, TTreeFailures& failures) {
+    const bool walked = Walk(
+        source, target, failures,
+        [&](const std::string& from, const std::string&) { MoveTree(from, target, failures); },
+        [&](const std::string& from, const std::string& to) {
+            NoteFailure(failures, from, MoveFile(from, to));
+        });
+    if (walked) {
+        RemoveFolder(source, failures);
+    }
+}
+
+} // namespace
+
+void NoteFailure(TTreeFailures& failures, const std::string& path, int error) {
+    if (error != 0 && error != SameFile) {
+        failures.push_back({path, ErrorText(error)});
+    }
+}
+
+void CopyTree(const std::string& source, const std::string& target, TTreeFailures& failures) {
+    if (IsFolderItself(source)) {
+        return;
+    }
+    if (IsLink(source)) {
+        NoteFailure(failures, source, CopyFile(source, target));
+        return;
+    }
+    Walk(
+        source, target, failures,
+        [&](const std::string& from, const std::string& to) { CopyTree(from, to, failures); },
+        [&](const std::string& from, const std::string& to) {
+            NoteFailure(failures, from, CopyFile(from, to));
+        });
+}
+
+void MoveTree(const std::string& source, const std::string& targetParent, TTreeFailures& failures) {
+    if (IsFolderItself(source)) {
+        return;
+    }
+    const std::string target = JoinPath(targetParent, BaseNameOf(source));
+    if (IsLink(source)) {
+        NoteFailure(failures, source, MoveFile(source, target));
+        return;
+    }
+    if (!FileExists(target) && ::rename(source.c_str(), target.c_str()) == 0) {
+        return;
+    }
+    MoveEntries(source, target, failures);
+}
+
+void DeleteTree(const std::string& folder, TTreeFailures& failures) {
+    if (IsFolderItself(folder)) {
+        return;
+    }
+    if (IsLink(folder)) {
+        NoteFailure(failures, folder, ::unlink(folder.c_str()) == 0 ? 0 : errno);
+        return;
+    }
+    std::vector<TFolderNode> entries;
+    if (!List(folder, entries, failures)) {
+        return;
+    }
+    for (const TFolderNode& entry : entries) {
+        const std::string path = JoinPath(folder, entry.Name);
+        if (entry.Kind == TNodeKind::Directory) {
+            DeleteTree(path, failures);
+        } else if (entry.Kind != TNodeKind::System) {
+            NoteFailure(failures, path, ::unlink(path.c_str()) == 0 ? 0 : errno);
+        }
+    }
+    RemoveFolder(folder, failures);
+}
+
+int MoveFile(const std::string& source, const std::string& target) {
+    if (::rename(source.c_str(), target.c_str()) == 0) {
+        return 0;
+    }
+    return errno == EXDEV ? CopyAndDelete(source, target) : errno;
+}
+
+int CopyAndDelete(const std::string& source, const std::string& target) {
+    if (const int error = CopyFile(source, target, {.Flush = true})) {
+        return error;
+    }
+    return ::unlink(source.c_str()) == 0 ? 0 : errno;
+}
+
+} // namespace kestra

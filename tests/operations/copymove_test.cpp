@@ -1,0 +1,309 @@
+// Copy and Move with a scripted user on real folders; a small tmpfs of its
+// own stands for a second, or a nearly full, file system.
+
+#include "operations/copymove.h"
+#include "operations/shellsessionrunner.h"
+#include "platform/files.h"
+#include "support/files.h"
+#include "support/scripteduser.h"
+#include "support/tempfolder.h"
+#include "support/tmpfs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kestra {
+namespace {
+
+using test::ReadFile;
+using test::TScriptedUser;
+using test::TShownMessage;
+using test::TTempFolder;
+using test::TTmpfs;
+using test::WriteFile;
+
+TListLine FileLine(const std::string& name, std::uint64_t size = 0) {
+    return {name, name, size, false};
+}
+
+TListLine FolderLine(const std::string& name) {
+    return {"\\" + name, name, 0, true};
+}
+
+ino_t InodeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st.st_ino;
+}
+
+struct TCommand {
+    const char* Caption;
+    TOperation Operation;
+};
+
+constexpr TCommand Copy{"Copy", CopySelection};
+constexpr TCommand Move{"Move", MoveSelection};
+
+class CopyMoveTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(::mkdir(Source.c_str(), 0755), 0);
+        ASSERT_EQ(::mkdir(Target.c_str(), 0755), 0);
+    }
+
+    TOperationResult Run(const TCommand& command, TSelection selection, const std::string& source,
+                         const std::string& target) {
+        const TOperationContext context{{source, 0, "", std::move(selection), {}},
+                                        {target, 0, "", {}, {}},
+                                        Archivers,
+                                        User,
+                                        {},
+                                        {},
+                                        "",
+                                        Runner};
+        return command.Operation(context);
+    }
+    TOperationResult Run(const TCommand& command, TSelection selection) {
+        return Run(command, std::move(selection), Source, Target);
+    }
+
+    TTempFolder Folder;
+    const std::string Source = Folder.File("Source");
+    const std::string Target = Folder.File("Target");
+    TScriptedUser User;
+    TDriverHost Host{User, User, Folder.File("kestra.ini")};
+    TArchiverTable Archivers{Host};
+    TShellSessionRunner Runner;
+};
+
+// One line leaves a blank for the plural s, so two blanks stand before
+// "to"; Cancel ends before anything is touched.
+TEST_F(CopyMoveTest, TheConfirmationCountsTheLinesAndCancelTouchesNothing) {
+    ASSERT_TRUE(WriteFile(Source + "/a", "a"));
+    const struct {
+        TCommand Command;
+        TSelection Selection;
+        std::string Text;
+    } cases[] = {
+        {Copy, {FileLine("a")}, "OK to copy 1 file  to " + Target},
+        {Move, {FileLine("a"), FileLine("b"), FolderLine("c")}, "OK to move 3 files to " + Target},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        User.Messages.clear();
+        User.MessageAnswers = {IDCANCEL};
+        const TOperationResult result = Run(c.Command, c.Selection);
+        EXPECT_EQ(result.Code, TOutcome::Cancelled);
+        EXPECT_EQ(result.Refresh, RefreshNone);
+        EXPECT_EQ(User.Messages, (std::vector<TShownMessage>{{c.Text, c.Command.Caption,
+                                                              TIcon::None, TButtons::OkCancel}}));
+        EXPECT_FALSE(test::Exists(Target + "/a"));
+        EXPECT_TRUE(test::Exists(Source + "/a"));
+    }
+}
+
+// The same folder under another text (a link, "..") is the same folder.
+TEST_F(CopyMoveTest, IdenticalFoldersAreRefusedWhateverTheirText) {
+    ASSERT_EQ(::symlink(Source.c_str(), Folder.File("link").c_str()), 0);
+    ASSERT_EQ(::mkdir((Source + "/sub").c_str(), 0755), 0);
+    for (const std::string& other : {Source, Folder.File("link"), Source + "/sub/.."}) {
+        for (const auto& [command, caption] :
+             {std::pair{Copy, "Copy Error"}, {Move, "Move Error"}}) {
+            SCOPED_TRACE(other + " " + caption);
+            User.Messages.clear();
+            const TOperationResult result = Run(command, {FolderLine("sub")}, Source, other);
+            EXPECT_EQ(result.Code, TOutcome::Cancelled);
+            EXPECT_EQ(User.Messages, (std::vector<TShownMessage>{
+                                         {"Source and Destination directories are identical",
+                                          caption, TIcon::Exclamation, TButtons::Ok}}));
+        }
+    }
+    EXPECT_TRUE(test::Exists(Source + "/sub"));
+}
+
+// A folder never goes into itself or below itself, decided by whole path
+// components: "x" goes into "xy" beside it. The selected file after a
+// refused folder is still copied.
+TEST_F(CopyMoveTest, AFolderIsNeverTakenIntoItselfButIntoANameThatBeginsLikeIt) {
+    ASSERT_EQ(::mkdir((Source + "/x").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((Source + "/x/child").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((Source + "/xy").c_str(), 0755), 0);
+    ASSERT_TRUE(WriteFile(Source + "/x/inside", "inside"));
+    ASSERT_TRUE(WriteFile(Source + "/x/child/f", "f"));
+    const struct {
+        TCommand Command;
+        std::string TargetFolder;
+        bool Refused;
+    } cases[] = {
+        {Copy, Source + "/x", true},
+        {Move, Source + "/x/child", true},
+        {Copy, Source + "/xy", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.TargetFolder);
+        User.Messages.clear();
+        ASSERT_TRUE(WriteFile(Source + "/file", "file"));
+        Run(c.Command, {FolderLine("x"), FileLine("file")}, Source, c.TargetFolder);
+        ASSERT_EQ(User.Messages.size(), c.Refused ? 2u : 1u);
+        if (c.Refused) {
+            EXPECT_EQ(User.Messages[1],
+                      (TShownMessage{std::string("Can not ") +
+                                         (c.Command.Operation == CopySelection ? "copy" : "move") +
+                                         " a directory to one of it's children",
+                                     c.Command.Caption, TIcon::Exclamation, TButtons::Ok}));
+        }
+        EXPECT_EQ(ReadFile(c.TargetFolder + "/file"), "file");
+        EXPECT_EQ(ReadFile(c.TargetFolder + "/x/inside"),
+                  c.Refused ? std::nullopt : std::optional<std::string>("inside"));
+    }
+    EXPECT_EQ(ReadFile(Source + "/x/child/f"), "f");
+}
+
+// The first existing target is replaced, the second kept; names show as
+// they are, with control characters as '?'.
+TEST_F(CopyMoveTest, TheOverwriteQuestionIsAnsweredBothWays) {
+    for (const TCommand& command : {Copy, Move}) {
+        SCOPED_TRACE(command.Caption);
+        User.Messages.clear();
+        for (const char* name : {"Upper", "ctl\x01"}) {
+            ASSERT_TRUE(WriteFile(Source + "/" + name, "new"));
+            ASSERT_TRUE(WriteFile(Target + "/" + name, "old"));
+        }
+        User.MessageAnswers = {IDOK, IDOK, IDCANCEL};
+        const TOperationResult result = Run(command, {FileLine("Upper"), FileLine("ctl\x01")});
+        ASSERT_EQ(User.Messages.size(), 3u);
+        EXPECT_EQ(User.Messages[1],
+                  (TShownMessage{"Upper exist.  OK to overwrite?", command.Caption, TIcon::Question,
+                                 TButtons::OkCancel}));
+        EXPECT_EQ(User.Messages[2].Text, "ctl? exist.  OK to overwrite?");
+        EXPECT_EQ(ReadFile(Target + "/Upper"), "new");
+        EXPECT_EQ(ReadFile(Target + "/ctl\x01"), "old");
+        EXPECT_EQ(test::Exists(Source + "/Upper"), command.Operation == CopySelection);
+        EXPECT_TRUE(test::Exists(Source + "/ctl\x01"));
+        EXPECT_EQ(result.Refresh, command.Operation == CopySelection
+                                      ? unsigned{RefreshTarget}
+                                      : unsigned{RefreshSource | RefreshTarget});
+    }
+}
+
+// Two files of 100 KiB fit on 256 KiB, the third does not: the first two
+// stay copied, the rest is not looked at and no pane is read again.
+TEST_F(CopyMoveTest, AFileThatDoesNotFitEndsTheWholeCommand) {
+    for (const TCommand& command : {Copy, Move}) {
+        SCOPED_TRACE(command.Caption);
+        TTmpfs small(256 << 10);
+        User.Messages.clear();
+        TSelection selection;
+        for (const char* name : {"a", "b", "c", "d", "e"}) {
+            ASSERT_TRUE(WriteFile(Source + "/" + name, std::string(100 << 10, *name)));
+            selection.push_back(FileLine(name, 100 << 10));
+        }
+        const TOperationResult result = Run(command, selection, Source, small.Path);
+        EXPECT_EQ(result.Code, TOutcome::Failed);
+        EXPECT_EQ(result.Refresh, RefreshNone);
+        ASSERT_EQ(User.Messages.size(), 2u);
+        EXPECT_EQ(User.Messages[1],
+                  (TShownMessage{
+                      "Canot " + std::string(command.Operation == CopySelection ? "copy" : "move") +
+                          " to: " + small.Path + "/c.  Not enouth available disk space",
+                      command.Caption, TIcon::Stop, TButtons::Ok}));
+        for (const char* name : {"a", "b"}) {
+            EXPECT_TRUE(test::Exists(small.File(name))) << name;
+        }
+        for (const char* name : {"c", "d", "e"}) {
+            EXPECT_FALSE(test::Exists(small.File(name))) << name;
+            EXPECT_TRUE(test::Exists(Source + "/" + name)) << name;
+        }
+    }
+}
+
+// Within one file system a file and a folder are renamed (their inodes
+// stay); across two they are copied with their time and the sources go.
+TEST_F(CopyMoveTest, MoveWithinOneFileSystemAndAcrossTwo) {
+    TTmpfs other(1 << 20);
+    for (const std::string& target : {Target, other.Path}) {
+        SCOPED_TRACE(target);
+        ASSERT_TRUE(WriteFile(Source + "/file", "file", 1'000'000'000));
+        ASSERT_EQ(::mkdir((Source + "/folder").c_str(), 0755), 0);
+        ASSERT_TRUE(WriteFile(Source + "/folder/.hidden", "hidden"));
+        const ino_t file = InodeOf(Source + "/file");
+        const ino_t folder = InodeOf(Source + "/folder");
+        const TOperationResult result =
+            Run(Move, {FileLine("file", 4), FolderLine("folder")}, Source, target);
+        EXPECT_EQ(result.Code, TOutcome::Done);
+        EXPECT_EQ(result.Refresh, unsigned{RefreshSource | RefreshTarget});
+        EXPECT_EQ(ReadFile(target + "/file"), "file");
+        EXPECT_EQ(ReadFile(target + "/folder/.hidden"), "hidden");
+        EXPECT_EQ(GetFileInfo(target + "/file")->ModificationTime, 1'000'000'000);
+        EXPECT_FALSE(test::Exists(Source + "/file"));
+        EXPECT_FALSE(test::Exists(Source + "/folder"));
+        EXPECT_EQ(InodeOf(target + "/file") == file, target == Target);
+        EXPECT_EQ(InodeOf(target + "/folder") == folder, target == Target);
+        EXPECT_EQ(User.Messages.size(), 1u); // the confirmation only
+        User.Messages.clear();
+    }
+}
+
+// What could not be done is said once at the end, with the system's reason:
+// a read-only target is kept, and in Move its source stays.
+TEST_F(CopyMoveTest, FailuresAreSummedUpAtTheEnd) {
+    for (const auto& [command, done] : {std::pair{Copy, "copied"}, {Move, "moved"}}) {
+        SCOPED_TRACE(command.Caption);
+        User.Messages.clear();
+        ASSERT_TRUE(WriteFile(Source + "/locked", "new"));
+        ASSERT_TRUE(WriteFile(Source + "/free", "free"));
+        ASSERT_TRUE(WriteFile(Target + "/locked", "old"));
+        ASSERT_EQ(::chmod((Target + "/locked").c_str(), 0444), 0);
+        const TOperationResult result = Run(command, {FileLine("locked"), FileLine("free")});
+        EXPECT_EQ(result.Code, TOutcome::Done);
+        ASSERT_EQ(User.Messages.size(), 3u);
+        EXPECT_EQ(User.Messages[2],
+                  (TShownMessage{"1 item could not be " + std::string(done) + ":\n\n" + Source +
+                                     "/locked: " + ErrorText(EACCES),
+                                 command.Caption, TIcon::Exclamation, TButtons::Ok}));
+        EXPECT_EQ(ReadFile(Target + "/locked"), "old");
+        EXPECT_EQ(ReadFile(Target + "/free"), "free");
+        EXPECT_TRUE(test::Exists(Source + "/locked"));
+        ::unlink((Target + "/locked").c_str());
+        ::unlink((Target + "/free").c_str());
+    }
+}
+
+// Past the first few, the failures are only counted.
+TEST_F(CopyMoveTest, TheSummaryNamesTheFirstFiveFailures) {
+    ASSERT_EQ(::mkdir((Source + "/folder").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((Target + "/folder").c_str(), 0755), 0);
+    for (int i = 0; i < 7; ++i) {
+        const std::string name = "/folder/" + std::to_string(i);
+        ASSERT_TRUE(WriteFile(Source + name, "new"));
+        ASSERT_TRUE(WriteFile(Target + name, "old"));
+        ASSERT_EQ(::chmod((Target + name).c_str(), 0444), 0);
+    }
+    Run(Copy, {FolderLine("folder")});
+    ASSERT_EQ(User.Messages.size(), 2u);
+    const std::string& text = User.Messages[1].Text;
+    EXPECT_TRUE(text.starts_with("7 items could not be copied:\n\n")) << text;
+    // The heading, five names and the count of the rest, a line each.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 5 + 1) << text;
+    EXPECT_TRUE(text.ends_with("\n... and 2 more")) << text;
+}
+
+TEST_F(CopyMoveTest, NothingIsDoneWithAnOpenArchive) {
+    const TOperationContext context{{Source, 1, Source + "/a.zip", {FileLine("a")}, {}},
+                                    {Target, 0, "", {}, {}},
+                                    Archivers,
+                                    User,
+                                    {},
+                                    {},
+                                    "",
+                                    Runner};
+    EXPECT_EQ(CopySelection(context).Code, TOutcome::Cancelled);
+    EXPECT_EQ(User.Beeps, 1);
+    EXPECT_TRUE(User.Messages.empty());
+}
+
+} // namespace
+} // namespace kestra
