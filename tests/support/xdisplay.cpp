@@ -89,23 +89,26 @@ bool TXDisplay::Start(std::string& error) {
     DisplayName = ":" + number;
     Display = std::make_unique<TScopedEnvironment>("DISPLAY", DisplayName);
 
-    WindowManager = StartProgram({"openbox", "--sm-disable"});
     // openbox announces itself early, but a window mapped before it has
     // listed the clients it found waits seconds to be managed; the client
-    // list comes at the end of its start.
+    // list comes at the end of its start. Now and then, with other tests
+    // starting their servers at the same moment, an openbox never gets there:
+    // a fresh one does.
     std::string answer;
-    const bool managing = WaitUntil(
-        [&answer] {
-            answer = RunProgram({"xprop", "-root", "_NET_CLIENT_LIST"}).Output;
-            return answer.starts_with("_NET_CLIENT_LIST(");
-        },
-        60s); // a machine busy with builds can take this long
-
-    if (!managing) {
-        error = "openbox did not start on " + DisplayName + "; xprop said: " + answer;
-        return false;
+    const auto managing = [&answer] {
+        answer = RunProgram({"xprop", "-root", "_NET_CLIENT_LIST"}).Output;
+        return answer.starts_with("_NET_CLIENT_LIST(");
+    };
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        StopProgram(WindowManager);
+        WindowManager = StartProgram({"openbox", "--sm-disable"});
+        // A machine busy with builds can take this long.
+        if (WaitUntil(managing, 15s)) {
+            return true;
+        }
     }
-    return true;
+    error = "openbox did not start on " + DisplayName + "; xprop said: " + answer;
+    return false;
 }
 
 void TXDisplay::KillServer() const {
