@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <random>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,11 +15,20 @@ namespace kestra::test {
 
 namespace {
 
-// Xvfb writes the display number it chose, and a line feed, to this
-// descriptor once it accepts clients.
+// Xvfb writes the display number, and a line feed, to this descriptor once
+// it accepts clients; a server that cannot have its number writes nothing.
 constexpr int DisplayFd = 3;
 
-pid_t StartServer(int writeEnd) {
+// Left to choose, Xvfb takes the lowest free display, which the server of
+// another test may have just left: that server, still going down, can take
+// the new one's socket with it. A number drawn from far above the ones in
+// use is not reused at once.
+std::string RandomDisplayNumber() {
+    static std::mt19937 draw(std::random_device{}());
+    return std::to_string(std::uniform_int_distribution(100, 30000)(draw));
+}
+
+pid_t StartServer(int writeEnd, const std::string& number) {
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(writeEnd, DisplayFd);
@@ -26,8 +36,9 @@ pid_t StartServer(int writeEnd) {
         dup2(null, STDIN_FILENO);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
-        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1024x768x24",
-               static_cast<char*>(nullptr));
+        const std::string display = ":" + number;
+        execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", "3", "-nolisten", "tcp", "-screen",
+               "0", "1024x768x24", static_cast<char*>(nullptr));
         _exit(127);
     }
     return pid;
@@ -72,16 +83,33 @@ TXDisplay::~TXDisplay() {
     StopProgram(Server);
 }
 
-bool TXDisplay::Start(std::string& error) {
-    int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0) {
-        error = "no pipe";
-        return false;
+namespace {
+
+// The display number of a server started on a free display, none when no
+// server came up.
+std::string StartServerOnAFreeDisplay(pid_t& server) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        int pipeFds[2];
+        if (pipe2(pipeFds, O_CLOEXEC) != 0) {
+            return {};
+        }
+        server = StartServer(pipeFds[1], RandomDisplayNumber());
+        close(pipeFds[1]);
+        const std::string number = ReadDisplayNumber(pipeFds[0], 20s);
+        close(pipeFds[0]);
+        if (!number.empty()) {
+            return number;
+        }
+        StopProgram(server);
+        server = -1;
     }
-    Server = StartServer(pipeFds[1]);
-    close(pipeFds[1]);
-    const std::string number = ReadDisplayNumber(pipeFds[0], 20s);
-    close(pipeFds[0]);
+    return {};
+}
+
+} // namespace
+
+bool TXDisplay::Start(std::string& error) {
+    const std::string number = StartServerOnAFreeDisplay(Server);
     if (number.empty()) {
         error = "Xvfb did not start (is the xvfb package installed?)";
         return false;

@@ -12,19 +12,32 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# start_x_server WIDTHxHEIGHT: Xvfb on a display it chooses itself, which
-# becomes DISPLAY.
+# start_x_server WIDTHxHEIGHT: Xvfb on a free display, which becomes
+# DISPLAY. Left to choose, Xvfb takes the lowest free display, which another
+# test's server may have just left and, still going down, take the new
+# socket with it: the number is drawn from far above the ones in use.
 start_x_server() {
-    exec 3> "$work/display"
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp > "$work/xvfb.log" 2>&1 &
-    x_pid=$!
-    exec 3>&-
-    for _ in $(seq 200); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-    if [[ ! -s "$work/display" ]]; then
-        echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1
-    fi
-    DISPLAY=":$(head -n1 "$work/display")"
-    export DISPLAY
+    for _ in $(seq 10); do
+        local number=$((100 + RANDOM % 29900))
+        : > "$work/display"
+        exec 3> "$work/display"
+        Xvfb ":$number" -displayfd 3 -screen 0 "$1x24" -nolisten tcp > "$work/xvfb.log" 2>&1 &
+        x_pid=$!
+        exec 3>&-
+        for _ in $(seq 200); do
+            [[ -s "$work/display" ]] && break
+            kill -0 "$x_pid" 2>/dev/null || break # the display was taken
+            sleep 0.1
+        done
+        if [[ -s "$work/display" ]]; then
+            DISPLAY=":$(head -n1 "$work/display")"
+            export DISPLAY
+            return 0
+        fi
+        kill "$x_pid" 2>/dev/null || true
+        wait "$x_pid" 2>/dev/null || true
+    done
+    echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1
 }
 
 # start_kestra KESTRA HOME: the program with nothing of this environment but
