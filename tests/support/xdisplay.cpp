@@ -79,8 +79,7 @@ std::vector<std::string> Words(const std::string& text) {
 } // namespace
 
 TXDisplay::~TXDisplay() {
-    StopProgram(WindowManager);
-    StopProgram(Server);
+    Stop();
 }
 
 namespace {
@@ -108,7 +107,20 @@ std::string StartServerOnAFreeDisplay(pid_t& server) {
 
 } // namespace
 
+// Now and then, with other tests starting their servers at the same
+// moment, a window manager never takes up its display, and a fresh one on
+// the same server does no better: a new server and window manager do.
 bool TXDisplay::Start(std::string& error) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (StartOnce(error)) {
+            return true;
+        }
+        Stop();
+    }
+    return false;
+}
+
+bool TXDisplay::StartOnce(std::string& error) {
     const std::string number = StartServerOnAFreeDisplay(Server);
     if (number.empty()) {
         error = "Xvfb did not start (is the xvfb package installed?)";
@@ -117,26 +129,28 @@ bool TXDisplay::Start(std::string& error) {
     DisplayName = ":" + number;
     Display = std::make_unique<TScopedEnvironment>("DISPLAY", DisplayName);
 
+    WindowManager = StartProgram({"openbox", "--sm-disable"});
     // openbox announces itself early, but a window mapped before it has
     // listed the clients it found waits seconds to be managed; the client
-    // list comes at the end of its start. Now and then, with other tests
-    // starting their servers at the same moment, an openbox never gets there:
-    // a fresh one does.
+    // list comes at the end of its start.
     std::string answer;
-    const auto managing = [&answer] {
-        answer = RunProgram({"xprop", "-root", "_NET_CLIENT_LIST"}).Output;
-        return answer.starts_with("_NET_CLIENT_LIST(");
-    };
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        StopProgram(WindowManager);
-        WindowManager = StartProgram({"openbox", "--sm-disable"});
-        // A machine busy with builds can take this long.
-        if (WaitUntil(managing, 15s)) {
-            return true;
-        }
+    const bool managing = WaitUntil(
+        [&answer] {
+            answer = RunProgram({"xprop", "-root", "_NET_CLIENT_LIST"}).Output;
+            return answer.starts_with("_NET_CLIENT_LIST(");
+        },
+        25s); // a machine busy with builds can take this long
+    if (!managing) {
+        error = "openbox did not start on " + DisplayName + "; xprop said: " + answer;
     }
-    error = "openbox did not start on " + DisplayName + "; xprop said: " + answer;
-    return false;
+    return managing;
+}
+
+void TXDisplay::Stop() {
+    StopProgram(WindowManager);
+    StopProgram(Server);
+    WindowManager = Server = -1;
+    Display.reset();
 }
 
 void TXDisplay::KillServer() const {

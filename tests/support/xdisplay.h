@@ -43,6 +43,9 @@ public:
     bool PressKey(const std::string& window, const std::string& key) const;
 
 private:
+    bool StartOnce(std::string& error);
+    void Stop();
+
     pid_t Server = -1;
     pid_t WindowManager = -1;
     std::string DisplayName;
