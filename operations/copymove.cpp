@@ -196,6 +196,21 @@ TTotals SelectionTotals(const TPaneState& pane) {
     return totals;
 }
 
+// Works through the selection under a progress, which has ended when the
+// failures are reported; Stop when a file did not fit.
+template <typename TOne> TStep RunLines(TRun& run, TOne one) {
+    const TPaneState& source = run.Context.Source;
+    TProgress progress(run.Context.Ui, run.Words.Caption, SelectionTotals(source));
+    run.Progress = &progress;
+    TStep step = TStep::Next;
+    for (auto line = source.Selection.begin();
+         line != source.Selection.end() && step == TStep::Next && !progress.Cancelled(); ++line) {
+        step = one(run, *line);
+    }
+    run.Progress = nullptr; // the progress ends here
+    return step;
+}
+
 // A cancelled run ends like a completed one: what was done is reported and
 // the panes show it.
 template <typename TOne>
@@ -215,18 +230,11 @@ TOperationResult RunSelection(const TOperationContext& context, const TWords& wo
         return TOperationResult::Cancelled();
     }
     TWaitCursor wait(context.Ui);
-    TProgress progress(context.Ui, words.Caption, SelectionTotals(context.Source));
-    run.Progress = &progress;
-    for (const TListLine& line : context.Source.Selection) {
-        if (progress.Cancelled()) {
-            break;
-        }
-        if (one(run, line) == TStep::Stop) {
-            ReportFailures(run);
-            return TOperationResult::Failed(std::string(NoSpace));
-        }
-    }
+    const TStep step = RunLines(run, one);
     ReportFailures(run);
+    if (step == TStep::Stop) {
+        return TOperationResult::Failed(std::string(NoSpace));
+    }
     TOperationResult result;
     result.Refresh = refresh;
     return result;
