@@ -80,5 +80,35 @@ TEST_F(CopyProgress, CancelInTheDialogEndsTheCopyAndNoCommandRunsMeanwhile) {
     EXPECT_GE(RowOf(*window.RightPane(), "tree"), 0);
 }
 
+// The overwrite question comes up while the progress is begun, is answered
+// there, and the copy goes on to its end.
+TEST_F(CopyProgress, TheOverwriteQuestionIsAnsweredWhileTheProgressRuns) {
+    const std::string left = MakeFolder("left");
+    const std::string right = MakeFolder("right");
+    MakeFile(left + "/a.txt", "new");
+    MakeFile(right + "/a.txt", "old");
+    TMainWindow& window = OpenWindow(left, right);
+    window.UserInterface().SetProgressDelay(std::chrono::milliseconds(0));
+    Click(*window.LeftPane(), "a.txt");
+
+    QStringList asked;
+    QTimer user;
+    user.setInterval(0);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked << box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    user.start();
+    window.Command(CM_COPY);
+    user.stop();
+
+    EXPECT_EQ(asked, (QStringList{QString::fromStdString("OK to copy 1 file  to " + right),
+                                  "a.txt exist.  OK to overwrite?"}));
+    EXPECT_EQ(ReadFile(right + "/a.txt"), "new");
+    EXPECT_EQ(ShownProgress(), nullptr);
+}
+
 } // namespace
 } // namespace kestra
