@@ -37,6 +37,9 @@ public:
     bool OptionDialog(TOptionGroup&) override { return false; }
     void SetWaitCursor(bool) override {}
     void ShowHelp(std::string_view, int) override {}
+    void BeginProgress(std::string_view, std::uint64_t, std::uint64_t) override {}
+    bool ReportProgress(std::uint64_t, std::uint64_t, std::string_view) override { return false; }
+    void EndProgress() override {}
 };
 
 class TNoMenuBar : public TMenuBar {

@@ -167,7 +167,9 @@ TSessionOptions TMainWindow::SessionOptions() const {
 
 void TMainWindow::Command(int commandId) {
     const TCommandEntry* entry = FindCommand(commandId);
-    if (entry == nullptr) {
+    if (Ui.InProgress()) {
+        Ui.Beep();
+    } else if (entry == nullptr) {
         if (auto* object = ArchiverTable.ArchiverById(Current)) {
             object->OptionsDialog(commandId);
         }
@@ -181,6 +183,10 @@ void TMainWindow::Command(int commandId) {
 }
 
 TOperationResult TMainWindow::RunPaneOperation(TOperation operation, const TBrowserPane& source) {
+    if (Ui.InProgress()) {
+        Ui.Beep();
+        return TOperationResult::Cancelled();
+    }
     TBrowserPane& from = &source == Left ? *Left : *Right;
     TBrowserPane& to = &source == Left ? *Right : *Left;
     const TOperationResult result =

@@ -45,7 +45,8 @@ public:
     void SetupWindow();
 
     // Every command of the menus and the drop icons, by id: refused with a
-    // beep when its rule does not allow it now.
+    // beep when its rule does not allow it now, or while a long operation
+    // shows its progress.
     void Command(int commandId);
     TOperationResult RunPaneOperation(TOperation operation, const TBrowserPane& source) override;
 

@@ -10,7 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kestra {
 
@@ -76,12 +79,58 @@ public:
     TArrowWhileAsking& operator=(const TArrowWhileAsking&) = delete;
 };
 
+// The bar's steps: bytes can outgrow the int a progress bar counts in.
+constexpr int ProgressSteps = 1000;
+
+int ProgressStep(std::uint64_t done, std::uint64_t total) {
+    // A file that grew while it was copied must not run the bar past its end.
+    return total == 0
+               ? ProgressSteps
+               : std::min(ProgressSteps,
+                          static_cast<int>(static_cast<double>(done) / total * ProgressSteps));
+}
+
 } // namespace
 
 TQtUserInterface::TQtUserInterface(QWidget* owner, const std::string& programDirectory)
     : Owner(owner), ProgramDirectory(programDirectory) {}
 
 TQtUserInterface::~TQtUserInterface() = default;
+
+// Window-modal: while the work runs, the main window paints but takes no
+// command, and the work goes on only in ReportProgress, so no handler runs
+// inside another.
+void TQtUserInterface::BeginProgress(std::string_view caption, std::uint64_t totalItems,
+                                     std::uint64_t totalBytes) {
+    TotalItems = totalItems;
+    TotalBytes = totalBytes;
+    Progress = std::make_unique<QProgressDialog>(Owner);
+    Progress->setWindowTitle(ToQString(caption));
+    Progress->setWindowModality(Qt::WindowModal);
+    Progress->setAutoReset(false);
+    Progress->setAutoClose(false);
+    Progress->setMinimumDuration(static_cast<int>(ProgressDelay.count()));
+    Progress->setRange(0, ProgressSteps);
+    Progress->setValue(0); // starts the delay
+}
+
+bool TQtUserInterface::ReportProgress(std::uint64_t itemsDone, std::uint64_t bytesDone,
+                                      std::string_view currentName) {
+    Progress->setLabelText(QStringLiteral("%1\n%2 of %3 files, %4 of %5 bytes")
+                               .arg(ToQString(currentName))
+                               .arg(itemsDone)
+                               .arg(TotalItems)
+                               .arg(bytesDone)
+                               .arg(TotalBytes));
+    Progress->setValue(TotalBytes != 0 ? ProgressStep(bytesDone, TotalBytes)
+                                       : ProgressStep(itemsDone, TotalItems));
+    QCoreApplication::processEvents();
+    return Progress->wasCanceled();
+}
+
+void TQtUserInterface::EndProgress() {
+    Progress.reset();
+}
 
 int TQtUserInterface::MessageBox(std::string_view text, std::string_view caption, TIcon icon,
                                  TButtons buttons) {

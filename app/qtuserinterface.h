@@ -5,9 +5,11 @@
 
 #include "drivers/userinterface.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
+class QProgressDialog;
 class QWidget;
 
 namespace kestra {
@@ -33,11 +35,27 @@ public:
     // The help window goes with the window that owns it.
     void CloseHelp();
 
+    // The progress dialog shows once the work has run this long; quick
+    // work never flashes one.
+    void BeginProgress(std::string_view caption, std::uint64_t totalItems,
+                       std::uint64_t totalBytes) override;
+    bool ReportProgress(std::uint64_t itemsDone, std::uint64_t bytesDone,
+                        std::string_view currentName) override;
+    void EndProgress() override;
+    void SetProgressDelay(std::chrono::milliseconds delay) { ProgressDelay = delay; }
+    // From the beginning of a progress to its end: the events its reports
+    // pump may bring another command, which must wait.
+    bool InProgress() const { return Progress != nullptr; }
+
 private:
     QWidget* Owner;
     const std::string& ProgramDirectory;
     std::unique_ptr<THelpWindow> Help;
     int WaitDepth = 0; // the wait cursor scopes open now
+    std::unique_ptr<QProgressDialog> Progress;
+    std::uint64_t TotalItems = 0;
+    std::uint64_t TotalBytes = 0;
+    std::chrono::milliseconds ProgressDelay{500};
 };
 
 } // namespace kestra

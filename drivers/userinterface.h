@@ -6,6 +6,7 @@
 #include "drivers/dialogid.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,15 @@ public:
 
     // The help page of context in the help file; context 0 is its index.
     virtual void ShowHelp(std::string_view helpFile, int context) = 0;
+
+    // Long work: begun with its totals, reported as it goes, ended once.
+    // A report answers true when the user has asked to cancel; the work
+    // then stops at the next point where nothing is left half done.
+    virtual void BeginProgress(std::string_view caption, std::uint64_t totalItems,
+                               std::uint64_t totalBytes) = 0;
+    virtual bool ReportProgress(std::uint64_t itemsDone, std::uint64_t bytesDone,
+                                std::string_view currentName) = 0;
+    virtual void EndProgress() = 0;
 };
 
 // The menu bar as the drivers see it: items found by command id.

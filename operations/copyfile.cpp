@@ -73,8 +73,25 @@ private:
 };
 
 constexpr std::size_t BufferSize = 1 << 20;
+// The data the kernel copies in one call, between two progress reports.
+constexpr std::size_t KernelChunk = 8 << 20;
 
-int CopyByBuffer(int from, int to) {
+// Counts the bytes copied and asks the options whether to go on.
+class TChunks {
+public:
+    explicit TChunks(const TCopyOptions& options) : Options(options) {}
+    // 0, or ECANCELED when the copy is to be given up.
+    int Add(std::uint64_t bytes) {
+        Copied += bytes;
+        return !Options.Chunk || Options.Chunk(Copied) ? 0 : ECANCELED;
+    }
+
+private:
+    const TCopyOptions& Options;
+    std::uint64_t Copied = 0;
+};
+
+int CopyByBuffer(int from, int to, TChunks& chunks) {
     std::vector<char> buffer(BufferSize);
     for (;;) {
         const ssize_t got = ::read(from, buffer.data(), buffer.size());
@@ -87,6 +104,9 @@ int CopyByBuffer(int from, int to) {
         if (!WriteAll(to, {buffer.data(), static_cast<std::size_t>(got)})) {
             return errno;
         }
+        if (const int error = chunks.Add(static_cast<std::uint64_t>(got))) {
+            return error;
+        }
     }
 }
 
@@ -94,15 +114,19 @@ int CopyByBuffer(int from, int to) {
 // shares blocks where the file system can; where it refuses (another file
 // system on an older kernel, or a file system without support) the buffer
 // loop does the work.
-int CopyData(int from, int to) {
+int CopyData(int from, int to, const TCopyOptions& options) {
+    TChunks chunks(options);
     bool first = true;
     for (;;) {
-        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
+        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, KernelChunk, 0);
         if (copied == 0) {
             return 0;
         }
         if (copied > 0) {
             first = false;
+            if (const int error = chunks.Add(static_cast<std::uint64_t>(copied))) {
+                return error;
+            }
             continue;
         }
         if (errno == EINTR) {
@@ -110,11 +134,11 @@ int CopyData(int from, int to) {
         }
         const bool refused =
             errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
-        return first && refused ? CopyByBuffer(from, to) : errno;
+        return first && refused ? CopyByBuffer(from, to, chunks) : errno;
     }
 }
 
-int FinishFile(TTemporary& copy, const struct stat& source, TCopyOptions options) {
+int FinishFile(TTemporary& copy, const struct stat& source, const TCopyOptions& options) {
     const timespec times[2] = {source.st_atim, source.st_mtim};
     if (::futimens(copy.Get(), times) != 0 || ::fchmod(copy.Get(), source.st_mode & 07777) != 0 ||
         (options.Flush && ::fdatasync(copy.Get()) != 0)) {
@@ -123,7 +147,7 @@ int FinishFile(TTemporary& copy, const struct stat& source, TCopyOptions options
     return copy.Close();
 }
 
-int CopyRegular(const std::string& source, const std::string& target, TCopyOptions options) {
+int CopyRegular(const std::string& source, const std::string& target, const TCopyOptions& options) {
     // Never blocks: a FIFO put in the file's place since it was looked at is
     // refused below instead of waiting for a writer.
     TFd from(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -138,7 +162,7 @@ int CopyRegular(const std::string& source, const std::string& target, TCopyOptio
     if (const int error = copy.Error()) {
         return error;
     }
-    if (const int error = CopyData(from.Get(), copy.Get())) {
+    if (const int error = CopyData(from.Get(), copy.Get(), options)) {
         return error;
     }
     if (const int error = FinishFile(copy, st, options)) {
@@ -187,7 +211,7 @@ bool IsReadOnlyFile(const struct stat& st) {
 
 } // namespace
 
-int CopyFile(const std::string& source, const std::string& target, TCopyOptions options) {
+int CopyFile(const std::string& source, const std::string& target, const TCopyOptions& options) {
     struct stat from {};
     if (::lstat(source.c_str(), &from) != 0) {
         return errno;

@@ -4,6 +4,8 @@
 // data, modification time and permission bits. Copy, Move, Duplicate and the
 // tree routines all copy through it.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace kestra {
@@ -17,6 +19,10 @@ struct TCopyOptions {
     // deletes the source right afterwards, and a crash in between must not
     // lose both.
     bool Flush = false;
+    // Told the bytes copied so far after each chunk of a file's data; when
+    // it answers false the copy is given up (ECANCELED) and the temporary
+    // file removed.
+    std::function<bool(std::uint64_t copied)> Chunk;
 };
 
 // Copies source to target; 0, SameFile, or the system's error number. The
@@ -25,6 +31,7 @@ struct TCopyOptions {
 // existing target as it was and no partial file behind. A symbolic link is
 // copied as a link; a FIFO, socket or device is never opened. A read-only
 // target is not overwritten.
-int CopyFile(const std::string& source, const std::string& target, TCopyOptions options = {});
+int CopyFile(const std::string& source, const std::string& target,
+             const TCopyOptions& options = {});
 
 } // namespace kestra

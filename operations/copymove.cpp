@@ -1,7 +1,7 @@
 #include "operations/copymove.h"
 
-#include "operations/copyfile.h"
 #include "operations/filetree.h"
+#include "operations/progress.h"
 #include "operations/waitcursor.h"
 #include "platform/files.h"
 #include "shell/shellpaths.h"
@@ -38,6 +38,7 @@ struct TRun {
     const TOperationContext& Context;
     const TWords& Words;
     TTreeFailures Failures;
+    TProgress* Progress = nullptr;
 
     int Show(std::string_view text, std::string_view caption, TIcon icon, TButtons buttons) {
         return Context.Ui.MessageBox(text, caption, icon, buttons);
@@ -133,7 +134,7 @@ TStep CopyOne(TRun& run, const TListLine& line) {
     const std::string target = JoinPath(run.Context.Target.Path, line.Name);
     if (line.IsDirectory) {
         if (MayTakeFolder(run, source)) {
-            CopyTree(source, target, run.Failures);
+            CopyTree(source, target, run.Failures, run.Progress);
         }
         return TStep::Next;
     }
@@ -143,7 +144,7 @@ TStep CopyOne(TRun& run, const TListLine& line) {
     if (!Fits(run, source, target)) {
         return TStep::Stop;
     }
-    run.Fail(source, CopyFile(source, target));
+    run.Fail(source, CopyOneFile(source, target, run.Progress));
     return TStep::Next;
 }
 
@@ -155,7 +156,7 @@ TStep MoveOne(TRun& run, const TListLine& line, bool sameFileSystem) {
     const std::string target = JoinPath(run.Context.Target.Path, line.Name);
     if (line.IsDirectory) {
         if (MayTakeFolder(run, source)) {
-            MoveTree(source, run.Context.Target.Path, run.Failures);
+            MoveTree(source, run.Context.Target.Path, run.Failures, run.Progress);
         }
         return TStep::Next;
     }
@@ -166,7 +167,8 @@ TStep MoveOne(TRun& run, const TListLine& line, bool sameFileSystem) {
     if ((exists || !sameFileSystem) && !Fits(run, source, target)) {
         return TStep::Stop;
     }
-    run.Fail(source, exists ? CopyAndDelete(source, target) : MoveFile(source, target));
+    run.Fail(source, exists ? CopyAndDelete(source, target, run.Progress)
+                            : MoveFile(source, target, run.Progress));
     return TStep::Next;
 }
 
@@ -186,6 +188,31 @@ void ReportFailures(TRun& run) {
     run.Show(text, run.Words.Caption, TIcon::Exclamation, TButtons::Ok);
 }
 
+TTotals SelectionTotals(const TPaneState& pane) {
+    TTotals totals;
+    for (const TListLine& line : pane.Selection) {
+        totals += MeasureTree(JoinPath(pane.Path, line.Name));
+    }
+    return totals;
+}
+
+// Works through the selection under a progress, which has ended when the
+// failures are reported; Stop when a file did not fit.
+template <typename TOne> TStep RunLines(TRun& run, TOne one) {
+    const TPaneState& source = run.Context.Source;
+    TProgress progress(run.Context.Ui, run.Words.Caption, SelectionTotals(source));
+    run.Progress = &progress;
+    TStep step = TStep::Next;
+    for (auto line = source.Selection.begin();
+         line != source.Selection.end() && step == TStep::Next && !progress.Cancelled(); ++line) {
+        step = one(run, *line);
+    }
+    run.Progress = nullptr; // the progress ends here
+    return step;
+}
+
+// A cancelled run ends like a completed one: what was done is reported and
+// the panes show it.
 template <typename TOne>
 TOperationResult RunSelection(const TOperationContext& context, const TWords& words,
                               unsigned refresh, TOne one) {
@@ -203,13 +230,11 @@ TOperationResult RunSelection(const TOperationContext& context, const TWords& wo
         return TOperationResult::Cancelled();
     }
     TWaitCursor wait(context.Ui);
-    for (const TListLine& line : context.Source.Selection) {
-        if (one(run, line) == TStep::Stop) {
-            ReportFailures(run);
-            return TOperationResult::Failed(std::string(NoSpace));
-        }
-    }
+    const TStep step = RunLines(run, one);
     ReportFailures(run);
+    if (step == TStep::Stop) {
+        return TOperationResult::Failed(std::string(NoSpace));
+    }
     TOperationResult result;
     result.Refresh = refresh;
     return result;

@@ -1,6 +1,7 @@
 #include "operations/filetree.h"
 
 #include "operations/copyfile.h"
+#include "operations/progress.h"
 #include "platform/files.h"
 #include "shell/shellpaths.h"
 
@@ -43,18 +44,26 @@ void RemoveFolder(const std::string& folder, TTreeFailures& failures) {
     NoteFailure(failures, folder, ::rmdir(folder.c_str()) == 0 ? 0 : errno);
 }
 
+bool IsCancelled(const TProgress* progress) {
+    return progress != nullptr && progress->Cancelled();
+}
+
 // Makes target and hands each entry of source on with the path it takes in
 // target, folders to onFolder, files and links to onFile; system entries
-// stay where they are. False when source cannot be read.
+// stay where they are. False when source cannot be read or the walk was
+// cancelled.
 template <typename TOnFolder, typename TOnFile>
 bool Walk(const std::string& source, const std::string& target, TTreeFailures& failures,
-          TOnFolder onFolder, TOnFile onFile) {
+          const TProgress* progress, TOnFolder onFolder, TOnFile onFile) {
     std::vector<TFolderNode> entries;
     if (!List(source, entries, failures)) {
         return false;
     }
     MakeFolder(target);
     for (const TFolderNode& entry : entries) {
+        if (IsCancelled(progress)) {
+            return false;
+        }
         const std::string from = JoinPath(source, entry.Name);
         const std::string to = JoinPath(target, entry.Name);
         if (entry.Kind == TNodeKind::Directory) {
@@ -66,55 +75,103 @@ bool Walk(const std::string& source, const std::string& target, TTreeFailures& f
     return true;
 }
 
-void MoveEntries(const std::string& source, const std::string& target, TTreeFailures& failures) {
+void MoveEntries(const std::string& source, const std::string& target, TTreeFailures& failures,
+                 TProgress* progress) {
     const bool walked = Walk(
-        source, target, failures,
-        [&](const std::string& from, const std::string&) { MoveTree(from, target, failures); },
+        source, target, failures, progress,
+        [&](const std::string& from, const std::string&) {
+            MoveTree(from, target, failures, progress);
+        },
         [&](const std::string& from, const std::string& to) {
-            NoteFailure(failures, from, MoveFile(from, to));
+            NoteFailure(failures, from, MoveFile(from, to, progress));
         });
-    if (walked) {
+    if (walked && !IsCancelled(progress)) {
         RemoveFolder(source, failures);
     }
+}
+
+// The copy routine's options that report each chunk of path to progress.
+TCopyOptions ReportingOptions(const std::string& path, TProgress* progress, bool flush) {
+    TCopyOptions options;
+    options.Flush = flush;
+    if (progress != nullptr) {
+        options.Chunk = [&path, progress](std::uint64_t copied) {
+            return progress->InFile(copied, path);
+        };
+    }
+    return options;
+}
+
+// Runs work on the file or link path and reports it done, even when it
+// failed: it is behind the user all the same. A copy given up is not done.
+template <typename TWork> int Counted(const std::string& path, TProgress* progress, TWork work) {
+    if (progress == nullptr) {
+        return work();
+    }
+    const TTotals item = MeasureTree(path);
+    const int error = work();
+    if (error != ECANCELED) {
+        progress->Done(item, path);
+    }
+    return error;
+}
+
+int CopyFlushedAndDelete(const std::string& source, const std::string& target,
+                         TProgress* progress) {
+    if (const int error = CopyFile(source, target, ReportingOptions(source, progress, true))) {
+        return error;
+    }
+    return ::unlink(source.c_str()) == 0 ? 0 : errno;
 }
 
 } // namespace
 
 void NoteFailure(TTreeFailures& failures, const std::string& path, int error) {
-    if (error != 0 && error != SameFile) {
+    if (error != 0 && error != SameFile && error != ECANCELED) {
         failures.push_back({path, ErrorText(error)});
     }
 }
 
-void CopyTree(const std::string& source, const std::string& target, TTreeFailures& failures) {
+void CopyTree(const std::string& source, const std::string& target, TTreeFailures& failures,
+              TProgress* progress) {
     if (IsFolderItself(source)) {
         return;
     }
     if (IsLink(source)) {
-        NoteFailure(failures, source, CopyFile(source, target));
+        NoteFailure(failures, source, CopyOneFile(source, target, progress));
         return;
     }
     Walk(
-        source, target, failures,
-        [&](const std::string& from, const std::string& to) { CopyTree(from, to, failures); },
+        source, target, failures, progress,
         [&](const std::string& from, const std::string& to) {
-            NoteFailure(failures, from, CopyFile(from, to));
+            CopyTree(from, to, failures, progress);
+        },
+        [&](const std::string& from, const std::string& to) {
+            NoteFailure(failures, from, CopyOneFile(from, to, progress));
         });
 }
 
-void MoveTree(const std::string& source, const std::string& targetParent, TTreeFailures& failures) {
+void MoveTree(const std::string& source, const std::string& targetParent, TTreeFailures& failures,
+              TProgress* progress) {
     if (IsFolderItself(source)) {
         return;
     }
     const std::string target = JoinPath(targetParent, BaseNameOf(source));
     if (IsLink(source)) {
-        NoteFailure(failures, source, MoveFile(source, target));
+        NoteFailure(failures, source, MoveFile(source, target, progress));
         return;
     }
-    if (!FileExists(target) && ::rename(source.c_str(), target.c_str()) == 0) {
-        return;
+    if (!FileExists(target)) {
+        // Measured before the rename, which leaves nothing at source.
+        const TTotals whole = progress != nullptr ? MeasureTree(source) : TTotals{};
+        if (::rename(source.c_str(), target.c_str()) == 0) {
+            if (progress != nullptr) {
+                progress->Done(whole, source);
+            }
+            return;
+        }
     }
-    MoveEntries(source, target, failures);
+    MoveEntries(source, target, failures, progress);
 }
 
 void DeleteTree(const std::string& folder, TTreeFailures& failures) {
@@ -140,18 +197,24 @@ void DeleteTree(const std::string& folder, TTreeFailures& failures) {
     RemoveFolder(folder, failures);
 }
 
-int MoveFile(const std::string& source, const std::string& target) {
-    if (::rename(source.c_str(), target.c_str()) == 0) {
-        return 0;
-    }
-    return errno == EXDEV ? CopyAndDelete(source, target) : errno;
+int MoveFile(const std::string& source, const std::string& target, TProgress* progress) {
+    return Counted(source, progress, [&] {
+        if (::rename(source.c_str(), target.c_str()) == 0) {
+            return 0;
+        }
+        return errno == EXDEV ? CopyFlushedAndDelete(source, target, progress) : errno;
+    });
 }
 
-int CopyAndDelete(const std::string& source, const std::string& target) {
-    if (const int error = CopyFile(source, target, {.Flush = true})) {
-        return error;
-    }
-    return ::unlink(source.c_str()) == 0 ? 0 : errno;
+int CopyOneFile(const std::string& source, const std::string& target, TProgress* progress) {
+    return Counted(source, progress, [&] {
+        return CopyFile(source, target, ReportingOptions(source, progress, false));
+    });
+}
+
+int CopyAndDelete(const std::string& source, const std::string& target, TProgress* progress) {
+    return Counted(source, progress,
+                   [&] { return CopyFlushedAndDelete(source, target, progress); });
 }
 
 } // namespace kestra

@@ -25,6 +25,7 @@ namespace kestra {
 namespace {
 
 using test::ModeOf;
+using test::Names;
 using test::ReadFile;
 using test::TTempFolder;
 using test::TTmpfs;
@@ -38,18 +39,6 @@ struct stat StatOf(const std::string& path) {
 
 bool SameTime(const struct stat& a, const struct stat& b) {
     return a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
-
-// The names in folder, hidden ones included, sorted.
-std::vector<std::string> Names(const std::string& folder) {
-    std::vector<TFolderNode> entries;
-    EXPECT_EQ(ListNodes(folder, entries), 0) << folder;
-    std::vector<std::string> names;
-    for (const TFolderNode& entry : entries) {
-        names.push_back(entry.Name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 void MakeSocket(const std::string& path) {
@@ -149,7 +138,8 @@ TEST(CopyFileTest, CopiesToAnotherFileSystem) {
     TTmpfs other(1 << 20);
     ASSERT_TRUE(WriteFile(folder.File("source"), "across"));
     SetTime(folder.File("source"));
-    ASSERT_EQ(CopyFile(folder.File("source"), other.File("target"), {.Flush = true}), 0);
+    ASSERT_EQ(CopyFile(folder.File("source"), other.File("target"), {.Flush = true, .Chunk = {}}),
+              0);
     EXPECT_EQ(ReadFile(other.File("target")), "across");
     EXPECT_TRUE(SameTime(StatOf(folder.File("source")), StatOf(other.File("target"))));
 }

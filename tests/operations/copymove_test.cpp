@@ -18,7 +18,9 @@
 namespace kestra {
 namespace {
 
+using test::Names;
 using test::ReadFile;
+using test::TProgressReport;
 using test::TScriptedUser;
 using test::TShownMessage;
 using test::TTempFolder;
@@ -289,6 +291,98 @@ TEST_F(CopyMoveTest, TheSummaryNamesTheFirstFiveFailures) {
     // The heading, five names and the count of the rest, a line each.
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 5 + 1) << text;
     EXPECT_TRUE(text.ends_with("\n... and 2 more")) << text;
+}
+
+// The totals count every file below the selection, hidden ones included;
+// the reports only grow and end on the totals, at the last file.
+TEST_F(CopyMoveTest, ProgressCountsTheFilesAndBytesOfTheSelection) {
+    ASSERT_EQ(::mkdir((Source + "/folder").c_str(), 0755), 0);
+    ASSERT_TRUE(WriteFile(Source + "/folder/.hidden", "1234"));
+    ASSERT_TRUE(WriteFile(Source + "/a", "a"));
+    ASSERT_TRUE(WriteFile(Source + "/b", "bb"));
+    ASSERT_TRUE(WriteFile(Source + "/c", "ccc"));
+    const TSelection selection{FolderLine("folder"), FileLine("a"), FileLine("b"), FileLine("c")};
+    // The Move finds the copies in place: it overwrites them file by file.
+    for (const TCommand& command : {Copy, Move}) {
+        SCOPED_TRACE(command.Caption);
+        User.ProgressTotals.clear();
+        User.ProgressReports.clear();
+        User.ProgressEnds = 0;
+        EXPECT_EQ(Run(command, selection).Code, TOutcome::Done);
+        EXPECT_EQ(User.ProgressTotals,
+                  (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{4, 10}}));
+        EXPECT_EQ(User.ProgressEnds, 1);
+        ASSERT_FALSE(User.ProgressReports.empty());
+        EXPECT_EQ(User.ProgressReports.back(), (TProgressReport{4, 10, Source + "/c"}));
+        const auto shrinks = [](const TProgressReport& a, const TProgressReport& b) {
+            return b.Items < a.Items || b.Bytes < a.Bytes;
+        };
+        const auto& reports = User.ProgressReports;
+        EXPECT_EQ(std::adjacent_find(reports.begin(), reports.end(), shrinks), reports.end());
+        EXPECT_EQ(ReadFile(Target + "/folder/.hidden"), "1234");
+    }
+}
+
+// Cancel takes effect after the file during which it was pressed: that file
+// is complete, the rest untouched, and the command ends as it always does,
+// with the panes read again.
+TEST_F(CopyMoveTest, CancelEndsAfterTheCurrentFile) {
+    const struct {
+        TCommand Command;
+        std::size_t CancelAt; // the report that ends the second file
+        unsigned Refresh;
+    } cases[] = {
+        // A copied file reports its data and then its end; a renamed one
+        // only its end.
+        {Copy, 4, RefreshTarget},
+        {Move, 2, RefreshSource | RefreshTarget},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Command.Caption);
+        User.Messages.clear();
+        User.ProgressReports.clear();
+        User.CancelAtReport = c.CancelAt;
+        TSelection selection;
+        for (const char* name : {"a", "b", "c", "d", "e"}) {
+            ASSERT_TRUE(WriteFile(Source + "/" + name, name));
+            selection.push_back(FileLine(name, 1));
+        }
+        const TOperationResult result = Run(c.Command, selection);
+        EXPECT_EQ(result.Code, TOutcome::Done);
+        EXPECT_EQ(result.Refresh, c.Refresh);
+        EXPECT_EQ(User.ProgressReports.size(), c.CancelAt);
+        EXPECT_EQ(User.Messages.size(), 1u); // the confirmation only
+        EXPECT_EQ(Names(Target), (std::vector<std::string>{"a", "b"}));
+        EXPECT_EQ(ReadFile(Target + "/b"), "b");
+        EXPECT_EQ(Names(Source), (c.Command.Operation == CopySelection
+                                      ? std::vector<std::string>{"a", "b", "c", "d", "e"}
+                                      : std::vector<std::string>{"c", "d", "e"}));
+        ::unlink((Target + "/a").c_str());
+        ::unlink((Target + "/b").c_str());
+    }
+}
+
+// Cancel during a large file gives that file up: the old target stays
+// whole, no partial file is left, and Move keeps its source.
+TEST_F(CopyMoveTest, CancelInsideALargeFileLeavesTheOldTargetWhole) {
+    const std::string big(64 << 20, 'n');
+    ASSERT_TRUE(WriteFile(Source + "/big", big));
+    for (const TCommand& command : {Copy, Move}) {
+        SCOPED_TRACE(command.Caption);
+        User.Messages.clear();
+        User.ProgressReports.clear();
+        User.CancelAtReport = 3;
+        ASSERT_TRUE(WriteFile(Target + "/big", "old"));
+        const TOperationResult result = Run(command, {FileLine("big", big.size())});
+        EXPECT_EQ(result.Code, TOutcome::Done);
+        ASSERT_EQ(User.ProgressReports.size(), 3u);
+        EXPECT_EQ(User.ProgressReports.back().Items, 0u);
+        EXPECT_LT(User.ProgressReports.back().Bytes, big.size());
+        EXPECT_EQ(User.Messages.size(), 2u); // the confirmation and the overwrite question
+        EXPECT_EQ(ReadFile(Target + "/big"), "old");
+        EXPECT_EQ(Names(Target), std::vector<std::string>{"big"});
+        EXPECT_EQ(ReadFile(Source + "/big").value_or("").size(), big.size());
+    }
 }
 
 TEST_F(CopyMoveTest, NothingIsDoneWithAnOpenArchive) {

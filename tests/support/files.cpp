@@ -1,5 +1,8 @@
 #include "files.h"
 
+#include "platform/files.h"
+
+#include <algorithm>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -39,6 +42,17 @@ unsigned ModeOf(const std::string& path) {
         return 0;
     }
     return info.st_mode & 07777;
+}
+
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<TFolderNode> entries;
+    ListNodes(folder, entries);
+    std::vector<std::string> names;
+    for (const TFolderNode& entry : entries) {
+        names.push_back(entry.Name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace kestra::test

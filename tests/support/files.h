@@ -5,6 +5,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kestra::test {
 
@@ -21,5 +22,9 @@ bool Exists(const std::string& path);
 // The permission bits of path itself (not of a link's target); 0 when it
 // is not there.
 unsigned ModeOf(const std::string& path);
+
+// The names in folder, hidden ones included, sorted; none when it cannot be
+// read.
+std::vector<std::string> Names(const std::string& folder);
 
 } // namespace kestra::test

@@ -6,6 +6,7 @@
 
 #include "drivers/userinterface.h"
 
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -23,6 +24,15 @@ struct TShownMessage {
     TButtons Buttons;
 
     bool operator==(const TShownMessage&) const = default;
+};
+
+// One call of the progress, as the operation made it.
+struct TProgressReport {
+    std::uint64_t Items;
+    std::uint64_t Bytes;
+    std::string Name;
+
+    bool operator==(const TProgressReport&) const = default;
 };
 
 struct TInputRequest {
@@ -59,6 +69,12 @@ public:
     std::vector<TOptionGroup> Dialogs; // as each was shown
     std::vector<std::pair<std::string, int>> HelpPages;
     std::vector<std::pair<int, bool>> CheckMarks;
+    // The totals each progress began with, the reports made and the ends.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> ProgressTotals;
+    std::vector<TProgressReport> ProgressReports;
+    int ProgressEnds = 0;
+    // The report (counted from 1) at which the user presses Cancel; 0 never.
+    std::size_t CancelAtReport = 0;
 
     int MessageBox(std::string_view text, std::string_view caption, TIcon icon,
                    TButtons buttons) override;
@@ -71,6 +87,17 @@ public:
     void ShowHelp(std::string_view helpFile, int context) override {
         HelpPages.emplace_back(helpFile, context);
     }
+
+    void BeginProgress(std::string_view, std::uint64_t totalItems,
+                       std::uint64_t totalBytes) override {
+        ProgressTotals.emplace_back(totalItems, totalBytes);
+    }
+    bool ReportProgress(std::uint64_t itemsDone, std::uint64_t bytesDone,
+                        std::string_view currentName) override {
+        ProgressReports.push_back({itemsDone, bytesDone, std::string(currentName)});
+        return ProgressReports.size() == CancelAtReport;
+    }
+    void EndProgress() override { ++ProgressEnds; }
 
     void CheckMenuItem(int commandId, bool checked) override {
         CheckMarks.emplace_back(commandId, checked);
