@@ -24,7 +24,7 @@ TKestraSettings ReadKestraSettings(const std::string& settingsFile,
     s.ProgramDirectory = Read("QORProgramDirectory", programFolder, PathBuffer, settingsFile);
     s.ScanProgramName = Read("ScanProgramName", "scan", PathBuffer, settingsFile);
     s.EditorName = Read("EditorName", "xdg-open", PathBuffer, settingsFile);
-    s.WorkDirectory = Read("WorkDirectory", startFolder, PathBuffer, settingsFile);
+    s.WorkDirectory = Read("WorkDirectory", DefaultWorkDirectory(), PathBuffer, settingsFile);
     s.ShellTerminal = Read("ShellTerminal", "", PathBuffer, settingsFile);
     s.Browser1Path = Read("Browser1Path", startFolder, PathBuffer, settingsFile);
     s.Browser2Path = Read("Browser2Path", startFolder, PathBuffer, settingsFile);

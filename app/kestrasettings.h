@@ -22,8 +22,8 @@ struct TKestraSettings {
 };
 
 // Reads [Kestra] of settingsFile. Missing keys take their defaults: the
-// folder of the kestra program for the program directory, startFolder for the
-// work directory and both pane paths.
+// folder of the kestra program for the program directory, Kestra's cache
+// folder for the work directory and startFolder for both pane paths.
 TKestraSettings ReadKestraSettings(const std::string& settingsFile,
                                    const std::string& programFolder,
                                    const std::string& startFolder);

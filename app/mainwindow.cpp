@@ -189,9 +189,7 @@ TOperationResult TMainWindow::RunPaneOperation(TOperation operation, const TBrow
     }
     TBrowserPane& from = &source == Left ? *Left : *Right;
     TBrowserPane& to = &source == Left ? *Right : *Left;
-    const TOperationResult result =
-        operation({from.State(), to.State(), ArchiverTable, Ui, ShellOptions(), SessionOptions(),
-                   Settings.EditorName, Runner});
+    const TOperationResult result = operation(OperationContext(source));
     if ((result.Refresh & RefreshSource) != 0) {
         from.Refresh();
     }
@@ -200,6 +198,13 @@ TOperationResult TMainWindow::RunPaneOperation(TOperation operation, const TBrow
     }
     UpdateMenus();
     return result;
+}
+
+TOperationContext TMainWindow::OperationContext(const TBrowserPane& source) {
+    const TBrowserPane& other = &source == Left ? *Right : *Left;
+    return {source.State(), other.State(),          ArchiverTable,           Ui,
+            ShellOptions(), SessionOptions(),       Settings.EditorName,     Runner,
+            Choices,        Settings.WorkDirectory, Settings.ScanProgramName};
 }
 
 TCommandState TMainWindow::CommandState() const {
@@ -304,21 +309,6 @@ void TMainWindow::PathSetup() {
     if (TPathSetupDialog(this, Ui, target).Execute()) {
         PatchSessionFile(Settings.ProgramDirectory);
     }
-}
-
-std::optional<std::string> TMainWindow::AskNewArchiveName() {
-    NewArchiveName.Text.clear();
-    if (!RunNewArchiveDialog(this, Ui, NewArchiveName, NewArchiveExt)) {
-        return std::nullopt;
-    }
-    return NewArchiveName.Text + "." + NewArchiveExt.Selection.Text;
-}
-
-std::optional<int> TMainWindow::AskConvertTarget() {
-    if (!RunConvertDialog(this, Ui, ConvertTo)) {
-        return std::nullopt;
-    }
-    return ConvertTarget(ConvertTo);
 }
 
 QList<QAction*> TMainWindow::ActionsOf(int commandId) const {

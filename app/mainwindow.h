@@ -6,9 +6,8 @@
 #include "app/kestrasettings.h"
 #include "app/qtuserinterface.h"
 #include "browser/panehost.h"
-#include "dialogs/convertdialog.h"
-#include "dialogs/newarchivedialog.h"
 #include "drivers/archivertable.h"
+#include "operations/archivechoices.h"
 #include "operations/commandtable.h"
 #include "operations/shellsessionrunner.h"
 
@@ -65,19 +64,13 @@ public:
     TShellOptions ShellOptions() const;
     TSessionOptions SessionOptions() const;
 
-    // Empties NewArchiveName and runs New Archive; on OK the new archive's
-    // file name: the name, a dot and the extension chosen or typed.
-    std::optional<std::string> AskNewArchiveName();
-    // Runs Convert on ConvertTo; on OK the id of the archiver chosen.
-    std::optional<int> AskConvertTarget();
+    // What an operation from source to the other pane is given, the panes
+    // as they stand now.
+    TOperationContext OperationContext(const TBrowserPane& source);
 
     const std::string IniFileName;
-    // The choices of New Archive and Convert: kept from one use to the next,
-    // never saved.
-    TTextOption NewArchiveName{"", NewArchiveNameLength};
-    TComboBoxData NewArchiveExt = NewArchiveExtensions();
     TKestraSettings Settings;
-    TConvertFlags ConvertTo = ConvertToZip;
+    TArchiveChoices Choices;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -9,29 +9,32 @@
 namespace kestra {
 
 namespace {
-constexpr int ExtensionLength = 3;
-} // namespace
 
-TComboBoxData NewArchiveExtensions() {
-    return {{"ZIP", "LZH", "ZOO", "PAK", "ARJ"}, {"ZIP", ExtensionLength}};
+const QStringList Extensions = {"ZIP", "LZH", "ZOO", "PAK", "ARJ"};
+
+const TTextOption& TextOf(const TOptionGroup& group, std::size_t item) {
+    return *std::get<TTextOption*>(group.Items.at(item));
 }
 
-TNewArchiveDialog::TNewArchiveDialog(QWidget* parent, TUserInterface& ui, TOptionGroup& group,
-                                     const TComboBoxData& extension)
+int WidthOf(const TOptionGroup& group, std::size_t item) {
+    return static_cast<int>(TextOf(group, item).MaxLength);
+}
+
+} // namespace
+
+TNewArchiveDialog::TNewArchiveDialog(QWidget* parent, TUserInterface& ui, TOptionGroup& group)
     : TOptionDialog(parent, ui, group, QStringLiteral("New Compression File"),
                     /*helpContext=*/0) {
-    QLineEdit* name = AddEdit(1001, NewArchiveNameLength);
+    QLineEdit* name = AddEdit(1001, WidthOf(group, 0));
 
     auto* kind = new QComboBox(this);
     SetControlId(kind, 2001);
     kind->setEditable(true);
     // The list stays the five kinds; a typed extension is only this run's.
     kind->setInsertPolicy(QComboBox::NoInsert);
-    for (const std::string& text : extension.Strings) {
-        kind->addItem(QString::fromStdString(text));
-    }
-    kind->setCurrentIndex(kind->findText(QString::fromStdString(extension.Selection.Text)));
-    kind->lineEdit()->setMaxLength(ExtensionLength);
+    kind->addItems(Extensions);
+    kind->setCurrentIndex(kind->findText(QString::fromStdString(TextOf(group, 1).Text)));
+    kind->lineEdit()->setMaxLength(WidthOf(group, 1));
     AddTransfer(kind->lineEdit());
 
     auto* frame = new QGroupBox(QStringLiteral("Enter New File Name"), this);
@@ -40,12 +43,6 @@ TNewArchiveDialog::TNewArchiveDialog(QWidget* parent, TUserInterface& ui, TOptio
     fields->addRow(NewLabel(QStringLiteral("Ext:")), kind);
     Layout->addWidget(frame);
     AddButtons(Layout);
-}
-
-bool RunNewArchiveDialog(QWidget* parent, TUserInterface& ui, TTextOption& name,
-                         TComboBoxData& extension) {
-    TOptionGroup group{TDialogId::NewArchive, {&name, &extension.Selection}};
-    return TNewArchiveDialog(parent, ui, group, extension).Execute();
 }
 
 } // namespace kestra

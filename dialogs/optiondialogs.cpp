@@ -3,7 +3,9 @@
 #include "dialogs/arjcompressiondialog.h"
 #include "dialogs/arjdatedialog.h"
 #include "dialogs/comptypedialog.h"
+#include "dialogs/convertdialog.h"
 #include "dialogs/extractdialog.h"
+#include "dialogs/newarchivedialog.h"
 #include "dialogs/pakoverwritedialog.h"
 #include "dialogs/recursiondialog.h"
 #include "dialogs/uncomptypedialog.h"
@@ -40,6 +42,8 @@ const std::map<TDialogId, TOptionDialogRunner>& OptionDialogs() {
         {TDialogId::ArjDate, Run<TArjDateDialog>},
         {TDialogId::PakOverwrite, Run<TPakOverwriteDialog>},
         {TDialogId::UueOptions, Run<TUueOptionsDialog>},
+        {TDialogId::NewArchive, Run<TNewArchiveDialog>},
+        {TDialogId::Convert, Run<TConvertDialog>},
     };
     return dialogs;
 }

@@ -113,16 +113,18 @@ TSlotResult TZooObject::WriteIncludeList(const std::string& listFile, const TSel
         Listed.reset();
         return AppendLine(chosen.Words + OpenLineEnd);
     }
-    Listed = TListedNames{listFile, chosen.Words};
+    Listed = TListedNames{CommandFileNumber(), listFile, chosen.Words};
     return TCompressionObject::WriteIncludeList(listFile,
                                                 selection != nullptr ? &chosen.Files : nullptr);
 }
 
-// The names are those of the list just written: one that has already been
-// read and removed by a session serves no later line.
+// The names are those of the list just written for the command file being
+// built: the list of an abandoned operation, or one that a session has
+// already read and removed, serves no later line.
 std::optional<std::string> TZooObject::TakeListedNames(const std::string& listFile) {
     std::optional<std::string> words;
-    if (Listed && Listed->ListFile == listFile && FileExists(listFile)) {
+    if (Listed && Listed->CommandFile == CommandFileNumber() && Listed->ListFile == listFile &&
+        FileExists(listFile)) {
         words = std::move(Listed->Words);
     }
     Listed.reset();

@@ -83,8 +83,9 @@ protected:
 
 private:
     // The names of the last list file written, as the words that complete an
-    // extract or view line.
+    // extract or view line of the same command file.
     struct TListedNames {
+        unsigned CommandFile;
         std::string ListFile;
         std::string Words;
     };

@@ -2,6 +2,7 @@
 
 #include "operations/filetree.h"
 #include "operations/progress.h"
+#include "operations/treereport.h"
 #include "operations/waitcursor.h"
 #include "platform/files.h"
 #include "shell/shellpaths.h"
@@ -27,9 +28,6 @@ struct TWords {
 constexpr TWords CopyWords{"Copy", "Copy Error", "copy", "copied"};
 constexpr TWords MoveWords{"Move", "Move Error", "move", "moved"};
 constexpr std::string_view NoSpace = "Not enouth available disk space";
-
-// The failures named in the closing message; the count covers the rest.
-constexpr std::size_t NamedFailures = 5;
 
 enum class TStep { Next, Stop };
 
@@ -172,22 +170,6 @@ TStep MoveOne(TRun& run, const TListLine& line, bool sameFileSystem) {
     return TStep::Next;
 }
 
-void ReportFailures(TRun& run) {
-    if (run.Failures.empty()) {
-        return;
-    }
-    const std::size_t count = run.Failures.size();
-    std::string text = std::to_string(count) + (count > 1 ? " items" : " item") + " could not be " +
-                       std::string(run.Words.Done) + ":\n";
-    for (std::size_t i = 0; i < count && i < NamedFailures; ++i) {
-        text += "\n" + DisplayName(run.Failures[i].Path) + ": " + run.Failures[i].Reason;
-    }
-    if (count > NamedFailures) {
-        text += "\n... and " + std::to_string(count - NamedFailures) + " more";
-    }
-    run.Show(text, run.Words.Caption, TIcon::Exclamation, TButtons::Ok);
-}
-
 TTotals SelectionTotals(const TPaneState& pane) {
     TTotals totals;
     for (const TListLine& line : pane.Selection) {
@@ -231,7 +213,7 @@ TOperationResult RunSelection(const TOperationContext& context, const TWords& wo
     }
     TWaitCursor wait(context.Ui);
     const TStep step = RunLines(run, one);
-    ReportFailures(run);
+    ReportTreeFailures(context.Ui, words.Caption, words.Done, run.Failures);
     if (step == TStep::Stop) {
         return TOperationResult::Failed(std::string(NoSpace));
     }

@@ -40,6 +40,8 @@ public:
     virtual bool Run(const TSessionOptions& options) = 0;
 };
 
+struct TArchiveChoices;
+
 struct TOperationContext {
     TPaneState Source;
     TPaneState Target;
@@ -49,6 +51,9 @@ struct TOperationContext {
     TSessionOptions Session;
     std::string EditorName;
     TSessionRunner& Runner;
+    TArchiveChoices& Choices;
+    std::string WorkDirectory; // where the scratch folders of archive-to-archive work are made
+    std::string ScanProgramName;
 };
 
 enum class TOutcome { Done, Cancelled, Failed };

@@ -215,6 +215,18 @@ bool IsDirectory(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool MakeFolders(const std::string& folder) {
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string prefix = folder.substr(0, slash);
+        if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
+            return false;
+        }
+        if (slash == std::string::npos) {
+            return IsDirectory(folder);
+        }
+    }
+}
+
 bool WriteFileAtomically(const std::string& path, std::string_view content) {
     const std::string target = ResolveLink(path);
     const std::string folder = ParentOf(target);

@@ -57,6 +57,10 @@ std::optional<std::uint64_t> FreeSpace(const std::string& path);
 bool FileExists(const std::string& path);
 bool IsDirectory(const std::string& path);
 
+// Makes folder and every missing folder above it, each private (0700);
+// true when folder is a folder afterwards.
+bool MakeFolders(const std::string& folder);
+
 // Writes content to path through a temporary file in the same folder that is
 // flushed and then renamed over path; on any failure path is left as it was
 // and the temporary file is removed.

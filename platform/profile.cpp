@@ -149,18 +149,6 @@ bool CanBeStored(std::string_view section, std::string_view key, std::string_vie
            key.find('=') == std::string_view::npos && key.front() != ';' && key.front() != '[';
 }
 
-bool MakeFolders(const std::string& folder) {
-    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        const std::string prefix = folder.substr(0, slash);
-        if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
-            return false;
-        }
-        if (slash == std::string::npos) {
-            return IsDirectory(folder);
-        }
-    }
-}
-
 std::string NewlineOf(const std::vector<TLine>& lines) {
     for (const TLine& line : lines) {
         if (!line.End.empty()) {
@@ -240,12 +228,23 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
     return WriteFileAtomically(fileName, JoinLines(lines));
 }
 
+namespace {
+
+// The XDG base folder named by variable when it holds an absolute path, else
+// fallback under the home folder.
+std::string BaseFolder(const char* variable, const char* fallback) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && value[0] == '/' ? std::string(value) : HomeDirectory() + fallback;
+}
+
+} // namespace
+
 std::string DefaultSettingsFile() {
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    const std::string folder = configHome != nullptr && configHome[0] == '/'
-                                   ? std::string(configHome)
-                                   : HomeDirectory() + "/.config";
-    return folder + "/kestra/kestra.ini";
+    return BaseFolder("XDG_CONFIG_HOME", "/.config") + "/kestra/kestra.ini";
+}
+
+std::string DefaultWorkDirectory() {
+    return BaseFolder("XDG_CACHE_HOME", "/.cache") + "/kestra";
 }
 
 } // namespace kestra

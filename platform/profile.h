@@ -27,4 +27,8 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
 // $XDG_CONFIG_HOME/kestra/kestra.ini, or ~/.config/kestra/kestra.ini.
 std::string DefaultSettingsFile();
 
+// Kestra's cache folder, $XDG_CACHE_HOME/kestra or ~/.cache/kestra, where
+// the scratch folders go unless the settings name another work folder.
+std::string DefaultWorkDirectory();
+
 } // namespace kestra

@@ -16,6 +16,8 @@ namespace {
 // references: KESTRA_PASSWORD_1 is the first.
 std::vector<std::pair<std::string, std::string>> Passwords;
 
+unsigned CreatedCommandFiles = 0;
+
 std::string InPrivateFolder(std::string_view name) {
     const std::string& folder = PrivateFolder();
     // Without the private folder the name would fall to the root of the file
@@ -38,6 +40,7 @@ std::string IncludeListName(int number) {
 
 bool CreateCommandFile() {
     Passwords.clear();
+    ++CreatedCommandFiles;
     const std::string name = CommandFileName();
     const int fd =
         ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -47,6 +50,10 @@ bool CreateCommandFile() {
     // A file left by an earlier run may have been made with wider rights.
     const bool narrowed = ::fchmod(fd, 0600) == 0;
     return (::close(fd) == 0) && narrowed;
+}
+
+unsigned CommandFileNumber() {
+    return CreatedCommandFiles;
 }
 
 bool AppendCommand(std::string_view text) {

@@ -23,6 +23,11 @@ struct TShellOptions {
 // written. Also forgets the passwords of an earlier operation.
 bool CreateCommandFile();
 
+// The number of command files created so far: what a driver remembers of
+// the command file being written holds for this number only, since an
+// operation may be abandoned before its session runs.
+unsigned CommandFileNumber();
+
 // Appends text as it stands (the caller supplies the line feeds). Does not
 // create the file: false when it is missing or cannot be written, with errno
 // telling why.

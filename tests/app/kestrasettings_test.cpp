@@ -1,5 +1,6 @@
 #include "app/kestrasettings.h"
 #include "platform/profile.h"
+#include "support/environment.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +28,14 @@ TEST(KestraSettings, ShellConfigOnlyZeroMeansOff) {
     EXPECT_EQ(ShellConfig(false, true), "01");
 }
 
+// The work folder is not the folder Kestra happened to start in, which
+// would collect scratch folders wherever a desktop menu started it.
 TEST(KestraSettings, MissingFileGivesEveryDefault) {
     TTempFolder folder;
+    const test::TScopedEnvironment cache("XDG_CACHE_HOME", "/var/cache/someone");
     const auto s = ReadKestraSettings(folder.File("kestra.ini"), "/opt/kestra", "/home/user");
     EXPECT_EQ(s.ProgramDirectory, "/opt/kestra");
-    EXPECT_EQ(s.WorkDirectory, "/home/user");
+    EXPECT_EQ(s.WorkDirectory, "/var/cache/someone/kestra");
     EXPECT_EQ(s.Browser1Path, "/home/user");
     EXPECT_EQ(s.Browser2Path, "/home/user");
     EXPECT_EQ(s.EditorName, "xdg-open");

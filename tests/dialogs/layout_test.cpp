@@ -185,12 +185,13 @@ INSTANTIATE_TEST_SUITE_P(AllDialogs, DialogLayout, testing::ValuesIn(DialogTable
                              return std::string(DialogName(info.param.Id));
                          });
 
+// The drivers' dialogs, and the two that Compress and Convert ask.
 TEST(OptionDialogTable, HoldsEveryDialogAndNoOther) {
     std::vector<TDialogId> ids;
     for (const auto& [id, runner] : OptionDialogs()) {
         ids.push_back(id);
     }
-    std::vector<TDialogId> expected;
+    std::vector<TDialogId> expected{TDialogId::NewArchive, TDialogId::Convert};
     for (const TDialogRow& row : DialogTable()) {
         expected.push_back(row.Id);
     }

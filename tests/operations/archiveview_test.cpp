@@ -3,6 +3,7 @@
 // window, its output caught. The process's current folder is elsewhere
 // throughout: the session runs in the folder of the source pane.
 
+#include "operations/archivechoices.h"
 #include "operations/archiveview.h"
 #include "operations/shellsessionrunner.h"
 #include "platform/files.h"
@@ -97,7 +98,8 @@ protected:
     TOperationContext Context(TPaneState source) {
         const TShellOptions noPause{false, false};
         const TSessionOptions session{KESTRA_PROGRAM_DIR, false, "", {}};
-        return {std::move(source), {}, Archivers, User, noPause, session, "", Runner};
+        return {std::move(source), {}, Archivers, User, noPause, session, "", Runner,
+                Choices,           "", ""};
     }
     TPaneState Members(const std::string& member) const {
         return {PaneFolder, 1, Archive, {Line(member)}, Line(member)};
@@ -114,6 +116,7 @@ protected:
     TDriverHost Host{User, User, Folder.File("kestra.ini")};
     TArchiverTable Archivers{Host};
     TCountingRunner Runner;
+    TArchiveChoices Choices;
 };
 
 // A folder's archive goes by its bare name, so its listing shows only when

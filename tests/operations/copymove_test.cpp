@@ -1,6 +1,7 @@
 // Copy and Move with a scripted user on real folders; a small tmpfs of its
 // own stands for a second, or a nearly full, file system.
 
+#include "operations/archivechoices.h"
 #include "operations/copymove.h"
 #include "operations/shellsessionrunner.h"
 #include "platform/files.h"
@@ -65,7 +66,10 @@ protected:
                                         {},
                                         {},
                                         "",
-                                        Runner};
+                                        Runner,
+                                        Choices,
+                                        "",
+                                        ""};
         return command.Operation(context);
     }
     TOperationResult Run(const TCommand& command, TSelection selection) {
@@ -79,6 +83,7 @@ protected:
     TDriverHost Host{User, User, Folder.File("kestra.ini")};
     TArchiverTable Archivers{Host};
     TShellSessionRunner Runner;
+    TArchiveChoices Choices;
 };
 
 // One line leaves a blank for the plural s, so two blanks stand before
@@ -393,7 +398,10 @@ TEST_F(CopyMoveTest, NothingIsDoneWithAnOpenArchive) {
                                     {},
                                     {},
                                     "",
-                                    Runner};
+                                    Runner,
+                                    Choices,
+                                    "",
+                                    ""};
     EXPECT_EQ(CopySelection(context).Code, TOutcome::Cancelled);
     EXPECT_EQ(User.Beeps, 1);
     EXPECT_TRUE(User.Messages.empty());

@@ -152,7 +152,7 @@ TEST_F(HelpFromTheMainWindow, EachConfigurationDialogOpensItsPageAndStaysOpen) {
     const std::vector<std::function<void()>> open = {
         [&] { Window.Command(CM_PATH_SETUP); },
         [&] { Window.Command(CM_SHELL_CONFIGURATION); },
-        [&] { Window.AskConvertTarget(); },
+        [&] { AskConvertTarget(Window.OperationContext(*Window.ActivePane())); },
     };
     for (std::size_t i = 0; i < open.size(); ++i) {
         const TDialogHelp& dialog = ConfigurationDialogs.at(i);

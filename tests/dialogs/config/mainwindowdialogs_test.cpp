@@ -56,6 +56,10 @@ protected:
     std::string Ini = Folder.File("kestra.ini");
 };
 
+TOperationContext Context(TMainWindow& window) {
+    return window.OperationContext(*window.ActivePane());
+}
+
 void Enter(QDialog& dialog, int id, const std::string& text) {
     if (auto* edit = FindControl<QLineEdit>(dialog, id)) {
         edit->setText(QString::fromStdString(text));
@@ -185,18 +189,19 @@ struct TNewArchiveUse {
 
 TEST_F(MainWindowDialogs, NewArchiveStartsEmptyAndKeepsItsExtension) {
     const TNewArchiveUse uses[] = {
-        {"ZIP", "backup", 4, "", 1, "backup.ARJ"},
-        // At most 8 characters of name and 3 of extension.
-        {"ARJ", "archive01", std::nullopt, "tgzx", 1, "archive0.tgz"},
+        {"ZIP", "backup", 4, "", 1, "backup.arj"},
+        // Names as long as a file name allows; at most 3 characters of
+        // extension, kept as typed.
+        {"ARJ", "archive of 2026", std::nullopt, "tgzx", 1, "archive of 2026.tgz"},
         {"tgz", "ignored", 2, "", 2, std::nullopt},
-        {"tgz", "", 3, "", 1, ".PAK"},
-        {"PAK", "", std::nullopt, "", 1, ".PAK"},
+        {"tgz", "data", 3, "", 1, "data.pak"},
+        {"PAK", "x", std::nullopt, "", 1, "x.pak"},
     };
     auto window = MakeWindow();
     for (const TNewArchiveUse& use : uses) {
         SCOPED_TRACE(use.Name.toStdString());
         std::optional<std::string> result;
-        WhileDialogRuns([&] { result = window->AskNewArchiveName(); },
+        WhileDialogRuns([&] { result = AskNewArchiveName(Context(*window)); },
                         [&](QDialog& dialog) {
                             EXPECT_EQ(dialog.windowTitle(), "New Compression File");
                             EXPECT_EQ(TextOf(dialog, 1001), "");
@@ -230,7 +235,7 @@ TEST_F(MainWindowDialogs, ConvertKeepsItsChoiceAndNamesTheArchiver) {
     for (const auto& use : uses) {
         SCOPED_TRACE(use.Click);
         std::optional<int> result;
-        WhileDialogRuns([&] { result = window->AskConvertTarget(); },
+        WhileDialogRuns([&] { result = AskConvertTarget(Context(*window)); },
                         [&](QDialog& dialog) {
                             EXPECT_EQ(dialog.windowTitle(), "Convert Archive Files");
                             for (int id = 101; id <= 105; ++id) {
