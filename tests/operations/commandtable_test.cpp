@@ -36,8 +36,10 @@ TEST(CommandTable, RulesDecideWhatCanBeChosenNow) {
         {CM_REFRESH, true, true, true},        {CM_EXIT, true, true, true},
         {CM_PATH_SETUP, true, true, true},     {3, true, true, true},
         {CM_COPY, false, true, false},         {CM_MOVE, false, true, false},
-        {CM_DELETE, false, false, false},      {CM_COMPRESS, false, false, false},
+        {CM_DELETE, false, false, false},      {CM_COMPRESS, false, true, false},
         {CM_DROP_DELETE, false, false, false}, {CM_SELECT_ALL, false, false, false},
+        {CM_UNCOMPRESS, false, true, false},   {CM_DROP_COMPRESS, true, true, false},
+        {CM_DROP_UNCOMPRESS, true, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Id);

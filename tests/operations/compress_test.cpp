@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <deque>
 #include <map>
 #include <optional>
 
@@ -48,6 +49,14 @@ TListLine FileLine(const std::string& name, std::uint64_t size = 0) {
 
 TListLine FolderLine(const std::string& name) {
     return {"\\" + name, name, 0, true};
+}
+
+std::vector<std::string> Texts(const std::vector<TShownMessage>& messages) {
+    std::vector<std::string> texts;
+    for (const TShownMessage& message : messages) {
+        texts.push_back(message.Text);
+    }
+    return texts;
 }
 
 TDialogAnswer NewArchive(const std::string& name, const std::string& extension) {
@@ -129,11 +138,11 @@ protected:
 
     // The operation run with the session's output caught; the output.
     std::string Run(TOperation operation, TPaneState source, TPaneState target,
-                    TOperationResult& result) {
+                    TOperationResult& result, bool targetIsSource = false) {
         const std::string output = Temp.File("output");
         {
             TCaughtOutput caught(output);
-            result = operation(Context(std::move(source), std::move(target)));
+            result = operation(Context(std::move(source), std::move(target), targetIsSource));
         }
         return ReadFile(output).value_or("");
     }
@@ -270,6 +279,158 @@ TEST_P(CompressKind, EndToEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CompressKind, testing::ValuesIn(Kinds),
                          [](const auto& info) { return std::string(info.param.Extension); });
+
+// Archive files of two kinds extracted whole, side by side; the folder and
+// the file that is no archive among the selection are passed over.
+TEST_F(CompressSession, SelectedArchivesAreExtractedWhole) {
+    std::filesystem::copy_file(KESTRA_TEST_DATA "/zip/three.zip", Source + "/three.zip");
+    std::filesystem::copy_file(KESTRA_TEST_DATA "/lzh/level1.lzh", Source + "/level1.lzh");
+    User.MessageAnswers = {IDYES};
+    RunDone(Uncompress,
+            FolderPane(Source, {FolderLine(Folder), FileLine("three.zip"), FileLine("my file.txt"),
+                                FileLine("level1.lzh")}),
+            FolderPane(Third));
+    ASSERT_FALSE(User.Messages.empty());
+    EXPECT_EQ(User.Messages.front(),
+              (TShownMessage{"OK to uncompress 4 files\nto " + Third, "Uncompress",
+                             TIcon::Question, TButtons::YesNo}));
+    const TListing sizes = {{"README.TXT", 14}, {"docs/guide.txt", 1234}, {"empty.dat", 0},
+                            {"a.txt", 12},      {"big.bin", 300},         {"empty.txt", 0},
+                            {"sub/b.txt", 19},  {"sub/deep/c.dat", 5}};
+    for (const auto& [name, size] : sizes) {
+        EXPECT_EQ(ReadFile(Third + "/" + name).value_or("<none>").size(), size) << name;
+    }
+    EXPECT_FALSE(test::Exists(Third + "/my file.txt"));
+    EXPECT_EQ(Runner.Runs, 1);
+}
+
+// A file packed from a pane into an archive in that same pane: the pane is
+// read once.
+TEST_F(CompressSession, IntoTheSourcePanesOwnFolder) {
+    User.DialogAnswers = {NewArchive("same", "ZIP")};
+    TOperationResult result;
+    Run(Compress, FolderPane(Source, {FileLine("-rf.txt")}), FolderPane(Source), result, true);
+    EXPECT_EQ(result.Code, TOutcome::Done) << result.Message;
+    EXPECT_EQ(result.Refresh, RefreshSource);
+    EXPECT_EQ(Read(Kinds[0], Source + "/same.zip"), (TListing{{"-rf.txt", 300}}));
+}
+
+// What stops before any session: each case tells what the user sees.
+TEST_F(CompressSession, WhatStopsBeforeTheSession) {
+    const std::string archive = Target + "/a.zip";
+    ASSERT_TRUE(WriteFile(archive, ""));
+    const TPaneState members = ArchivePane(Kinds[0], archive, {FileLine("x.txt")});
+    const struct {
+        const char* Case;
+        TOperation Operation;
+        TPaneState Source;
+        TPaneState Target;
+        bool TargetIsSource;
+        std::deque<int> Answers;
+        int Beeps;
+        std::vector<std::string> Questions;
+    } cases[] = {
+        {"compress nothing", Compress, FolderPane(Source), FolderPane(Target), false, {}, 1, {}},
+        {"uncompress nothing", Uncompress, FolderPane(Source), FolderPane(Target), false, {}, 1,
+         {}},
+        {"uncompress into an archive", Uncompress, FolderPane(Source, {FileLine("three.zip")}),
+         members, false, {}, 0, {}},
+        {"compress answered No", Compress, FolderPane(Source, {FileLine("-rf.txt")}), members,
+         false, {IDNO}, 0, {"OK to compress 1 file \nfrom " + Source + "\nto " + archive}},
+        {"uncompress answered No", Uncompress, members, FolderPane(Third), false, {IDNO}, 0,
+         {"OK to uncompress 1 file \nto " + Third}},
+        {"New Archive cancelled", Compress, FolderPane(Source, {FileLine("-rf.txt")}),
+         FolderPane(Target), false, {}, 0, {}},
+        {"members into their own archive", Compress, members, members, true, {IDYES}, 0,
+         {"OK to compress 1 file \nfrom " + archive + "\nto " + archive}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        User = {};
+        User.MessageAnswers = c.Answers;
+        TOperationResult result;
+        Run(c.Operation, c.Source, c.Target, result, c.TargetIsSource);
+        EXPECT_EQ(result.Code, TOutcome::Cancelled);
+        EXPECT_EQ(result.Refresh, RefreshNone);
+        EXPECT_EQ(User.Beeps, c.Beeps);
+        EXPECT_EQ(Texts(User.Messages), c.Questions);
+    }
+    EXPECT_EQ(Runner.Runs, 0);
+    EXPECT_TRUE(ScratchFolders().empty());
+    EXPECT_EQ(Names(Target), std::vector<std::string>{"a.zip"});
+}
+
+// Names New Archive refuses are asked again; the one taken names the
+// archive.
+TEST_F(CompressSession, NewArchiveAsksAgainForAnEmptyNameOrOneWithASlash) {
+    User.DialogAnswers = {NewArchive("", "ZIP"), NewArchive("../up", "ZIP"),
+                          NewArchive("Good Name", "zIp")};
+    RunDone(Compress, FolderPane(Source, {FileLine("café.txt")}), FolderPane(Target));
+    EXPECT_EQ(User.Messages.size(), 2u);
+    EXPECT_EQ(Names(Target), std::vector<std::string>{"Good Name.zIp"});
+    EXPECT_EQ(Read(Kinds[0], Target + "/Good Name.zIp"), (TListing{{"café.txt", 5}}));
+    EXPECT_FALSE(test::Exists(Temp.File("up.zip")));
+}
+
+// Without a work folder there is no scratch folder, and the members are
+// extracted nowhere else.
+TEST_F(CompressSession, AMissingWorkFolderIsReportedAndNothingRuns) {
+    User.DialogAnswers = {NewArchive("data", "ZIP")};
+    RunDone(Compress, FolderPane(Source, {FileLine("-rf.txt")}), FolderPane(Target));
+    std::filesystem::remove_all(Work);
+    User = {};
+    User.DialogAnswers = {NewArchive("moved", "ARJ")};
+    TOperationResult result;
+    Run(Compress, ArchivePane(Kinds[0], Target + "/data.zip", {FileLine("-rf.txt")}),
+        FolderPane(Third), result);
+    EXPECT_EQ(result.Code, TOutcome::Failed);
+    ASSERT_EQ(User.Messages.size(), 1u);
+    EXPECT_EQ(User.Messages[0].Caption, "Compress");
+    EXPECT_NE(User.Messages[0].Text.find(Work + " does not exist"), std::string::npos)
+        << User.Messages[0].Text;
+    EXPECT_EQ(Runner.Runs, 1);
+    EXPECT_TRUE(Names(Third).empty());
+    EXPECT_TRUE(Names(Elsewhere).empty());
+    EXPECT_FALSE(FileExists(CommandFileName()));
+}
+
+// PAK keeps no folders and at most 12 characters of a name; ZOO takes no
+// folders and Kestra's writer stores without compression. The user is told
+// in the session's window (or, for ZOO's folders, before it), and the
+// archive holds what it can.
+TEST_F(CompressSession, WhatAKindCannotKeepIsToldAndTheArchiveHoldsTheRest) {
+    ASSERT_TRUE(WriteFile(Source + "/a rather long name.txt", "long"));
+    const TSelection selection = {FileLine("a rather long name.txt"), FileLine("my file.txt"),
+                                  FolderLine(Folder)};
+    const struct {
+        TKind Kind;
+        const char* Told;
+        std::vector<std::string> Messages;
+        TListing Held;
+    } cases[] = {
+        {Kinds[3],
+         "a rather long name.txt: ARC archives keep at most 12 characters of a name; it is not "
+         "added.",
+         {},
+         {{"inner.txt", 40}, {"my file.txt", 11}}},
+        {Kinds[2],
+         "the files are stored without compression",
+         {"Zoo will not compress directories.  All chosen directories will be ignored."},
+         {{"a rather long name.txt", 4}, {"my file.txt", 11}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Kind.Extension);
+        User = {};
+        User.DialogAnswers = {NewArchive("limits", c.Kind.Extension)};
+        TOperationResult result;
+        const std::string output =
+            Run(Compress, FolderPane(Source, selection), FolderPane(Target), result);
+        EXPECT_EQ(result.Code, TOutcome::Done) << result.Message;
+        EXPECT_NE(output.find(c.Told), std::string::npos) << output;
+        EXPECT_EQ(Texts(User.Messages), c.Messages);
+        EXPECT_EQ(Read(c.Kind, Target + "/limits." + Lower(c.Kind.Extension)), c.Held);
+    }
+}
 
 } // namespace
 } // namespace kestra
