@@ -209,10 +209,18 @@ TOperationContext TMainWindow::OperationContext(const TBrowserPane& source) {
 
 TOperationContext TMainWindow::OperationContext(const TBrowserPane& source,
                                                 const TBrowserPane& target) {
-    return {source.State(),         target.State(),           ArchiverTable,
-            Ui,                     ShellOptions(),           SessionOptions(),
-            Settings.EditorName,    Runner,                   Choices,
-            Settings.WorkDirectory, Settings.ScanProgramName, &source == &target};
+    return {source.State(),
+            target.State(),
+            ArchiverTable,
+            Ui,
+            ShellOptions(),
+            SessionOptions(),
+            Settings.EditorName,
+            Runner,
+            Choices,
+            Settings.WorkDirectory,
+            Settings.ScanProgramName,
+            &source == &target};
 }
 
 // The window's own pane for one an operation was handed as read-only.

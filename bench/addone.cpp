@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "shell/commandfile.h"
 #include "shell/shellpaths.h"
+#include "support/scripteduser.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,25 +37,6 @@ constexpr int Parts = 4;
 constexpr std::size_t PartSize = std::size_t{50} << 20; // four make 200 MiB
 constexpr std::size_t AddedSize = 1024;
 
-// Nobody answers: the drivers' default options ask nothing on Compress.
-class TSilentUser : public TUserInterface, public TMenuBar {
-public:
-    int MessageBox(std::string_view, std::string_view, TIcon, TButtons) override { return IDOK; }
-    void Beep() override {}
-    std::optional<std::string> InputDialog(std::string_view, std::string_view, std::string_view,
-                                           std::size_t, bool) override {
-        return std::nullopt;
-    }
-    bool OptionDialog(TOptionGroup&) override { return false; }
-    void SetWaitCursor(bool) override {}
-    void ShowHelp(std::string_view, int) override {}
-    void BeginProgress(std::string_view, std::uint64_t, std::uint64_t) override {}
-    bool ReportProgress(std::uint64_t, std::uint64_t, std::string_view) override { return false; }
-    void EndProgress() override {}
-    void CheckMenuItem(int, bool) override {}
-    void EnableMenuItem(int, bool) override {}
-};
-
 using TArguments = std::vector<std::string>;
 
 struct TKind {
@@ -68,6 +50,7 @@ struct TKind {
 // Runs arguments in folder with standard output and error dropped; true
 // when it ended with 0.
 bool Run(const std::vector<std::string>& arguments, const std::string& folder) {
+    std::fflush(nullptr); // or the child's freopen writes what is still buffered
     const pid_t child = ::fork();
     if (child == 0) {
         std::vector<char*> argv;
@@ -172,20 +155,41 @@ int MeasureAll(const std::string& folder) {
     }
     const std::string path = std::string(KESTRA_BENCH_TOOLS) + ":" + std::getenv("PATH");
     ::setenv("PATH", path.c_str(), 1);
-    TSilentUser user;
+    // Nobody answers: the drivers' default options ask nothing on Compress.
+    test::TScriptedUser user;
     TDriverHost host{user, user, folder + "/kestra.ini"};
     TArchiverTable archivers(host);
     const TKind kinds[] = {
-        {"zip", 1, {"zip", "-q", "-0"},
-         [](const std::string& a, const std::string& f) { return TArguments{"zip", "-q", a, f}; }},
-        {"lzh", 2, {"jlha", "a"},
-         [](const std::string& a, const std::string& f) { return TArguments{"jlha", "a", a, f}; }},
-        {"zoo", 3, {"zoo", "a"},
-         [](const std::string& a, const std::string&) { return TArguments{"cp", a, a + ".copy"}; }},
-        {"pak", 4, {"arc", "a"},
-         [](const std::string& a, const std::string& f) { return TArguments{"arc", "a", a, f}; }},
-        {"arj", 5, {"arj", "a", "-m0"},
-         [](const std::string& a, const std::string& f) { return TArguments{"arj", "a", a, f}; }},
+        {"zip",
+         1,
+         {"zip", "-q", "-0"},
+         [](const std::string& a, const std::string& f) {
+             return TArguments{"zip", "-q", a, f};
+         }},
+        {"lzh",
+         2,
+         {"jlha", "a"},
+         [](const std::string& a, const std::string& f) {
+             return TArguments{"jlha", "a", a, f};
+         }},
+        {"zoo",
+         3,
+         {"zoo", "a"},
+         [](const std::string& a, const std::string&) {
+             return TArguments{"cp", a, a + ".copy"};
+         }},
+        {"pak",
+         4,
+         {"arc", "a"},
+         [](const std::string& a, const std::string& f) {
+             return TArguments{"arc", "a", a, f};
+         }},
+        {"arj",
+         5,
+         {"arj", "a", "-m0"},
+         [](const std::string& a, const std::string& f) {
+             return TArguments{"arj", "a", a, f};
+         }},
     };
     std::printf("adding one %zu-byte file to a %zu MiB archive, median of %d runs (%s build)\n",
                 AddedSize, Parts * (PartSize >> 20), Runs,

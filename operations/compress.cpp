@@ -115,14 +115,15 @@ TOperationResult CompressMembers(const TOperationContext& context, const std::st
     TCompressionObject& packer = PackerFor(context, archive);
     const std::string extracted = IncludeListName(1);
     const std::string packed = IncludeListName(2);
-    const TOperationResult result = RunCommandSession(context, CompressCaption, scratch->Path(), [&] {
-        return WriteInOrder(
-            context, CompressCaption,
-            {[&] { return unpacker->UncompressCommand(source.ArchivePath, extracted, true); },
-             [&] { return unpacker->WriteIncludeList(extracted, &source.Selection); },
-             [&] { return packer.CompressCommand(archive, packed, true); },
-             [&] { return packer.WriteIncludeList(packed, &source.Selection); }});
-    });
+    const TOperationResult result =
+        RunCommandSession(context, CompressCaption, scratch->Path(), [&] {
+            return WriteInOrder(
+                context, CompressCaption,
+                {[&] { return unpacker->UncompressCommand(source.ArchivePath, extracted, true); },
+                 [&] { return unpacker->WriteIncludeList(extracted, &source.Selection); },
+                 [&] { return packer.CompressCommand(archive, packed, true); },
+                 [&] { return packer.WriteIncludeList(packed, &source.Selection); }});
+        });
     ReportTreeFailures(context.Ui, CompressCaption, "deleted", scratch->Remove());
     return result;
 }

@@ -25,8 +25,8 @@ TEST_F(DropTarget, CompressIntoTheSourcePaneItself) {
     const std::string left = MakeFolder("left");
     const std::string right = MakeFolder("right");
     MakeFile(right + "/a.txt", "a");
-    TMainWindow& window =
-        OpenWindow(left, right, {{"QORProgramDirectory", KESTRA_PROGRAM_DIR}, {"ShellConfig", "00"}});
+    TMainWindow& window = OpenWindow(
+        left, right, {{"QORProgramDirectory", KESTRA_PROGRAM_DIR}, {"ShellConfig", "00"}});
     Click(*window.RightPane(), "a.txt");
     window.SetActivePane(window.LeftPane());
     MakeFile(left + "/later.txt", "");

@@ -3,10 +3,10 @@
 // window, its output caught. The process's current folder is elsewhere
 // throughout: the session runs in the folder of the source pane.
 
+#include "countingrunner.h"
 #include "operations/archivechoices.h"
 #include "operations/archiveview.h"
 #include "platform/files.h"
-#include "countingrunner.h"
 #include "support/caughtoutput.h"
 #include "support/scripteduser.h"
 #include "support/tempfolder.h"

@@ -5,12 +5,12 @@
 // read them. The process's current folder is elsewhere throughout: each
 // session runs in the folder the operation names.
 
+#include "countingrunner.h"
 #include "drivers/arjobject.h"
 #include "drivers/lharcobject.h"
 #include "operations/archivechoices.h"
 #include "operations/compress.h"
 #include "platform/files.h"
-#include "countingrunner.h"
 #include "support/caughtoutput.h"
 #include "support/environment.h"
 #include "support/files.h"
@@ -21,10 +21,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <optional>
+#include <ostream>
 
 namespace kestra {
 namespace {
@@ -68,6 +69,11 @@ struct TKind {
     int Id;
     bool KeepsFolders; // PAK and ZOO archives hold no folders
 };
+
+// The kind by its extension in the names of the cases.
+void PrintTo(const TKind& kind, std::ostream* out) {
+    *out << kind.Extension;
+}
 
 // New Archive writes the extensions of its list in small letters.
 std::string Lower(std::string text) {
@@ -165,8 +171,7 @@ protected:
     // folder entries left out.
     TListing Read(const TKind& kind, const std::string& archive) {
         TArchiveDirectory directory;
-        EXPECT_EQ(Archivers.ArchiverById(kind.Id)->ReadDirectory(archive, directory), 0)
-            << archive;
+        EXPECT_EQ(Archivers.ArchiverById(kind.Id)->ReadDirectory(archive, directory), 0) << archive;
         TListing listing;
         for (const TArchiveMember& member : directory.Members) {
             if (!member.Name.ends_with('/')) {
@@ -249,7 +254,8 @@ TEST_P(CompressKind, EndToEnd) {
     std::filesystem::create_directory(out);
     User.Messages.clear();
     User.MessageAnswers = {IDYES};
-    RunDone(Uncompress, ArchivePane(kind, archive, {FileLine("it's \"q\".txt"), FileLine("-rf.txt")}),
+    RunDone(Uncompress,
+            ArchivePane(kind, archive, {FileLine("it's \"q\".txt"), FileLine("-rf.txt")}),
             FolderPane(out));
     ASSERT_FALSE(User.Messages.empty());
     EXPECT_EQ(User.Messages.front().Text, "OK to uncompress 2 files\nto " + out);
@@ -266,9 +272,9 @@ TEST_P(CompressKind, EndToEnd) {
     const TKind& next = Kinds[kind.Id % std::size(Kinds)];
     const std::string moved = Third + "/moved." + Lower(next.Extension);
     User.DialogAnswers = {NewArchive("moved", next.Extension)};
-    const TOperationResult through = RunDone(
-        Compress, ArchivePane(kind, archive, {FileLine("$HOME.txt"), FileLine("café.txt")}),
-        FolderPane(Third));
+    const TOperationResult through =
+        RunDone(Compress, ArchivePane(kind, archive, {FileLine("$HOME.txt"), FileLine("café.txt")}),
+                FolderPane(Third));
     EXPECT_EQ(through.Refresh, RefreshSource | RefreshTarget);
     EXPECT_EQ(Read(next, moved), (TListing{{"$HOME.txt", 2}, {"café.txt", 5}}));
     EXPECT_EQ(Read(kind, archive), more);
@@ -292,8 +298,8 @@ TEST_F(CompressSession, SelectedArchivesAreExtractedWhole) {
             FolderPane(Third));
     ASSERT_FALSE(User.Messages.empty());
     EXPECT_EQ(User.Messages.front(),
-              (TShownMessage{"OK to uncompress 4 files\nto " + Third, "Uncompress",
-                             TIcon::Question, TButtons::YesNo}));
+              (TShownMessage{"OK to uncompress 4 files\nto " + Third, "Uncompress", TIcon::Question,
+                             TButtons::YesNo}));
     const TListing sizes = {{"README.TXT", 14}, {"docs/guide.txt", 1234}, {"empty.dat", 0},
                             {"a.txt", 12},      {"big.bin", 300},         {"empty.txt", 0},
                             {"sub/b.txt", 19},  {"sub/deep/c.dat", 5}};
@@ -331,17 +337,53 @@ TEST_F(CompressSession, WhatStopsBeforeTheSession) {
         std::vector<std::string> Questions;
     } cases[] = {
         {"compress nothing", Compress, FolderPane(Source), FolderPane(Target), false, {}, 1, {}},
-        {"uncompress nothing", Uncompress, FolderPane(Source), FolderPane(Target), false, {}, 1,
+        {"uncompress nothing",
+         Uncompress,
+         FolderPane(Source),
+         FolderPane(Target),
+         false,
+         {},
+         1,
          {}},
-        {"uncompress into an archive", Uncompress, FolderPane(Source, {FileLine("three.zip")}),
-         members, false, {}, 0, {}},
-        {"compress answered No", Compress, FolderPane(Source, {FileLine("-rf.txt")}), members,
-         false, {IDNO}, 0, {"OK to compress 1 file \nfrom " + Source + "\nto " + archive}},
-        {"uncompress answered No", Uncompress, members, FolderPane(Third), false, {IDNO}, 0,
+        {"uncompress into an archive",
+         Uncompress,
+         FolderPane(Source, {FileLine("three.zip")}),
+         members,
+         false,
+         {},
+         0,
+         {}},
+        {"compress answered No",
+         Compress,
+         FolderPane(Source, {FileLine("-rf.txt")}),
+         members,
+         false,
+         {IDNO},
+         0,
+         {"OK to compress 1 file \nfrom " + Source + "\nto " + archive}},
+        {"uncompress answered No",
+         Uncompress,
+         members,
+         FolderPane(Third),
+         false,
+         {IDNO},
+         0,
          {"OK to uncompress 1 file \nto " + Third}},
-        {"New Archive cancelled", Compress, FolderPane(Source, {FileLine("-rf.txt")}),
-         FolderPane(Target), false, {}, 0, {}},
-        {"members into their own archive", Compress, members, members, true, {IDYES}, 0,
+        {"New Archive cancelled",
+         Compress,
+         FolderPane(Source, {FileLine("-rf.txt")}),
+         FolderPane(Target),
+         false,
+         {},
+         0,
+         {}},
+        {"members into their own archive",
+         Compress,
+         members,
+         members,
+         true,
+         {IDYES},
+         0,
          {"OK to compress 1 file \nfrom " + archive + "\nto " + archive}},
     };
     for (const auto& c : cases) {
