@@ -40,7 +40,9 @@ bool Confirmed(const TOperationContext& context, std::string_view caption,
 // Once a session was tried, both panes are read again whatever it did: a
 // failing archiver may still have changed its archive.
 TOperationResult Refreshing(const TOperationContext& context, TOperationResult result) {
-    result.Refresh = RefreshSource | (context.TargetIsSource ? RefreshNone : RefreshTarget);
+    if (result.Code != TOutcome::Cancelled) {
+        result.Refresh = RefreshSource | (context.TargetIsSource ? RefreshNone : RefreshTarget);
+    }
     return result;
 }
 
@@ -64,6 +66,16 @@ TOperationResult WriteInOrder(const TOperationContext& context, std::string_view
 TCompressionObject& PackerFor(const TOperationContext& context, const std::string& archive) {
     TCompressionObject* object = context.Archivers.ArchiverByName(archive);
     return object != nullptr ? *object : *context.Archivers.ArchiverById(1);
+}
+
+// The driver of the source pane's open archive; none, with a beep, for an
+// archive no driver takes by its name.
+TCompressionObject* Unpacker(const TOperationContext& context) {
+    TCompressionObject* object = context.Archivers.ArchiverByName(context.Source.ArchivePath);
+    if (object == nullptr) {
+        context.Ui.Beep();
+    }
+    return object;
 }
 
 // The archive Compress writes into, after New Archive or the question; none
@@ -102,9 +114,8 @@ TOperationResult CompressFiles(const TOperationContext& context, const std::stri
 // the same names into the target archive; the folder goes afterwards.
 TOperationResult CompressMembers(const TOperationContext& context, const std::string& archive) {
     const TPaneState& source = context.Source;
-    TCompressionObject* unpacker = context.Archivers.ArchiverByName(source.ArchivePath);
+    TCompressionObject* unpacker = Unpacker(context);
     if (unpacker == nullptr) {
-        context.Ui.Beep();
         return TOperationResult::Cancelled();
     }
     std::optional<TScratchFolder> scratch =
@@ -151,9 +162,8 @@ TOperationResult ExtractArchives(const TOperationContext& context) {
 
 TOperationResult ExtractMembers(const TOperationContext& context) {
     const TPaneState& source = context.Source;
-    TCompressionObject* object = context.Archivers.ArchiverByName(source.ArchivePath);
+    TCompressionObject* object = Unpacker(context);
     if (object == nullptr) {
-        context.Ui.Beep();
         return TOperationResult::Cancelled();
     }
     const std::string list = IncludeListName(1);
