@@ -277,10 +277,21 @@ TEST_P(CompressKind, EndToEnd) {
                 FolderPane(Third));
     EXPECT_EQ(through.Refresh, RefreshSource | RefreshTarget);
     EXPECT_EQ(Read(next, moved), (TListing{{"$HOME.txt", 2}, {"café.txt", 5}}));
+
+    SCOPED_TRACE("a member into the open archive of the next kind");
+    User.Messages.clear();
+    User.MessageAnswers = {IDYES};
+    RunDone(Compress, ArchivePane(kind, archive, {FileLine("my file.txt")}),
+            ArchivePane(next, moved));
+    ASSERT_FALSE(User.Messages.empty());
+    EXPECT_EQ(User.Messages.front().Text,
+              "OK to compress 1 file \nfrom " + archive + "\nto " + moved);
+    EXPECT_EQ(Read(next, moved),
+              (TListing{{"$HOME.txt", 2}, {"café.txt", 5}, {"my file.txt", 11}}));
     EXPECT_EQ(Read(kind, archive), more);
     EXPECT_TRUE(ScratchFolders().empty());
     EXPECT_EQ(Names(old), std::vector<std::string>{"left.txt"});
-    EXPECT_EQ(Runner.Runs, 4);
+    EXPECT_EQ(Runner.Runs, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CompressKind, testing::ValuesIn(Kinds),
