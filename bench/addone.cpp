@@ -5,8 +5,9 @@
 // directly on the same archive (zip, jlha, arc, arj); ZOO has no Linux
 // writer, so Kestra's is set against cp of the archive, the least that a
 // writer that rewrites the archive can cost. Each figure is the median of
-// several runs taken in turn; every timed run replaces the member that a
-// first, untimed run added. The archives hold incompressible data, so that
+// several runs taken in turn; each run adds a file of its own, since a
+// front-end may rightly refuse to replace a member without asking. The
+// archives hold incompressible data, so that
 // they stay 200 MiB, and are made in a temporary folder and removed.
 
 #include "bench/timing.h"
@@ -16,6 +17,7 @@
 #include "shell/shellpaths.h"
 #include "support/scripteduser.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -104,6 +106,28 @@ std::optional<std::string> CompressLine(TArchiverTable& archivers, const TKind& 
     return ReadWholeFile(CommandFileName());
 }
 
+// The file a run adds: kestra0.txt, ref0.txt, ...
+std::string AddedName(const char* who, int run) {
+    return who + std::to_string(run) + ".txt";
+}
+
+// Whether Kestra's reader finds every file the front-end was to add: a
+// front-end that added nothing would be timed for nothing.
+bool HoldsEveryAddition(TArchiverTable& archivers, const TKind& kind, const std::string& archive) {
+    TArchiveDirectory directory;
+    if (archivers.ArchiverById(kind.Id)->ReadDirectory(archive, directory) != 0) {
+        return false;
+    }
+    for (int run = 0; run < Runs; ++run) {
+        if (std::none_of(
+                directory.Members.begin(), directory.Members.end(),
+                [&](const TArchiveMember& m) { return m.Name == AddedName("kestra", run); })) {
+            return false;
+        }
+    }
+    return true;
+}
+
 struct TFigures {
     double Kestra;
     double Reference;
@@ -115,25 +139,30 @@ std::optional<TFigures> Measure(TArchiverTable& archivers, const TKind& kind,
     TArguments make = kind.Make;
     make.push_back(archive);
     make.insert(make.end(), parts.begin(), parts.end());
-    const std::optional<std::string> line = CompressLine(archivers, kind, archive, "one.txt");
-    if (!Run(make, folder) || !line) {
-        std::fprintf(stderr, "%s: the archive or the line cannot be made\n", kind.Extension);
+    if (!Run(make, folder)) {
+        std::fprintf(stderr, "%s: the archive cannot be made\n", kind.Extension);
         return std::nullopt;
     }
-    const TArguments frontEnd{"/bin/sh", "-c", *line};
-    const TArguments reference = kind.Reference(archive, "one.txt");
     std::vector<double> kestraTimes, referenceTimes;
-    for (int run = 0; run <= Runs; ++run) {
-        const auto kestraTime = TimedRun(frontEnd, folder);
-        const auto referenceTime = TimedRun(reference, folder);
+    for (int run = 0; run < Runs; ++run) {
+        const std::optional<std::string> line =
+            CompressLine(archivers, kind, archive, AddedName("kestra", run));
+        if (!line) {
+            std::fprintf(stderr, "%s: the line cannot be written\n", kind.Extension);
+            return std::nullopt;
+        }
+        const auto kestraTime = TimedRun({"/bin/sh", "-c", *line}, folder);
+        const auto referenceTime = TimedRun(kind.Reference(archive, AddedName("ref", run)), folder);
         if (!kestraTime || !referenceTime) {
             std::fprintf(stderr, "%s: a run failed:\n%s", kind.Extension, line->c_str());
             return std::nullopt;
         }
-        if (run > 0) { // the first added what the others replace
-            kestraTimes.push_back(*kestraTime);
-            referenceTimes.push_back(*referenceTime);
-        }
+        kestraTimes.push_back(*kestraTime);
+        referenceTimes.push_back(*referenceTime);
+    }
+    if (!HoldsEveryAddition(archivers, kind, archive)) {
+        std::fprintf(stderr, "%s: the front-end did not add every file\n", kind.Extension);
+        return std::nullopt;
     }
     std::filesystem::remove(archive);
     std::filesystem::remove(archive + ".copy");
@@ -150,8 +179,12 @@ int MeasureAll(const std::string& folder) {
             return 2;
         }
     }
-    if (!WriteRandomFile(folder + "/one.txt", AddedSize, random)) {
-        return 2;
+    for (int run = 0; run < Runs; ++run) {
+        for (const char* who : {"kestra", "ref"}) {
+            if (!WriteRandomFile(folder + "/" + AddedName(who, run), AddedSize, random)) {
+                return 2;
+            }
+        }
     }
     const std::string path = std::string(KESTRA_BENCH_TOOLS) + ":" + std::getenv("PATH");
     ::setenv("PATH", path.c_str(), 1);
