@@ -183,28 +183,53 @@ void TMainWindow::Command(int commandId) {
 }
 
 TOperationResult TMainWindow::RunPaneOperation(TOperation operation, const TBrowserPane& source) {
+    return RunOperation(operation, source, OtherThan(source));
+}
+
+TOperationResult TMainWindow::RunOperation(TOperation operation, const TBrowserPane& source,
+                                           const TBrowserPane& target) {
     if (Ui.InProgress()) {
         Ui.Beep();
         return TOperationResult::Cancelled();
     }
-    TBrowserPane& from = &source == Left ? *Left : *Right;
-    TBrowserPane& to = &source == Left ? *Right : *Left;
-    const TOperationResult result = operation(OperationContext(source));
+    const TOperationResult result = operation(OperationContext(source, target));
     if ((result.Refresh & RefreshSource) != 0) {
-        from.Refresh();
+        PaneOf(source).Refresh();
     }
     if ((result.Refresh & RefreshTarget) != 0) {
-        to.Refresh();
+        PaneOf(target).Refresh();
     }
     UpdateMenus();
     return result;
 }
 
 TOperationContext TMainWindow::OperationContext(const TBrowserPane& source) {
-    const TBrowserPane& other = &source == Left ? *Right : *Left;
-    return {source.State(), other.State(),          ArchiverTable,           Ui,
-            ShellOptions(), SessionOptions(),       Settings.EditorName,     Runner,
-            Choices,        Settings.WorkDirectory, Settings.ScanProgramName};
+    return OperationContext(source, OtherThan(source));
+}
+
+TOperationContext TMainWindow::OperationContext(const TBrowserPane& source,
+                                                const TBrowserPane& target) {
+    return {source.State(),
+            target.State(),
+            ArchiverTable,
+            Ui,
+            ShellOptions(),
+            SessionOptions(),
+            Settings.EditorName,
+            Runner,
+            Choices,
+            Settings.WorkDirectory,
+            Settings.ScanProgramName,
+            &source == &target};
+}
+
+// The window's own pane for one an operation was handed as read-only.
+TBrowserPane& TMainWindow::PaneOf(const TBrowserPane& pane) const {
+    return &pane == Left ? *Left : *Right;
+}
+
+TBrowserPane& TMainWindow::OtherThan(const TBrowserPane& pane) const {
+    return &pane == Left ? *Right : *Left;
 }
 
 TCommandState TMainWindow::CommandState() const {

@@ -48,6 +48,10 @@ public:
     // shows its progress.
     void Command(int commandId);
     TOperationResult RunPaneOperation(TOperation operation, const TBrowserPane& source) override;
+    // Runs operation from source into target, which may be source itself (a
+    // drop on a pane's own icon); the panes it changed are read again.
+    TOperationResult RunOperation(TOperation operation, const TBrowserPane& source,
+                                  const TBrowserPane& target);
 
     void CheckMenuItem(int commandId, bool checked) override;
     void EnableMenuItem(int commandId, bool enabled) override;
@@ -64,9 +68,10 @@ public:
     TShellOptions ShellOptions() const;
     TSessionOptions SessionOptions() const;
 
-    // What an operation from source to the other pane is given, the panes
-    // as they stand now.
+    // What an operation from source to the other pane, or to target, is
+    // given, the panes as they stand now.
     TOperationContext OperationContext(const TBrowserPane& source);
+    TOperationContext OperationContext(const TBrowserPane& source, const TBrowserPane& target);
 
     const std::string IniFileName;
     TKestraSettings Settings;
@@ -83,6 +88,8 @@ private:
     void UpdateMenus();
     void WindowCommand(int commandId);
     void RefreshActivePane();
+    TBrowserPane& PaneOf(const TBrowserPane& pane) const;
+    TBrowserPane& OtherThan(const TBrowserPane& pane) const;
     void SwitchArchiver(int archiverId);
     void UpdateArchiverChecks(int archiverId);
     void SaveOptions();

@@ -2,6 +2,7 @@
 
 #include "operations/archiveview.h"
 #include "operations/commandids.h"
+#include "operations/compress.h"
 #include "operations/copymove.h"
 
 #include <algorithm>
@@ -27,8 +28,8 @@ constexpr TCommandEntry Commands[] = {
     {CM_DROP_ARCHIVE_VIEW, ArchiveView, NoSession},
     {CM_DROP_SCAN, nullptr, ArchiveOperation},
     {CM_DROP_CONVERT, nullptr, ArchiveOperation},
-    {CM_DROP_COMPRESS, nullptr, ArchiveOperation},
-    {CM_DROP_UNCOMPRESS, nullptr, ArchiveOperation},
+    {CM_DROP_COMPRESS, Compress, NoSession},
+    {CM_DROP_UNCOMPRESS, Uncompress, NoSession},
     {CM_CREATE_DIRECTORY, nullptr, NotBuilt},
     {CM_SHELL_CONFIGURATION, nullptr, AlwaysEnabled},
     {CM_EXIT, nullptr, AlwaysEnabled},
@@ -37,8 +38,8 @@ constexpr TCommandEntry Commands[] = {
     {CM_DELETE_DIRECTORY, nullptr, FileOperation},
     {CM_PATH_SETUP, nullptr, AlwaysEnabled},
     {CM_SAVE_OPTIONS, nullptr, AlwaysEnabled},
-    {CM_COMPRESS, nullptr, ArchiveOperation},
-    {CM_UNCOMPRESS, nullptr, ArchiveOperation},
+    {CM_COMPRESS, Compress, SelectionOperation},
+    {CM_UNCOMPRESS, Uncompress, SelectionOperation},
     {CM_SCAN, nullptr, ArchiveOperation},
     {CM_CONVERT, nullptr, ArchiveOperation},
     {CM_ARCHIVE_VIEW, ArchiveView, NoSession},

@@ -259,6 +259,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     std::optional<std::string> content;
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         content.emplace();
+        // One buffer of the known size: grown by doubling, a large file
+        // would be copied again at every step. The file may still change
+        // its size while it is read.
+        content->reserve(static_cast<std::size_t>(st.st_size));
         char buffer[65536];
         for (;;) {
             const ssize_t got = read(fd, buffer, sizeof buffer);

@@ -3,17 +3,17 @@
 // window, its output caught. The process's current folder is elsewhere
 // throughout: the session runs in the folder of the source pane.
 
+#include "countingrunner.h"
 #include "operations/archivechoices.h"
 #include "operations/archiveview.h"
-#include "operations/shellsessionrunner.h"
 #include "platform/files.h"
+#include "support/caughtoutput.h"
 #include "support/scripteduser.h"
 #include "support/tempfolder.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -21,40 +21,10 @@
 namespace kestra {
 namespace {
 
+using test::TCaughtOutput;
+using test::TCountingRunner;
 using test::TScriptedUser;
 using test::TTempFolder;
-
-// The real runner, counting the sessions it was asked for.
-class TCountingRunner : public TShellSessionRunner {
-public:
-    bool Run(const TSessionOptions& options) override {
-        ++Runs;
-        return TShellSessionRunner::Run(options);
-    }
-    int Runs = 0;
-};
-
-// Standard output, where the windowless session writes, goes to a file.
-class TCaughtOutput {
-public:
-    explicit TCaughtOutput(const std::string& file) {
-        std::fflush(stdout);
-        Saved = ::dup(STDOUT_FILENO);
-        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(fd, STDOUT_FILENO);
-        ::close(fd);
-    }
-    ~TCaughtOutput() {
-        std::fflush(stdout);
-        ::dup2(Saved, STDOUT_FILENO);
-        ::close(Saved);
-    }
-    TCaughtOutput(const TCaughtOutput&) = delete;
-    TCaughtOutput& operator=(const TCaughtOutput&) = delete;
-
-private:
-    int Saved;
-};
 
 // The environment variable name unset until the end of the test.
 class TUnset {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 namespace kestra {
 namespace {
@@ -36,7 +37,7 @@ TEST(CommandTable, RulesDecideWhatCanBeChosenNow) {
         {CM_REFRESH, true, true, true},        {CM_EXIT, true, true, true},
         {CM_PATH_SETUP, true, true, true},     {3, true, true, true},
         {CM_COPY, false, true, false},         {CM_MOVE, false, true, false},
-        {CM_DELETE, false, false, false},      {CM_COMPRESS, false, false, false},
+        {CM_DELETE, false, false, false},      {CM_UUENCODE, false, false, false},
         {CM_DROP_DELETE, false, false, false}, {CM_SELECT_ALL, false, false, false},
     };
     for (const auto& c : cases) {
@@ -46,6 +47,23 @@ TEST(CommandTable, RulesDecideWhatCanBeChosenNow) {
         EXPECT_EQ(IsEnabled(*entry, idle), c.Idle);
         EXPECT_EQ(IsEnabled(*entry, selected), c.Selected);
         EXPECT_EQ(IsEnabled(*entry, running), c.Running);
+    }
+}
+
+// From the File menu they work on the active pane's selection; a drop brings
+// its own, from whichever pane it was dragged.
+TEST(CommandTable, CompressAndUncompressNeedASelectionOnlyFromTheMenu) {
+    for (const auto& [id, needsSelection] : {std::pair{CM_COMPRESS, true},
+                                             {CM_UNCOMPRESS, true},
+                                             {CM_DROP_COMPRESS, false},
+                                             {CM_DROP_UNCOMPRESS, false}}) {
+        SCOPED_TRACE(id);
+        const TCommandEntry* entry = FindCommand(id);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(entry->Operation, nullptr);
+        EXPECT_EQ(IsEnabled(*entry, {false, false}), !needsSelection);
+        EXPECT_TRUE(IsEnabled(*entry, {false, true}));
+        EXPECT_FALSE(IsEnabled(*entry, {true, true}));
     }
 }
 

@@ -21,6 +21,9 @@ constexpr std::uint8_t StoredExtractMajor = 1; // zoo 1.0 extracts stored member
 constexpr std::uint8_t UnknownTimeZone = 127;
 constexpr std::size_t NameLengthLimit = 254; // its length byte counts the NUL too
 constexpr std::uint32_t UnixAttributes = 1u << 22;
+// What a few files added to an archive usually take; more only grows the
+// buffer once.
+constexpr std::size_t ReserveForAdditions = std::size_t{1} << 20;
 
 constexpr std::string_view DataLeader("@)#(\0", 5);
 
@@ -150,6 +153,9 @@ std::optional<std::string> ZooNameProblem(std::string_view name) {
 
 TZooWriter::TZooWriter(const TZooArchive* old, std::string_view oldBytes)
     : OldBytes(oldBytes), Bytes(HeaderBytes(old != nullptr ? old->VersionData : 0)) {
+    // Room for all of the old archive at once: grown by doubling, a large
+    // archive would be copied and its pages touched anew at every step.
+    Bytes.reserve(oldBytes.size() + ReserveForAdditions);
     if (old != nullptr) {
         ArchiveComment = RawComment(oldBytes, old->CommentPosition, old->CommentLength);
     }

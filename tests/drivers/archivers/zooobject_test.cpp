@@ -254,6 +254,22 @@ TEST_F(ZooNamesTest, ListOfAnEarlierSessionServesNoLaterLine) {
               "zoo xS A.ZOO c.txt \n");
 }
 
+// An operation abandoned after its list was written (a question answered
+// No) leaves the list file behind; its names belong to that command file
+// and complete no line of the next one.
+TEST_F(ZooNamesTest, AbandonedOperationsListCompletesNoLaterLine) {
+    CreateCommandFile();
+    Object->WriteIncludeList(List1(), &Two);
+    ASSERT_EQ(ListFile(List1()), "a.txt\nb.txt\n");
+
+    const TSelection other = {FileLine("c.txt")};
+    EXPECT_EQ(test::CommandsOf([&] {
+                  Object->UncompressCommand("A.ZOO", List1(), true);
+                  Object->WriteIncludeList(List1(), &other);
+              }),
+              "zoo xS A.ZOO c.txt \n");
+}
+
 // A line left open in an earlier command file draws no names into a new one.
 TEST_F(ZooNamesTest, LineLeftOpenEarlierDrawsNoNamesLater) {
     CreateCommandFile();

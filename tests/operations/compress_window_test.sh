@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# A compress as a user does it in the real kestra on a real X server: two
+# files selected in the left pane with the keyboard, File › Compress from
+# the menu, a name typed into New Archive; the session runs in the real
+# terminal window "Kestra Shell", and Kestra's own reader (kestra --list)
+# finds both files in the new archive in the right pane's folder.
+set -euo pipefail
+kestra=$1
+
+# shellcheck source=../support/xsession.sh
+source "$(dirname "$0")/../support/xsession.sh"
+start_x_server 1024x768
+
+source_folder="$work/source folder"
+target_folder="$work/target folder"
+mkdir -p "$source_folder/a folder" "$target_folder" "$work/home/.config/kestra"
+printf 'the first file\n' > "$source_folder/it's one.txt"
+head -c 3000 /dev/urandom > "$source_folder/two \$x.bin"
+
+# The runner pauses after the archiver's line, so the window stays until a
+# key is pressed in it, as a user reads it and answers.
+cat > "$work/home/.config/kestra/kestra.ini" <<INI
+[Kestra]
+Version=2.0
+Browser1Path=$source_folder
+Browser2Path=$target_folder
+ShellConfig=01
+INI
+
+start_kestra "$kestra" "$work/home"
+wait_for_window
+xdotool windowfocus --sync "$window"
+
+# wait_for_title PATTERN: the id of a window titled so, within 20 s.
+wait_for_title() {
+    local found=""
+    for _ in $(seq 200); do
+        found=$(xdotool search --name "$1" 2>/dev/null | head -n1 || true)
+        [[ -n "$found" ]] && { echo "$found"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# The left list has the focus; the files come after the folders, last.
+sleep 0.5
+xdotool key End space Up space
+# "&Compress" is the File menu's only item on C.
+xdotool key alt+f c
+
+dialog=$(wait_for_title '^New Compression File$') || {
+    echo "New Archive did not show"; cat "$work/kestra.log"; exit 1
+}
+xdotool windowfocus --sync "$dialog"
+xdotool type --delay 20 'my data'
+xdotool key Return
+
+shell_window=$(wait_for_title '^Kestra Shell$') || {
+    echo "no window titled Kestra Shell"; cat "$work/kestra.log"; exit 1
+}
+# A key typed before the runner reads it waits in the terminal.
+for _ in $(seq 60); do
+    xdotool search --name '^Kestra Shell$' > /dev/null 2>&1 || break
+    xdotool windowfocus "$shell_window" key space 2> /dev/null || true
+    sleep 0.5
+done
+if xdotool search --name '^Kestra Shell$' > /dev/null 2>&1; then
+    echo "the Kestra Shell window did not close"; exit 1
+fi
+
+archive="$target_folder/my data.zip"
+listing=$("$kestra" --list "$archive") || {
+    echo "kestra cannot read $archive"; ls -la "$target_folder"; cat "$work/kestra.log"; exit 1
+}
+expected=$(printf "it's one.txt\t15\ntwo \$x.bin\t3000")
+if [[ "$(sort <<<"$listing")" != "$expected" ]]; then
+    echo "the archive holds:"; echo "$listing"; echo "expected:"; echo "$expected"; exit 1
+fi
+echo "compressed in terminal window $shell_window; $archive holds both files"
