@@ -35,4 +35,16 @@ TOperationResult ReportFailure(const TOperationContext& context, std::string_vie
 TOperationResult SlotOutcome(const TOperationContext& context, std::string_view caption,
                              const TSlotResult& slot);
 
+// Appends line, one the operation writes itself, to the command file; a
+// failure is reported under caption.
+TOperationResult AppendOperationLine(const TOperationContext& context, std::string_view caption,
+                                     const std::string& line);
+
+// Writes the include list listFile of selection (none: every file) with
+// object, then the line that reads it; either failure is reported under
+// caption.
+TOperationResult ListAndLine(const TOperationContext& context, std::string_view caption,
+                             TCompressionObject& object, const std::string& listFile,
+                             const TSelection* selection, const std::function<TSlotResult()>& line);
+
 } // namespace kestra

@@ -54,6 +54,8 @@ struct TOperationContext {
     TArchiveChoices& Choices;
     std::string WorkDirectory; // where the scratch folders of archive-to-archive work are made
     std::string ScanProgramName;
+    // Delete in a folder pane moves what it deletes to the desktop's trash.
+    bool DeleteToTrash = true;
 };
 
 enum class TOutcome { Done, Cancelled, Failed };
