@@ -3,120 +3,34 @@
 // window, its output caught. The process's current folder is elsewhere
 // throughout: the session runs in the folder of the source pane.
 
-#include "operations/archivechoices.h"
+#include "operationsession.h"
 #include "operations/archiveview.h"
-#include "operations/shellsessionrunner.h"
 #include "platform/files.h"
-#include "support/scripteduser.h"
-#include "support/tempfolder.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace kestra {
 namespace {
 
-using test::TScriptedUser;
-using test::TTempFolder;
+using test::Line;
+using test::TCaughtOutput;
 
-// The real runner, counting the sessions it was asked for.
-class TCountingRunner : public TShellSessionRunner {
-public:
-    bool Run(const TSessionOptions& options) override {
-        ++Runs;
-        return TShellSessionRunner::Run(options);
-    }
-    int Runs = 0;
-};
-
-// Standard output, where the windowless session writes, goes to a file.
-class TCaughtOutput {
-public:
-    explicit TCaughtOutput(const std::string& file) {
-        std::fflush(stdout);
-        Saved = ::dup(STDOUT_FILENO);
-        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(fd, STDOUT_FILENO);
-        ::close(fd);
-    }
-    ~TCaughtOutput() {
-        std::fflush(stdout);
-        ::dup2(Saved, STDOUT_FILENO);
-        ::close(Saved);
-    }
-    TCaughtOutput(const TCaughtOutput&) = delete;
-    TCaughtOutput& operator=(const TCaughtOutput&) = delete;
-
-private:
-    int Saved;
-};
-
-// The environment variable name unset until the end of the test.
-class TUnset {
-public:
-    explicit TUnset(const char* name) : Name(name) {
-        if (const char* value = std::getenv(name)) {
-            Old = value;
-        }
-        ::unsetenv(name);
-    }
-    ~TUnset() {
-        if (Old) {
-            ::setenv(Name, Old->c_str(), 1);
-        }
-    }
-
-private:
-    const char* Name;
-    std::optional<std::string> Old;
-};
-
-TListLine Line(const std::string& name) {
-    return {name, name, 0, false};
-}
-
-class ArchiveViewSession : public testing::Test {
+class ArchiveViewSession : public test::OperationSession {
 protected:
     void SetUp() override {
-        std::filesystem::create_directories(PaneFolder);
-        std::filesystem::create_directories(Elsewhere);
-        std::filesystem::copy_file(KESTRA_TEST_DATA "/zip/three.zip", Archive);
+        CopyData("zip/three.zip", "three.zip");
         ASSERT_TRUE(std::filesystem::exists(KESTRA_PROGRAM_DIR "/tools/pkunzip"));
-        Previous = std::filesystem::current_path();
-        std::filesystem::current_path(Elsewhere);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(Previous);
-        DeleteShellFiles();
     }
 
-    TOperationContext Context(TPaneState source) {
-        const TShellOptions noPause{false, false};
-        const TSessionOptions session{KESTRA_PROGRAM_DIR, false, "", {}};
-        return {std::move(source), {}, Archivers, User, noPause, session, "", Runner,
-                Choices,           "", ""};
-    }
     TPaneState Members(const std::string& member) const {
         return {PaneFolder, 1, Archive, {Line(member)}, Line(member)};
     }
 
-    TTempFolder Folder;
-    const std::string PaneFolder = Folder.File("pane folder");
-    const std::string Elsewhere = Folder.File("elsewhere");
     const std::string Archive = PaneFolder + "/three.zip";
-    std::filesystem::path Previous;
-    TUnset NoDisplay{"DISPLAY"};
-    TUnset NoWayland{"WAYLAND_DISPLAY"};
-    TScriptedUser User;
-    TDriverHost Host{User, User, Folder.File("kestra.ini")};
-    TArchiverTable Archivers{Host};
-    TCountingRunner Runner;
-    TArchiveChoices Choices;
 };
 
 // A folder's archive goes by its bare name, so its listing shows only when

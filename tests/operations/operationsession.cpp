@@ -1,0 +1,62 @@
+#include "operationsession.h"
+
+#include "shell/commandfile.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kestra::test {
+
+TCaughtOutput::TCaughtOutput(const std::string& file) {
+    std::fflush(stdout);
+    Saved = ::dup(STDOUT_FILENO);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, STDOUT_FILENO);
+    ::close(fd);
+}
+
+TCaughtOutput::~TCaughtOutput() {
+    std::fflush(stdout);
+    ::dup2(Saved, STDOUT_FILENO);
+    ::close(Saved);
+}
+
+TListLine Line(const std::string& name) {
+    return {name, name, 0, false};
+}
+
+TListLine FolderLine(const std::string& name) {
+    return {"\\" + name, name, 0, true};
+}
+
+OperationSession::OperationSession() {
+    std::filesystem::create_directories(PaneFolder);
+    std::filesystem::create_directories(Elsewhere);
+    std::filesystem::create_directories(WorkFolder);
+    Previous = std::filesystem::current_path();
+    std::filesystem::current_path(Elsewhere);
+}
+
+OperationSession::~OperationSession() {
+    std::filesystem::current_path(Previous);
+    DeleteShellFiles();
+}
+
+TOperationContext OperationSession::Context(TPaneState source) {
+    const TShellOptions noPause{false, false};
+    const TSessionOptions session{KESTRA_PROGRAM_DIR, false, "", {}};
+    return {std::move(source), {},         Archivers,   User,   noPause, session,
+            "",                Runner,     Choices,     WorkFolder, ScanProgram, ToTrash};
+}
+
+TPaneState OperationSession::FolderPane(TSelection lines) const {
+    return {PaneFolder, 0, "", std::move(lines), {}};
+}
+
+void OperationSession::CopyData(const std::string& data, const std::string& name) const {
+    std::filesystem::copy_file(std::string(KESTRA_TEST_DATA) + "/" + data,
+                               PaneFolder + "/" + name);
+}
+
+} // namespace kestra::test

@@ -1,0 +1,75 @@
+#pragma once
+
+// What the tests of the operations that run a session share: the real
+// runner, windowless, with vantor and the program folder's front-ends; a
+// pane folder; and a current folder elsewhere, since every operation must
+// name the folders it works in.
+
+#include "operations/archivechoices.h"
+#include "operations/shellsessionrunner.h"
+#include "support/environment.h"
+#include "support/scripteduser.h"
+#include "support/tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace kestra::test {
+
+// The real runner, counting the sessions it was asked for.
+class TCountingRunner : public TShellSessionRunner {
+public:
+    bool Run(const TSessionOptions& options) override {
+        ++Runs;
+        return TShellSessionRunner::Run(options);
+    }
+    int Runs = 0;
+};
+
+// Standard output, where the windowless session writes, goes to a file.
+class TCaughtOutput {
+public:
+    explicit TCaughtOutput(const std::string& file);
+    ~TCaughtOutput();
+    TCaughtOutput(const TCaughtOutput&) = delete;
+    TCaughtOutput& operator=(const TCaughtOutput&) = delete;
+
+private:
+    int Saved;
+};
+
+TListLine Line(const std::string& name);
+TListLine FolderLine(const std::string& name);
+
+class OperationSession : public testing::Test {
+protected:
+    OperationSession();
+    ~OperationSession() override;
+
+    TOperationContext Context(TPaneState source);
+    // A pane showing the folder with lines selected.
+    TPaneState FolderPane(TSelection lines) const;
+    // Copies a file of the test data into the pane folder under name.
+    void CopyData(const std::string& data, const std::string& name) const;
+
+    TTempFolder Folder;
+    const std::string PaneFolder = Folder.File("pane folder");
+    const std::string Elsewhere = Folder.File("elsewhere");
+    const std::string WorkFolder = Folder.File("work");
+    TScopedEnvironment NoDisplay{"DISPLAY", std::nullopt};
+    TScopedEnvironment NoWayland{"WAYLAND_DISPLAY", std::nullopt};
+    TScriptedUser User;
+    TDriverHost Host{User, User, Folder.File("kestra.ini")};
+    TArchiverTable Archivers{Host};
+    TCountingRunner Runner;
+    TArchiveChoices Choices;
+    std::string ScanProgram = "scan";
+    bool ToTrash = false;
+
+private:
+    std::filesystem::path Previous;
+};
+
+} // namespace kestra::test
