@@ -204,7 +204,8 @@ TOperationContext TMainWindow::OperationContext(const TBrowserPane& source) {
     const TBrowserPane& other = &source == Left ? *Right : *Left;
     return {source.State(), other.State(),          ArchiverTable,           Ui,
             ShellOptions(), SessionOptions(),       Settings.EditorName,     Runner,
-            Choices,        Settings.WorkDirectory, Settings.ScanProgramName};
+            Choices,        Settings.WorkDirectory, Settings.ScanProgramName,
+            Settings.DeleteToTrash};
 }
 
 TCommandState TMainWindow::CommandState() const {

@@ -8,18 +8,21 @@
 
 namespace kestra::test {
 
-TCaughtOutput::TCaughtOutput(const std::string& file) {
-    std::fflush(stdout);
-    Saved = ::dup(STDOUT_FILENO);
+TCaughtOutput::TCaughtOutput(const std::string& file)
+    : SavedOutput((std::fflush(stdout), ::dup(STDOUT_FILENO))),
+      SavedErrors(::dup(STDERR_FILENO)) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(fd, STDOUT_FILENO);
+    ::dup2(fd, STDERR_FILENO);
     ::close(fd);
 }
 
 TCaughtOutput::~TCaughtOutput() {
     std::fflush(stdout);
-    ::dup2(Saved, STDOUT_FILENO);
-    ::close(Saved);
+    ::dup2(SavedOutput, STDOUT_FILENO);
+    ::dup2(SavedErrors, STDERR_FILENO);
+    ::close(SavedOutput);
+    ::close(SavedErrors);
 }
 
 TListLine Line(const std::string& name) {

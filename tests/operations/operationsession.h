@@ -28,7 +28,8 @@ public:
     int Runs = 0;
 };
 
-// Standard output, where the windowless session writes, goes to a file.
+// Standard output and error, where the windowless session writes, go to a
+// file.
 class TCaughtOutput {
 public:
     explicit TCaughtOutput(const std::string& file);
@@ -37,7 +38,8 @@ public:
     TCaughtOutput& operator=(const TCaughtOutput&) = delete;
 
 private:
-    int Saved;
+    int SavedOutput;
+    int SavedErrors;
 };
 
 TListLine Line(const std::string& name);
