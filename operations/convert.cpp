@@ -1,5 +1,6 @@
 #include "operations/convert.h"
 
+#include "drivers/commandline.h"
 #include "operations/archivechoices.h"
 #include "operations/commandsession.h"
 #include "operations/scratchfolder.h"
@@ -30,13 +31,30 @@ std::optional<TTarget> TargetOf(const TOperationContext& context, int id) {
     return std::nullopt;
 }
 
+// The move flag takes only what the target archiver packed out of the
+// scratch folder: what it left (folders, files it refused, all of it when
+// the user declined the deletion) would otherwise go into the next archive.
+// The folder is emptied, by its full path and without following links,
+// before every archive but the first.
+TOperationResult AppendEmptying(const TOperationContext& context, const std::string& scratch) {
+    return AppendOperationLine(context, Caption,
+                               FormatCommand("find %s -mindepth 1 -delete\n",
+                                             {QuoteWord(scratch)}));
+}
+
 // Each archive is extracted whole into the scratch folder and packed from
-// there with the move flag, which leaves the folder empty for the next one.
+// there with the move flag.
 TOperationResult Repack(const TOperationContext& context, const TTarget& target,
-                        const std::vector<TSelectedArchive>& archives) {
+                        const std::vector<TSelectedArchive>& archives, const std::string& scratch) {
     const std::string sourceList = IncludeListName(1);
     const std::string targetList = IncludeListName(2);
     for (const TSelectedArchive& archive : archives) {
+        if (&archive != &archives.front()) {
+            if (TOperationResult emptied = AppendEmptying(context, scratch);
+                emptied.Code != TOutcome::Done) {
+                return emptied;
+            }
+        }
         const std::string path = JoinPath(context.Source.Path, archive.Name);
         if (TSlotResult line = archive.Object->UncompressCommand(path, sourceList, false);
             line.Failed()) {
@@ -88,7 +106,7 @@ TOperationResult Convert(const TOperationContext& context) {
         return TOperationResult::Failed("No scratch folder could be made.");
     }
     TOperationResult result = RunCommandSession(context, Caption, scratch->Path(),
-                                                [&] { return Repack(context, *target, archives); });
+                                                [&] { return Repack(context, *target, archives, scratch->Path()); });
     ReportTreeFailures(context.Ui, Caption, "deleted", scratch->Remove());
     result.Refresh = RefreshSource;
     return result;

@@ -1,6 +1,7 @@
 #include "operationsession.h"
 
 #include "shell/commandfile.h"
+#include "support/files.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -33,7 +34,20 @@ TListLine FolderLine(const std::string& name) {
     return {"\\" + name, name, 0, true};
 }
 
-OperationSession::OperationSession() {
+namespace {
+
+std::string SettingsIn(const TTempFolder& folder, const std::string& settings) {
+    const std::string file = folder.File("kestra.ini");
+    if (!settings.empty()) {
+        WriteFile(file, settings);
+    }
+    return file;
+}
+
+} // namespace
+
+OperationSession::OperationSession(const std::string& paneName, const std::string& settings)
+    : PaneFolder(Folder.File(paneName)), SettingsFile(SettingsIn(Folder, settings)) {
     std::filesystem::create_directories(PaneFolder);
     std::filesystem::create_directories(Elsewhere);
     std::filesystem::create_directories(WorkFolder);

@@ -47,7 +47,11 @@ TListLine FolderLine(const std::string& name);
 
 class OperationSession : public testing::Test {
 protected:
-    OperationSession();
+    // The pane folder's name holds a blank unless told otherwise.
+    // settings, when given, is the text of the settings file the archivers
+    // read.
+    explicit OperationSession(const std::string& paneName = "pane folder",
+                              const std::string& settings = "");
     ~OperationSession() override;
 
     TOperationContext Context(TPaneState source);
@@ -57,13 +61,14 @@ protected:
     void CopyData(const std::string& data, const std::string& name) const;
 
     TTempFolder Folder;
-    const std::string PaneFolder = Folder.File("pane folder");
+    const std::string PaneFolder;
     const std::string Elsewhere = Folder.File("elsewhere");
     const std::string WorkFolder = Folder.File("work");
     TScopedEnvironment NoDisplay{"DISPLAY", std::nullopt};
     TScopedEnvironment NoWayland{"WAYLAND_DISPLAY", std::nullopt};
     TScriptedUser User;
-    TDriverHost Host{User, User, Folder.File("kestra.ini")};
+    const std::string SettingsFile;
+    TDriverHost Host{User, User, SettingsFile};
     TArchiverTable Archivers{Host};
     TCountingRunner Runner;
     TArchiveChoices Choices;
