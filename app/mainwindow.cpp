@@ -202,9 +202,17 @@ TOperationResult TMainWindow::RunPaneOperation(TOperation operation, const TBrow
 
 TOperationContext TMainWindow::OperationContext(const TBrowserPane& source) {
     const TBrowserPane& other = &source == Left ? *Right : *Left;
-    return {source.State(), other.State(),          ArchiverTable,           Ui,
-            ShellOptions(), SessionOptions(),       Settings.EditorName,     Runner,
-            Choices,        Settings.WorkDirectory, Settings.ScanProgramName,
+    return {source.State(),
+            other.State(),
+            ArchiverTable,
+            Ui,
+            ShellOptions(),
+            SessionOptions(),
+            Settings.EditorName,
+            Runner,
+            Choices,
+            Settings.WorkDirectory,
+            Settings.ScanProgramName,
             Settings.DeleteToTrash};
 }
 

@@ -26,7 +26,8 @@ TOperationResult SlotOutcome(const TOperationContext& context, std::string_view 
 
 TOperationResult ListAndLine(const TOperationContext& context, std::string_view caption,
                              TCompressionObject& object, const std::string& listFile,
-                             const TSelection* selection, const std::function<TSlotResult()>& line) {
+                             const TSelection* selection,
+                             const std::function<TSlotResult()>& line) {
     if (TSlotResult list = object.WriteIncludeList(listFile, selection); list.Failed()) {
         return ReportFailure(context, caption, list.Reason);
     }

@@ -37,9 +37,8 @@ std::optional<TTarget> TargetOf(const TOperationContext& context, int id) {
 // The folder is emptied, by its full path and without following links,
 // before every archive but the first.
 TOperationResult AppendEmptying(const TOperationContext& context, const std::string& scratch) {
-    return AppendOperationLine(context, Caption,
-                               FormatCommand("find %s -mindepth 1 -delete\n",
-                                             {QuoteWord(scratch)}));
+    return AppendOperationLine(
+        context, Caption, FormatCommand("find %s -mindepth 1 -delete\n", {QuoteWord(scratch)}));
 }
 
 // Each archive is extracted whole into the scratch folder and packed from
@@ -105,8 +104,9 @@ TOperationResult Convert(const TOperationContext& context) {
     if (!scratch) {
         return TOperationResult::Failed("No scratch folder could be made.");
     }
-    TOperationResult result = RunCommandSession(context, Caption, scratch->Path(),
-                                                [&] { return Repack(context, *target, archives, scratch->Path()); });
+    TOperationResult result = RunCommandSession(context, Caption, scratch->Path(), [&] {
+        return Repack(context, *target, archives, scratch->Path());
+    });
     ReportTreeFailures(context.Ui, Caption, "deleted", scratch->Remove());
     result.Refresh = RefreshSource;
     return result;

@@ -7,7 +7,9 @@
 #include "platform/files.h"
 #include "shell/shellpaths.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <unistd.h>
@@ -31,17 +33,27 @@ void DeleteForGood(const std::string& path, bool isFolder, TTreeFailures& failur
     }
 }
 
+// Qt (6.4) that cannot make the home trash puts the entry into "files" and
+// "info" of the process's current folder and calls that done; so the home
+// trash is made first, and without it nothing goes to any trash.
+bool HomeTrashReady() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString trash = data + QStringLiteral("/Trash");
+    return !data.isEmpty() && QDir().mkpath(trash + QStringLiteral("/files")) &&
+           QDir().mkpath(trash + QStringLiteral("/info"));
+}
+
 // The trash takes an entry by renaming it, so a link goes as a link. On
 // another file system without a trash folder it takes nothing, and the user
 // decides whether the entry goes for good.
 void Remove(const TOperationContext& context, const std::string& path, bool isFolder,
             TTreeFailures& failures) {
     if (context.DeleteToTrash) {
-        if (QFile::moveToTrash(QFile::decodeName(path.c_str()))) {
+        if (HomeTrashReady() && QFile::moveToTrash(QFile::decodeName(path.c_str()))) {
             return;
         }
-        const std::string question = DisplayName(path) +
-                                     " cannot be moved to the trash.\n\nDelete it for good?";
+        const std::string question =
+            DisplayName(path) + " cannot be moved to the trash.\n\nDelete it for good?";
         if (context.Ui.MessageBox(question, Caption, TIcon::Question, TButtons::YesNo) != IDYES) {
             return;
         }

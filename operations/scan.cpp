@@ -24,8 +24,7 @@ TOperationResult AppendScanLine(const TOperationContext& context) {
                                  "Path Setup.");
     }
     return AppendOperationLine(context, Caption,
-                               QuoteProgram(context.ScanProgramName) + " " + QuoteWord("*") +
-                                   "\n");
+                               QuoteProgram(context.ScanProgramName) + " " + QuoteWord("*") + "\n");
 }
 
 TOperationResult ExtractAndScan(const TOperationContext& context,
@@ -55,8 +54,8 @@ TOperationResult Scan(const TOperationContext& context) {
     if (!scratch) {
         return TOperationResult::Failed("No scratch folder could be made.");
     }
-    const TOperationResult result = RunCommandSession(context, Caption, scratch->Path(),
-                                                      [&] { return ExtractAndScan(context, archives); });
+    const TOperationResult result = RunCommandSession(
+        context, Caption, scratch->Path(), [&] { return ExtractAndScan(context, archives); });
     ReportTreeFailures(context.Ui, Caption, "deleted", scratch->Remove());
     return result;
 }

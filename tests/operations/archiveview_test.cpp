@@ -3,8 +3,8 @@
 // window, its output caught. The process's current folder is elsewhere
 // throughout: the session runs in the folder of the source pane.
 
-#include "operationsession.h"
 #include "operations/archiveview.h"
+#include "operationsession.h"
 #include "platform/files.h"
 
 #include <QTimer>

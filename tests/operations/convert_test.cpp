@@ -3,8 +3,8 @@
 // and pack it again as the chosen kind, beside its source; the new archives
 // are read back with Kestra's own readers.
 
-#include "operationsession.h"
 #include "operations/convert.h"
+#include "operationsession.h"
 #include "platform/files.h"
 #include "support/files.h"
 
@@ -50,8 +50,7 @@ protected:
     TMemberSizes Members(const std::string& name) const {
         TArchiveDirectory directory;
         const std::string archive = Pane(name);
-        EXPECT_EQ(Archivers.ArchiverByName(archive)->ReadDirectory(archive, directory), 0)
-            << name;
+        EXPECT_EQ(Archivers.ArchiverByName(archive)->ReadDirectory(archive, directory), 0) << name;
         TMemberSizes members;
         for (const TArchiveMember& member : directory.Members) {
             if (!member.Name.ends_with('/') && member.Size != 0) {
@@ -86,15 +85,16 @@ protected:
 };
 
 TEST_F(ConvertTest, EveryKindToArjAndBackToZip) {
-    const std::map<std::string, TMemberSizes> sources = {
-        {"a.zip", Members("a.zip")}, {"b.lzh", Members("b.lzh")}, {"c.pak", Members("c.pak")},
-        {"d.zoo", Members("d.zoo")}, {"e.arj", Members("e.arj")}};
+    const std::map<std::string, TMemberSizes> sources = {{"a.zip", Members("a.zip")},
+                                                         {"b.lzh", Members("b.lzh")},
+                                                         {"c.pak", Members("c.pak")},
+                                                         {"d.zoo", Members("d.zoo")},
+                                                         {"e.arj", Members("e.arj")}};
     const std::optional<std::string> skipped = ReadWholeFile(Pane("skipped.arj"));
 
-    TOperationResult result =
-        Run({Line("a.zip"), Line("b.lzh"), Line("notes.txt"), Line("c.pak"), Line("d.zoo"),
-             Line("skipped.arj")},
-            ArjId);
+    TOperationResult result = Run({Line("a.zip"), Line("b.lzh"), Line("notes.txt"), Line("c.pak"),
+                                   Line("d.zoo"), Line("skipped.arj")},
+                                  ArjId);
     EXPECT_EQ(result.Code, TOutcome::Done) << result.Message << SessionOutput;
     EXPECT_EQ(result.Refresh, RefreshSource);
     for (const char* stem : {"a", "b", "c", "d"}) {
@@ -111,10 +111,10 @@ TEST_F(ConvertTest, EveryKindToArjAndBackToZip) {
     EXPECT_EQ(Members("e.zip"), sources.at("e.arj")) << SessionOutput;
     EXPECT_EQ(Members("a.zip"), sources.at("a.zip")); // the source stays as it was
 
-    EXPECT_EQ(test::Names(PaneFolder),
-              (std::vector<std::string>{"a.arj", "a.zip", "b.arj", "b.lzh", "c.arj", "c.pak",
-                                        "d.arj", "d.zoo", "e.arj", "e.zip", "notes.txt",
-                                        "skipped.arj"}));
+    EXPECT_EQ(
+        test::Names(PaneFolder),
+        (std::vector<std::string>{"a.arj", "a.zip", "b.arj", "b.lzh", "c.arj", "c.pak", "d.arj",
+                                  "d.zoo", "e.arj", "e.zip", "notes.txt", "skipped.arj"}));
     EXPECT_TRUE(test::Names(WorkFolder).empty());
     EXPECT_EQ(Runner.Runs, 2);
     EXPECT_TRUE(User.Messages.empty());
@@ -127,8 +127,8 @@ TEST_F(ConvertTest, NothingToConvertStartsNoSession) {
         std::size_t Dialogs;
         int Beeps;
     } cases[] = {
-        {"only the target kind and no archive",
-         FolderPane({Line("e.arj"), Line("notes.txt")}), 1, 0},
+        {"only the target kind and no archive", FolderPane({Line("e.arj"), Line("notes.txt")}), 1,
+         0},
         {"nothing selected", FolderPane({}), 1, 1},
         {"an open archive", {PaneFolder, 1, Pane("a.zip"), {Line("README.TXT")}, {}}, 0, 0},
     };

@@ -2,8 +2,8 @@
 // good or to a trash of the test's own, and members of open archives of
 // every kind deleted by the real archivers through the real session.
 
-#include "operationsession.h"
 #include "operations/delete.h"
+#include "operationsession.h"
 #include "support/files.h"
 #include "support/tmpfs.h"
 
@@ -72,7 +72,10 @@ TEST_F(DeleteTest, AsksAndDeletesForGood) {
          {FilesQuestion("3 files")},
          {"tree"}},
         {"one file", {Line("a.txt")}, {}, {FilesQuestion("1 file ")}, {"b.txt", "c.txt", "tree"}},
-        {"cancelled", {Line("a.txt")}, {IDCANCEL}, {FilesQuestion("1 file ")},
+        {"cancelled",
+         {Line("a.txt")},
+         {IDCANCEL},
+         {FilesQuestion("1 file ")},
          {"a.txt", "b.txt", "c.txt", "tree"}},
         {"a tree",
          {Line("a.txt"), FolderLine("tree")},
@@ -153,8 +156,10 @@ TEST_F(DeleteTest, MembersOfAnOpenArchiveOfEveryKind) {
         int Id;
         const char* Member;
     } cases[] = {
-        {"zip/three.zip", "three.zip", 1, "README.TXT"}, {"lzh/level1.lzh", "level1.lzh", 2, "a.txt"},
-        {"zoo/stored.zoo", "stored.zoo", 3, "a.txt"},    {"pak/basic.pak", "basic.pak", 4, "a.txt"},
+        {"zip/three.zip", "three.zip", 1, "README.TXT"},
+        {"lzh/level1.lzh", "level1.lzh", 2, "a.txt"},
+        {"zoo/stored.zoo", "stored.zoo", 3, "a.txt"},
+        {"pak/basic.pak", "basic.pak", 4, "a.txt"},
         {"arj/basic.arj", "basic.arj", 5, "a.txt"},
     };
     for (const auto& c : cases) {
@@ -176,9 +181,9 @@ TEST_F(DeleteTest, MembersOfAnOpenArchiveOfEveryKind) {
 TEST_F(DeleteTest, AnArchivePaneWithoutItsArchiverIsAFatalError) {
     const TPaneState pane{PaneFolder, 9, Pane("a.txt"), {Line("x")}, {}};
     EXPECT_EQ(Delete(Context(pane)).Code, TOutcome::Failed);
-    EXPECT_EQ(User.Messages, (std::vector<TShownMessage>{{"Invalid Compression Object",
-                                                          "Fatal Error", TIcon::Stop,
-                                                          TButtons::Ok}}));
+    EXPECT_EQ(User.Messages,
+              (std::vector<TShownMessage>{
+                  {"Invalid Compression Object", "Fatal Error", TIcon::Stop, TButtons::Ok}}));
     EXPECT_EQ(Runner.Runs, 0);
 }
 
@@ -250,9 +255,23 @@ TEST_F(DeleteToTrashTest, WhatTheTrashCannotTakeIsAskedAbout) {
         Delete(Context(pane));
         ASSERT_EQ(User.Messages.size(), 2u);
         EXPECT_EQ(User.Messages[1], (TShownMessage{other.File("far.txt") + question, "Delete",
-                                                    TIcon::Question, TButtons::YesNo}));
+                                                   TIcon::Question, TButtons::YesNo}));
         EXPECT_EQ(Exists(other.File("far.txt")), !c.Gone);
     }
+}
+
+// Without a home trash (its place is under a file here) nothing is taken
+// for trashed: the entry is asked about and stays, and nothing lands in
+// the current folder.
+TEST_F(DeleteToTrashTest, NoHomeTrashMeansAQuestionAndNothingElsewhere) {
+    ASSERT_TRUE(WriteFile(Folder.File("a file"), ""));
+    const test::TScopedEnvironment noTrash("XDG_DATA_HOME", Folder.File("a file/share"));
+    User.MessageAnswers = {IDOK, IDNO};
+    Delete(Context(FolderPane({Line("a.txt")})));
+    ASSERT_EQ(User.Messages.size(), 2u);
+    EXPECT_EQ(User.Messages[1].Buttons, TButtons::YesNo);
+    EXPECT_TRUE(Exists(Pane("a.txt")));
+    EXPECT_TRUE(Names(Elsewhere).empty());
 }
 
 } // namespace

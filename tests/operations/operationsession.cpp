@@ -10,8 +10,7 @@
 namespace kestra::test {
 
 TCaughtOutput::TCaughtOutput(const std::string& file)
-    : SavedOutput((std::fflush(stdout), ::dup(STDOUT_FILENO))),
-      SavedErrors(::dup(STDERR_FILENO)) {
+    : SavedOutput((std::fflush(stdout), ::dup(STDOUT_FILENO))), SavedErrors(::dup(STDERR_FILENO)) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(fd, STDOUT_FILENO);
     ::dup2(fd, STDERR_FILENO);
@@ -63,8 +62,8 @@ OperationSession::~OperationSession() {
 TOperationContext OperationSession::Context(TPaneState source) {
     const TShellOptions noPause{false, false};
     const TSessionOptions session{KESTRA_PROGRAM_DIR, false, "", {}};
-    return {std::move(source), {},         Archivers,   User,   noPause, session,
-            "",                Runner,     Choices,     WorkFolder, ScanProgram, ToTrash};
+    return {std::move(source), {},         Archivers,   User,   noPause, session, "", Runner,
+            Choices,           WorkFolder, ScanProgram, ToTrash};
 }
 
 TPaneState OperationSession::FolderPane(TSelection lines) const {
@@ -72,8 +71,7 @@ TPaneState OperationSession::FolderPane(TSelection lines) const {
 }
 
 void OperationSession::CopyData(const std::string& data, const std::string& name) const {
-    std::filesystem::copy_file(std::string(KESTRA_TEST_DATA) + "/" + data,
-                               PaneFolder + "/" + name);
+    std::filesystem::copy_file(std::string(KESTRA_TEST_DATA) + "/" + data, PaneFolder + "/" + name);
 }
 
 } // namespace kestra::test

@@ -3,8 +3,8 @@
 // ClamAV's clamscan, through the scan front-end, scans it with a signature
 // database of the EICAR test file made by the test.
 
-#include "operationsession.h"
 #include "operations/scan.h"
+#include "operationsession.h"
 #include "platform/files.h"
 #include "support/eicar.h"
 #include "support/files.h"

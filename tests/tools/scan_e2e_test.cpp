@@ -49,7 +49,8 @@ TEST_F(ScanTest, FindsTheTestFile) {
     const TSessionRun run = Scan(Infected, Database);
     EXPECT_EQ(run.Statuses, std::vector<int>{1}) << run.Output;
     EXPECT_NE(run.Output.find(".hidden eicar: "), std::string::npos) << run.Output;
-    EXPECT_NE(run.Output.find("scan: FOUND: a virus was found (exit status 1)."), std::string::npos);
+    EXPECT_NE(run.Output.find("scan: FOUND: a virus was found (exit status 1)."),
+              std::string::npos);
 }
 
 TEST_F(ScanTest, CleanFolderIsClean) {
