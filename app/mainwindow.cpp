@@ -202,18 +202,12 @@ TOperationResult TMainWindow::RunPaneOperation(TOperation operation, const TBrow
 
 TOperationContext TMainWindow::OperationContext(const TBrowserPane& source) {
     const TBrowserPane& other = &source == Left ? *Right : *Left;
-    return {source.State(),
-            other.State(),
-            ArchiverTable,
-            Ui,
-            ShellOptions(),
-            SessionOptions(),
-            Settings.EditorName,
-            Runner,
-            Choices,
-            Settings.WorkDirectory,
-            Settings.ScanProgramName,
-            Settings.DeleteToTrash};
+    TOperationContext context{
+        source.State(), other.State(),          ArchiverTable,           Ui,
+        ShellOptions(), SessionOptions(),       Settings.EditorName,     Runner,
+        Choices,        Settings.WorkDirectory, Settings.ScanProgramName};
+    context.DeleteToTrash = Settings.DeleteToTrash;
+    return context;
 }
 
 TCommandState TMainWindow::CommandState() const {
