@@ -44,8 +44,7 @@ TOperationResult ListArchives(const TOperationContext& context) {
 } // namespace
 
 TOperationResult ArchiveView(const TOperationContext& context) {
-    if (context.Source.Selection.empty()) {
-        context.Ui.Beep();
+    if (NothingSelected(context)) {
         return TOperationResult::Cancelled();
     }
     return context.Source.ArchiveId != 0 ? ViewMembers(context) : ListArchives(context);

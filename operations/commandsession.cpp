@@ -13,6 +13,14 @@ std::string CommandFileFault() {
 
 } // namespace
 
+bool NothingSelected(const TOperationContext& context) {
+    if (!context.Source.Selection.empty()) {
+        return false;
+    }
+    context.Ui.Beep();
+    return true;
+}
+
 TOperationResult ReportFailure(const TOperationContext& context, std::string_view caption,
                                std::string message) {
     context.Ui.MessageBox(message, caption, TIcon::Exclamation, TButtons::Ok);

@@ -26,6 +26,10 @@ using TCommandWriter = std::function<TOperationResult()>;
 TOperationResult RunCommandSession(const TOperationContext& context, std::string_view caption,
                                    const std::string& folder, const TCommandWriter& write);
 
+// Beeps when nothing is selected in the source pane; true then, and the
+// operation stops.
+bool NothingSelected(const TOperationContext& context);
+
 // Shows message under caption and returns it as a failure.
 TOperationResult ReportFailure(const TOperationContext& context, std::string_view caption,
                                std::string message);

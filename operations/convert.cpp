@@ -88,8 +88,7 @@ TOperationResult Convert(const TOperationContext& context) {
     if (!targetId) {
         return TOperationResult::Cancelled();
     }
-    if (context.Source.Selection.empty()) {
-        context.Ui.Beep();
+    if (NothingSelected(context)) {
         return TOperationResult::Cancelled();
     }
     const std::optional<TTarget> target = TargetOf(context, *targetId);

@@ -112,8 +112,7 @@ TOperationResult DeleteMembers(const TOperationContext& context) {
 } // namespace
 
 TOperationResult Delete(const TOperationContext& context) {
-    if (context.Source.Selection.empty()) {
-        context.Ui.Beep();
+    if (NothingSelected(context)) {
         return TOperationResult::Cancelled();
     }
     return context.Source.ArchiveId != 0 ? DeleteMembers(context) : DeleteEntries(context);

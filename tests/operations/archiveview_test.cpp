@@ -17,12 +17,12 @@ namespace kestra {
 namespace {
 
 using test::Line;
-using test::TCaughtOutput;
 
 class ArchiveViewSession : public test::OperationSession {
 protected:
     void SetUp() override {
         CopyData("zip/three.zip", "three.zip");
+        CopyData("lzh/level1.lzh", "level1.lzh");
         ASSERT_TRUE(std::filesystem::exists(KESTRA_PROGRAM_DIR "/tools/pkunzip"));
     }
 
@@ -33,31 +33,29 @@ protected:
     const std::string Archive = PaneFolder + "/three.zip";
 };
 
-// A folder's archive goes by its bare name, so its listing shows only when
-// the session runs in the pane's folder; the members of an open archive are
-// shown with their contents.
+// A folder's archives go by their bare names, so their listings show only
+// when the session runs in the pane's folder, and a file that is no archive
+// is passed over; the members of an open archive are shown with their
+// contents.
 TEST_F(ArchiveViewSession, RunsInThePaneFolderWhateverTheCurrentFolder) {
     const struct {
         const char* Case;
         TPaneState Source;
-        const char* Shown;
+        std::vector<const char*> Shown;
     } cases[] = {
         {"listing",
-         {PaneFolder, 0, "", {Line("three.zip"), Line("notes.txt")}, {}},
-         "docs/guide.txt"},
-        {"members", Members("README.TXT"), "Read me first"},
+         {PaneFolder, 0, "", {Line("three.zip"), Line("notes.txt"), Line("level1.lzh")}, {}},
+         {"docs/guide.txt", "sub/deep/c.dat"}},
+        {"members", Members("README.TXT"), {"Read me first"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
-        const std::string output = Folder.File("output");
         TOperationResult result;
-        {
-            TCaughtOutput caught(output);
-            result = ArchiveView(Context(c.Source));
-        }
+        const std::string output = RunCaught(ArchiveView, c.Source, result);
         EXPECT_EQ(result.Code, TOutcome::Done) << result.Message;
-        EXPECT_NE(ReadWholeFile(output).value_or("").find(c.Shown), std::string::npos)
-            << ReadWholeFile(output).value_or("");
+        for (const char* shown : c.Shown) {
+            EXPECT_NE(output.find(shown), std::string::npos) << output;
+        }
         EXPECT_FALSE(FileExists(CommandFileName()));
         EXPECT_FALSE(IsShellRunning());
         EXPECT_EQ(std::filesystem::current_path(), Elsewhere);

@@ -18,7 +18,6 @@ namespace {
 
 using test::FolderLine;
 using test::Line;
-using test::TCaughtOutput;
 
 using TMemberSizes = std::map<std::string, std::uint64_t>;
 
@@ -67,13 +66,8 @@ protected:
             answer.Values[i] = order[i] == target;
         }
         User.DialogAnswers.push_back(answer);
-        const std::string output = Folder.File("output");
         TOperationResult result;
-        {
-            TCaughtOutput caught(output);
-            result = Convert(Context(FolderPane(selection)));
-        }
-        SessionOutput = ReadWholeFile(output).value_or("");
+        SessionOutput = RunCaught(Convert, FolderPane(selection), result);
         return result;
     }
 

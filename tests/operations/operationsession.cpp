@@ -9,22 +9,6 @@
 
 namespace kestra::test {
 
-TCaughtOutput::TCaughtOutput(const std::string& file)
-    : SavedOutput((std::fflush(stdout), ::dup(STDOUT_FILENO))), SavedErrors(::dup(STDERR_FILENO)) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(fd, STDOUT_FILENO);
-    ::dup2(fd, STDERR_FILENO);
-    ::close(fd);
-}
-
-TCaughtOutput::~TCaughtOutput() {
-    std::fflush(stdout);
-    ::dup2(SavedOutput, STDOUT_FILENO);
-    ::dup2(SavedErrors, STDERR_FILENO);
-    ::close(SavedOutput);
-    ::close(SavedErrors);
-}
-
 TListLine Line(const std::string& name) {
     return {name, name, 0, false};
 }
@@ -34,6 +18,33 @@ TListLine FolderLine(const std::string& name) {
 }
 
 namespace {
+
+// Standard output and error, where the windowless session writes, go to a
+// file.
+class TCaughtOutput {
+public:
+    explicit TCaughtOutput(const std::string& file)
+        : SavedOutput((std::fflush(stdout), ::dup(STDOUT_FILENO))),
+          SavedErrors(::dup(STDERR_FILENO)) {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, STDOUT_FILENO);
+        ::dup2(fd, STDERR_FILENO);
+        ::close(fd);
+    }
+    ~TCaughtOutput() {
+        std::fflush(stdout);
+        ::dup2(SavedOutput, STDOUT_FILENO);
+        ::dup2(SavedErrors, STDERR_FILENO);
+        ::close(SavedOutput);
+        ::close(SavedErrors);
+    }
+    TCaughtOutput(const TCaughtOutput&) = delete;
+    TCaughtOutput& operator=(const TCaughtOutput&) = delete;
+
+private:
+    int SavedOutput;
+    int SavedErrors;
+};
 
 std::string SettingsIn(const TTempFolder& folder, const std::string& settings) {
     const std::string file = folder.File("kestra.ini");
@@ -68,6 +79,16 @@ TOperationContext OperationSession::Context(TPaneState source) {
 
 TPaneState OperationSession::FolderPane(TSelection lines) const {
     return {PaneFolder, 0, "", std::move(lines), {}};
+}
+
+std::string OperationSession::RunCaught(TOperation operation, const TPaneState& source,
+                                        TOperationResult& result) {
+    const std::string output = Folder.File("output");
+    {
+        TCaughtOutput caught(output);
+        result = operation(Context(source));
+    }
+    return ReadFile(output).value_or("");
 }
 
 void OperationSession::CopyData(const std::string& data, const std::string& name) const {

@@ -28,20 +28,6 @@ public:
     int Runs = 0;
 };
 
-// Standard output and error, where the windowless session writes, go to a
-// file.
-class TCaughtOutput {
-public:
-    explicit TCaughtOutput(const std::string& file);
-    ~TCaughtOutput();
-    TCaughtOutput(const TCaughtOutput&) = delete;
-    TCaughtOutput& operator=(const TCaughtOutput&) = delete;
-
-private:
-    int SavedOutput;
-    int SavedErrors;
-};
-
 TListLine Line(const std::string& name);
 TListLine FolderLine(const std::string& name);
 
@@ -57,6 +43,9 @@ protected:
     TOperationContext Context(TPaneState source);
     // A pane showing the folder with lines selected.
     TPaneState FolderPane(TSelection lines) const;
+    // Runs operation on source with the session's output caught; what the
+    // session wrote.
+    std::string RunCaught(TOperation operation, const TPaneState& source, TOperationResult& result);
     // Copies a file of the test data into the pane folder under name.
     void CopyData(const std::string& data, const std::string& name) const;
 

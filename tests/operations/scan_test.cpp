@@ -18,7 +18,6 @@ namespace {
 
 using test::FolderLine;
 using test::Line;
-using test::TCaughtOutput;
 
 class ScanTest : public test::OperationSession {
 protected:
@@ -34,16 +33,6 @@ protected:
         CopyData("zip/three.zip", "clean.zip");
         CopyData("lzh/level1.lzh", "clean.lzh");
         ASSERT_TRUE(test::WriteFile(PaneFolder + "/notes.txt", "not an archive"));
-    }
-
-    // Runs Scan on source with the output caught; what the session wrote.
-    std::string Run(const TPaneState& source, TOperationResult& result) {
-        const std::string output = Folder.File("output");
-        {
-            TCaughtOutput caught(output);
-            result = Scan(Context(source));
-        }
-        return ReadWholeFile(output).value_or("");
     }
 
     std::optional<test::TScopedEnvironment> Database;
@@ -67,7 +56,7 @@ TEST_F(ScanTest, TheVerdictOfTheScannerOnTheExtractedFiles) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
         TOperationResult result;
-        const std::string output = Run(FolderPane(c.Selection), result);
+        const std::string output = RunCaught(Scan, FolderPane(c.Selection), result);
         EXPECT_EQ(result.Code, TOutcome::Done) << result.Message;
         EXPECT_NE(output.find(c.Verdict), std::string::npos) << output;
         EXPECT_EQ(result.Refresh, RefreshNone);
@@ -83,7 +72,7 @@ TEST_F(ScanTest, TheScannerGivenByPathWithABlank) {
     ScanProgram = Folder.File("my tools/scan");
     std::filesystem::create_symlink(KESTRA_PROGRAM_DIR "/tools/scan", ScanProgram);
     TOperationResult result;
-    const std::string output = Run(FolderPane({Line("infected.zip")}), result);
+    const std::string output = RunCaught(Scan, FolderPane({Line("infected.zip")}), result);
     EXPECT_NE(output.find("eicar.com: "), std::string::npos) << output;
     EXPECT_NE(output.find("exit status 1"), std::string::npos) << output;
 }
