@@ -75,9 +75,7 @@ TEST_F(ArchiveViewSession, NothingToViewStartsNoSession) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
-        User.Beeps = 0;
-        EXPECT_EQ(ArchiveView(Context(c.Source)).Code, TOutcome::Cancelled);
-        EXPECT_EQ(User.Beeps, c.Beeps);
+        ExpectStopped(ArchiveView, c.Source, c.Beeps);
     }
     EXPECT_EQ(Runner.Runs, 0);
     EXPECT_FALSE(FileExists(CommandFileName()));

@@ -128,12 +128,10 @@ TEST_F(ConvertTest, NothingToConvertStartsNoSession) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
-        User.Beeps = 0;
         User.Dialogs.clear();
         User.DialogAnswers = {{true, {true, false, false, false, false}}};
-        EXPECT_EQ(Convert(Context(c.Source)).Code, TOutcome::Cancelled);
+        ExpectStopped(Convert, c.Source, c.Beeps);
         EXPECT_EQ(User.Dialogs.size(), c.Dialogs);
-        EXPECT_EQ(User.Beeps, c.Beeps);
     }
     EXPECT_EQ(Runner.Runs, 0);
     EXPECT_TRUE(test::Names(WorkFolder).empty());

@@ -91,6 +91,14 @@ std::string OperationSession::RunCaught(TOperation operation, const TPaneState& 
     return ReadFile(output).value_or("");
 }
 
+void OperationSession::ExpectStopped(TOperation operation, const TPaneState& source, int beeps) {
+    User.Beeps = 0;
+    const int runs = Runner.Runs;
+    EXPECT_EQ(operation(Context(source)).Code, TOutcome::Cancelled);
+    EXPECT_EQ(User.Beeps, beeps);
+    EXPECT_EQ(Runner.Runs, runs);
+}
+
 void OperationSession::CopyData(const std::string& data, const std::string& name) const {
     std::filesystem::copy_file(std::string(KESTRA_TEST_DATA) + "/" + data, PaneFolder + "/" + name);
 }

@@ -46,6 +46,9 @@ protected:
     // Runs operation on source with the session's output caught; what the
     // session wrote.
     std::string RunCaught(TOperation operation, const TPaneState& source, TOperationResult& result);
+    // Runs operation on source and expects it to stop there, after beeps
+    // beeps, without a session.
+    void ExpectStopped(TOperation operation, const TPaneState& source, int beeps);
     // Copies a file of the test data into the pane folder under name.
     void CopyData(const std::string& data, const std::string& name) const;
 

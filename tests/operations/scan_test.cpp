@@ -91,9 +91,7 @@ TEST_F(ScanTest, NothingToScanStartsNoSession) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
-        User.Beeps = 0;
-        EXPECT_EQ(Scan(Context(c.Source)).Code, TOutcome::Cancelled);
-        EXPECT_EQ(User.Beeps, c.Beeps);
+        ExpectStopped(Scan, c.Source, c.Beeps);
     }
     EXPECT_EQ(Runner.Runs, 0);
     EXPECT_TRUE(User.Messages.empty());
