@@ -28,6 +28,7 @@ TKestraSettings ReadKestraSettings(const std::string& settingsFile,
     s.ShellTerminal = Read("ShellTerminal", "", PathBuffer, settingsFile);
     s.Browser1Path = Read("Browser1Path", startFolder, PathBuffer, settingsFile);
     s.Browser2Path = Read("Browser2Path", startFolder, PathBuffer, settingsFile);
+    s.DeleteToTrash = Read("DeleteToTrash", "1", 3, settingsFile) != "0";
     ReadShellConfig(Read("ShellConfig", "00", 3, settingsFile), s.HideShell,
                     s.PauseBetweenCommands);
     return s;

@@ -19,6 +19,7 @@ struct TKestraSettings {
     std::string Browser2Path;
     bool HideShell = false;
     bool PauseBetweenCommands = false;
+    bool DeleteToTrash = true; // Delete in a folder pane moves to the desktop's trash
 };
 
 // Reads [Kestra] of settingsFile. Missing keys take their defaults: the

@@ -220,6 +220,7 @@ TOperationContext TMainWindow::OperationContext(const TBrowserPane& source,
             Choices,
             Settings.WorkDirectory,
             Settings.ScanProgramName,
+            Settings.DeleteToTrash,
             &source == &target};
 }
 

@@ -16,12 +16,6 @@ constexpr std::array<int, 5> ConvertArchiverIds = {5, 2, 4, 1, 3};
 // The kinds the dialog lists, in capitals as it shows them.
 constexpr std::array<std::string_view, 5> ListedExtensions = {"ZIP", "LZH", "ZOO", "PAK", "ARJ"};
 
-std::string SmallLetters(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 std::string FileExtension(const std::string& chosen) {
     const bool listed = std::find(ListedExtensions.begin(), ListedExtensions.end(), chosen) !=
                         ListedExtensions.end();
@@ -45,6 +39,12 @@ std::string RefusalOf(const std::string& name, const std::string& fileName) {
 }
 
 } // namespace
+
+std::string SmallLetters(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
 
 std::optional<std::string> AskNewArchiveName(const TOperationContext& context) {
     TArchiveChoices& choices = context.Choices;

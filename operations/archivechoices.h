@@ -36,6 +36,10 @@ std::optional<std::string> AskNewArchiveName(const TOperationContext& context);
 // Runs Convert on the kind chosen last; on OK the archiver id of the kind.
 std::optional<int> AskConvertTarget(const TOperationContext& context);
 
+// text with its capital letters A to Z made small: new archives are named
+// with an extension in small letters.
+std::string SmallLetters(std::string text);
+
 // The archiver id of the first kind whose flag is on; 0 when none is.
 int ConvertTarget(const TConvertFlags& convertTo);
 

@@ -1,9 +1,8 @@
 #include "operations/archiveview.h"
 
 #include "operations/commandsession.h"
+#include "operations/selectedarchive.h"
 #include "platform/files.h"
-
-#include <vector>
 
 namespace kestra {
 
@@ -20,43 +19,20 @@ TOperationResult ViewMembers(const TOperationContext& context) {
     }
     return RunCommandSession(context, Caption, source.Path, [&] {
         const std::string listFile = IncludeListName(1);
-        if (TSlotResult list = object->WriteIncludeList(listFile, &source.Selection);
-            list.Failed()) {
-            return ReportFailure(context, Caption, list.Reason);
-        }
-        return SlotOutcome(context, Caption,
-                           object->ViewFilesCommand(source.ArchivePath, listFile, true));
+        return ListAndLine(context, Caption, *object, listFile, &source.Selection, [&] {
+            return object->ViewFilesCommand(source.ArchivePath, listFile, true);
+        });
     });
-}
-
-struct TListing {
-    TCompressionObject* Object;
-    std::string Name;
-};
-
-// The selected files that name an archive; other files and folders are
-// passed over.
-std::vector<TListing> SelectedArchives(const TOperationContext& context) {
-    std::vector<TListing> archives;
-    for (const TListLine& line : context.Source.Selection) {
-        if (line.IsDirectory) {
-            continue;
-        }
-        if (TCompressionObject* object = context.Archivers.ArchiverByName(line.Name)) {
-            archives.push_back({object, line.Name});
-        }
-    }
-    return archives;
 }
 
 // The archives go by their bare names: the session runs in their folder.
 TOperationResult ListArchives(const TOperationContext& context) {
-    const std::vector<TListing> archives = SelectedArchives(context);
+    const std::vector<TSelectedArchive> archives = SelectedArchives(context);
     if (archives.empty()) {
         return TOperationResult::Cancelled();
     }
     return RunCommandSession(context, Caption, context.Source.Path, [&] {
-        for (const TListing& archive : archives) {
+        for (const TSelectedArchive& archive : archives) {
             if (TSlotResult line = archive.Object->ListCommand(archive.Name); line.Failed()) {
                 return ReportFailure(context, Caption, line.Reason);
             }
@@ -68,8 +44,7 @@ TOperationResult ListArchives(const TOperationContext& context) {
 } // namespace
 
 TOperationResult ArchiveView(const TOperationContext& context) {
-    if (context.Source.Selection.empty()) {
-        context.Ui.Beep();
+    if (NothingSelected(context)) {
         return TOperationResult::Cancelled();
     }
     return context.Source.ArchiveId != 0 ? ViewMembers(context) : ListArchives(context);

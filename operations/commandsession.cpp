@@ -5,6 +5,22 @@
 
 namespace kestra {
 
+namespace {
+
+std::string CommandFileFault() {
+    return "The command file " + DisplayName(CommandFileName()) + " cannot be written.";
+}
+
+} // namespace
+
+bool NothingSelected(const TOperationContext& context) {
+    if (!context.Source.Selection.empty()) {
+        return false;
+    }
+    context.Ui.Beep();
+    return true;
+}
+
 TOperationResult ReportFailure(const TOperationContext& context, std::string_view caption,
                                std::string message) {
     context.Ui.MessageBox(message, caption, TIcon::Exclamation, TButtons::Ok);
@@ -16,6 +32,22 @@ TOperationResult SlotOutcome(const TOperationContext& context, std::string_view 
     return slot.Failed() ? ReportFailure(context, caption, slot.Reason) : TOperationResult::Done();
 }
 
+TOperationResult ListAndLine(const TOperationContext& context, std::string_view caption,
+                             TCompressionObject& object, const std::string& listFile,
+                             const TSelection* selection,
+                             const std::function<TSlotResult()>& line) {
+    if (TSlotResult list = object.WriteIncludeList(listFile, selection); list.Failed()) {
+        return ReportFailure(context, caption, list.Reason);
+    }
+    return SlotOutcome(context, caption, line());
+}
+
+TOperationResult AppendOperationLine(const TOperationContext& context, std::string_view caption,
+                                     const std::string& line) {
+    return AppendCommand(line) ? TOperationResult::Done()
+                               : ReportFailure(context, caption, CommandFileFault());
+}
+
 TOperationResult RunCommandSession(const TOperationContext& context, std::string_view caption,
                                    const std::string& folder, const TCommandWriter& write) {
     if (context.Runner.IsRunning()) {
@@ -24,9 +56,7 @@ TOperationResult RunCommandSession(const TOperationContext& context, std::string
     }
     const TWaitCursor wait(context.Ui);
     if (!StartCommandFile(context.Shell)) {
-        return ReportFailure(context, caption,
-                             "The command file " + DisplayName(CommandFileName()) +
-                                 " cannot be written.");
+        return ReportFailure(context, caption, CommandFileFault());
     }
     if (TOperationResult written = write(); written.Code != TOutcome::Done) {
         return written;

@@ -26,6 +26,10 @@ using TCommandWriter = std::function<TOperationResult()>;
 TOperationResult RunCommandSession(const TOperationContext& context, std::string_view caption,
                                    const std::string& folder, const TCommandWriter& write);
 
+// Beeps when nothing is selected in the source pane; true then, and the
+// operation stops.
+bool NothingSelected(const TOperationContext& context);
+
 // Shows message under caption and returns it as a failure.
 TOperationResult ReportFailure(const TOperationContext& context, std::string_view caption,
                                std::string message);
@@ -34,5 +38,17 @@ TOperationResult ReportFailure(const TOperationContext& context, std::string_vie
 // nothing to write is no failure: the operation's other lines still run.
 TOperationResult SlotOutcome(const TOperationContext& context, std::string_view caption,
                              const TSlotResult& slot);
+
+// Appends line, one the operation writes itself, to the command file; a
+// failure is reported under caption.
+TOperationResult AppendOperationLine(const TOperationContext& context, std::string_view caption,
+                                     const std::string& line);
+
+// Writes the include list listFile of selection (none: every file) with
+// object, then the line that reads it; either failure is reported under
+// caption.
+TOperationResult ListAndLine(const TOperationContext& context, std::string_view caption,
+                             TCompressionObject& object, const std::string& listFile,
+                             const TSelection* selection, const std::function<TSlotResult()>& line);
 
 } // namespace kestra

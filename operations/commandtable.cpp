@@ -3,7 +3,10 @@
 #include "operations/archiveview.h"
 #include "operations/commandids.h"
 #include "operations/compress.h"
+#include "operations/convert.h"
 #include "operations/copymove.h"
+#include "operations/delete.h"
+#include "operations/scan.h"
 
 #include <algorithm>
 
@@ -24,24 +27,24 @@ constexpr TCommandEntry Commands[] = {
     {4, nullptr, AlwaysEnabled},
     {5, nullptr, AlwaysEnabled},
     {6, nullptr, AlwaysEnabled},
-    {CM_DROP_DELETE, nullptr, FileOperation},
+    {CM_DROP_DELETE, Delete, SelectionOperation},
     {CM_DROP_ARCHIVE_VIEW, ArchiveView, NoSession},
-    {CM_DROP_SCAN, nullptr, ArchiveOperation},
-    {CM_DROP_CONVERT, nullptr, ArchiveOperation},
+    {CM_DROP_SCAN, Scan, SelectionOperation},
+    {CM_DROP_CONVERT, Convert, NoSession},
     {CM_DROP_COMPRESS, Compress, NoSession},
     {CM_DROP_UNCOMPRESS, Uncompress, NoSession},
     {CM_CREATE_DIRECTORY, nullptr, NotBuilt},
     {CM_SHELL_CONFIGURATION, nullptr, AlwaysEnabled},
     {CM_EXIT, nullptr, AlwaysEnabled},
-    {CM_DELETE, nullptr, FileOperation},
+    {CM_DELETE, Delete, SelectionOperation},
     {CM_COPY, CopySelection, SelectionOperation},
-    {CM_DELETE_DIRECTORY, nullptr, FileOperation},
+    {CM_DELETE_DIRECTORY, Delete, SelectionOperation},
     {CM_PATH_SETUP, nullptr, AlwaysEnabled},
     {CM_SAVE_OPTIONS, nullptr, AlwaysEnabled},
     {CM_COMPRESS, Compress, SelectionOperation},
     {CM_UNCOMPRESS, Uncompress, SelectionOperation},
-    {CM_SCAN, nullptr, ArchiveOperation},
-    {CM_CONVERT, nullptr, ArchiveOperation},
+    {CM_SCAN, Scan, SelectionOperation},
+    {CM_CONVERT, Convert, NoSession},
     {CM_ARCHIVE_VIEW, ArchiveView, NoSession},
     {CM_REFRESH, nullptr, AlwaysEnabled},
     {CM_SELECT_ALL, nullptr, NotBuilt},

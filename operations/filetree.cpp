@@ -190,7 +190,7 @@ void DeleteTree(const std::string& folder, TTreeFailures& failures) {
         const std::string path = JoinPath(folder, entry.Name);
         if (entry.Kind == TNodeKind::Directory) {
             DeleteTree(path, failures);
-        } else if (entry.Kind != TNodeKind::System) {
+        } else {
             NoteFailure(failures, path, ::unlink(path.c_str()) == 0 ? 0 : errno);
         }
     }

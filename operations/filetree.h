@@ -4,7 +4,8 @@
 // it, hidden entries included. They work on full paths and leave the
 // process's current folder alone. A symbolic link is copied, moved and
 // deleted as a link and never followed into a folder; a FIFO, socket or
-// device is left where it is. What could not be done is collected for the
+// device is left where it is by a copy or move, and unlinked, never opened,
+// by a delete. What could not be done is collected for the
 // caller, which reports it once at the end of its command. Given a progress,
 // each file and link is reported as it is done, and the work stops after
 // the file during which the user cancelled; a file given up is no failure.

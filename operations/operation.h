@@ -54,6 +54,8 @@ struct TOperationContext {
     TArchiveChoices& Choices;
     std::string WorkDirectory; // where the scratch folders of archive-to-archive work are made
     std::string ScanProgramName;
+    // Delete in a folder pane moves what it deletes to the desktop's trash.
+    bool DeleteToTrash = true;
     // The target is the source pane itself (a drop on the source pane's own
     // icon): what the operation changes is refreshed once, and members are
     // never moved into the archive they come from.

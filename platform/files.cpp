@@ -96,6 +96,15 @@ void SyncFolder(const std::string& folder) {
     }
 }
 
+// Two texts for one folder, however they spell it; an empty one is none.
+bool IsSameFolder(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return !a.empty() && !b.empty() && ::stat(a.c_str(), &first) == 0 &&
+           ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 bool IsExecutableFile(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
@@ -347,7 +356,7 @@ std::string HomeDirectory() {
     return std::string(WithoutTrailingSlashes(home));
 }
 
-std::optional<std::string> FindProgram(const std::string& name) {
+std::optional<std::string> FindProgram(const std::string& name, const std::string& skipFolder) {
     if (name.empty()) {
         return std::nullopt;
     }
@@ -364,7 +373,7 @@ std::optional<std::string> FindProgram(const std::string& name) {
             folder = ".";
         }
         std::string candidate = folder + (folder.back() == '/' ? "" : "/") + name;
-        if (IsExecutableFile(candidate)) {
+        if (IsExecutableFile(candidate) && !IsSameFolder(folder, skipFolder)) {
             return candidate;
         }
         if (end == searchPath.size()) {

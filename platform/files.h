@@ -85,8 +85,10 @@ std::string ExecutableDirectory(); // the folder of the running program
 std::string HomeDirectory();
 
 // A bare program name looked up on PATH, or a path with a '/' checked as it
-// stands; the full path of the executable found, or none.
-std::optional<std::string> FindProgram(const std::string& name);
+// stands; the full path of the executable found, or none. The folder
+// skipFolder, when given, is passed over on PATH: a program that stands in
+// for a system one under its name finds the system one, not itself.
+std::optional<std::string> FindProgram(const std::string& name, const std::string& skipFolder = {});
 
 // A name with its control characters replaced by '?', for lists, titles and
 // messages: a hostile name cannot drive a terminal or fake a second line.

@@ -43,6 +43,7 @@ TEST(KestraSettings, MissingFileGivesEveryDefault) {
     EXPECT_EQ(s.ShellTerminal, "");
     EXPECT_FALSE(s.HideShell);
     EXPECT_FALSE(s.PauseBetweenCommands);
+    EXPECT_TRUE(s.DeleteToTrash);
     EXPECT_TRUE(IsFirstRun(folder.File("kestra.ini")));
 }
 
@@ -52,10 +53,12 @@ TEST(KestraSettings, StoredValuesWinWithoutRegardToCase) {
     ASSERT_TRUE(WritePrivateProfileString("KESTRA", "browser1path", "/srv/a b", ini));
     ASSERT_TRUE(WritePrivateProfileString("Kestra", "ShellConfig", "10", ini));
     ASSERT_TRUE(WritePrivateProfileString("Kestra", "EditorName", "mousepad", ini));
+    ASSERT_TRUE(WritePrivateProfileString("Kestra", "deletetotrash", "0", ini));
     const auto s = ReadKestraSettings(ini, "/opt/kestra", "/home/user");
     EXPECT_EQ(s.Browser1Path, "/srv/a b");
     EXPECT_EQ(s.Browser2Path, "/home/user");
     EXPECT_EQ(s.EditorName, "mousepad");
+    EXPECT_FALSE(s.DeleteToTrash);
     EXPECT_TRUE(s.HideShell);
     EXPECT_FALSE(s.PauseBetweenCommands);
 }

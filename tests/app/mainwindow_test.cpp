@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, MenuBarIsCompleteAtStart) {
                                                       "&Compress|721|grayed",
                                                       "&Uncompress|722|grayed",
                                                       "Sc&an|723|grayed",
-                                                      "Con&vert|725|grayed",
+                                                      "Con&vert|725|",
                                                       "Archive Vie&w|726|",
                                                       ">Sp&ecial",
                                                       "&Comment|1301|grayed",

@@ -109,5 +109,45 @@ TEST_F(MenuKeys, CopyAndMoveFromTheFileMenuActOnTheSelectionAndRefreshThePanes) 
     }
 }
 
+// Delete from the File menu and from the Directory menu asks as the user
+// expects and moves what it deletes to the desktop's trash, the test's own:
+// in Qt's test mode the trash is under HOME/.qttest/share.
+TEST_F(MenuKeys, DeleteFromBothMenusMovesTheSelectionToTheTrash) {
+    const std::string left = MakeFolder("left");
+    const TScopedEnvironment home("HOME", Folder.Path);
+    const std::string dataHome = Folder.File(".qttest/share");
+    MakeFile(left + "/a.txt", "a");
+    MakeFolder("left/tree");
+    MakeFile(left + "/tree/.hidden", "h");
+    TMainWindow& window = OpenActiveWindow(left, Folder.Path);
+    const struct {
+        const char* Name;
+        Qt::Key Menu;
+        std::vector<std::pair<QString, QString>> Asked;
+    } commands[] = {
+        {"a.txt",
+         Qt::Key_F,
+         {{"Delete", QString::fromStdString("OK to delete 1 file  from " + left)}}},
+        {"tree",
+         Qt::Key_D,
+         {{"Delete", QString::fromStdString("OK to delete 1 file  from " + left)},
+          {"Delete", QString::fromStdString("OK to delete directory - " + left + "/tree")}}},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.Name);
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        Click(*window.LeftPane(), command.Name);
+        TMessageBoxes boxes;
+        QTest::keyClick(&window, command.Menu, Qt::AltModifier);
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_D);
+        EXPECT_EQ(boxes.Seen, command.Asked);
+        EXPECT_LT(RowOf(*window.LeftPane(), command.Name), 0);
+        EXPECT_TRUE(Exists(dataHome + "/Trash/files/" + command.Name));
+        EXPECT_TRUE(Exists(dataHome + "/Trash/info/" + std::string(command.Name) + ".trashinfo"));
+    }
+    EXPECT_TRUE(Names(left).empty());
+}
+
 } // namespace
 } // namespace kestra

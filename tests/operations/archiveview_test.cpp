@@ -3,117 +3,59 @@
 // window, its output caught. The process's current folder is elsewhere
 // throughout: the session runs in the folder of the source pane.
 
-#include "countingrunner.h"
-#include "operations/archivechoices.h"
 #include "operations/archiveview.h"
+#include "operationsession.h"
 #include "platform/files.h"
-#include "support/caughtoutput.h"
-#include "support/scripteduser.h"
-#include "support/tempfolder.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace kestra {
 namespace {
 
-using test::TCaughtOutput;
-using test::TCountingRunner;
-using test::TScriptedUser;
-using test::TTempFolder;
+using test::Line;
 
-// The environment variable name unset until the end of the test.
-class TUnset {
-public:
-    explicit TUnset(const char* name) : Name(name) {
-        if (const char* value = std::getenv(name)) {
-            Old = value;
-        }
-        ::unsetenv(name);
-    }
-    ~TUnset() {
-        if (Old) {
-            ::setenv(Name, Old->c_str(), 1);
-        }
-    }
-
-private:
-    const char* Name;
-    std::optional<std::string> Old;
-};
-
-TListLine Line(const std::string& name) {
-    return {name, name, 0, false};
-}
-
-class ArchiveViewSession : public testing::Test {
+class ArchiveViewSession : public test::OperationSession {
 protected:
     void SetUp() override {
-        std::filesystem::create_directories(PaneFolder);
-        std::filesystem::create_directories(Elsewhere);
-        std::filesystem::copy_file(KESTRA_TEST_DATA "/zip/three.zip", Archive);
+        CopyData("zip/three.zip", "three.zip");
+        CopyData("lzh/level1.lzh", "level1.lzh");
         ASSERT_TRUE(std::filesystem::exists(KESTRA_PROGRAM_DIR "/tools/pkunzip"));
-        Previous = std::filesystem::current_path();
-        std::filesystem::current_path(Elsewhere);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(Previous);
-        DeleteShellFiles();
     }
 
-    TOperationContext Context(TPaneState source) {
-        const TShellOptions noPause{false, false};
-        const TSessionOptions session{KESTRA_PROGRAM_DIR, false, "", {}};
-        return {std::move(source), {}, Archivers, User, noPause, session, "", Runner,
-                Choices,           "", ""};
-    }
     TPaneState Members(const std::string& member) const {
         return {PaneFolder, 1, Archive, {Line(member)}, Line(member)};
     }
 
-    TTempFolder Folder;
-    const std::string PaneFolder = Folder.File("pane folder");
-    const std::string Elsewhere = Folder.File("elsewhere");
     const std::string Archive = PaneFolder + "/three.zip";
-    std::filesystem::path Previous;
-    TUnset NoDisplay{"DISPLAY"};
-    TUnset NoWayland{"WAYLAND_DISPLAY"};
-    TScriptedUser User;
-    TDriverHost Host{User, User, Folder.File("kestra.ini")};
-    TArchiverTable Archivers{Host};
-    TCountingRunner Runner;
-    TArchiveChoices Choices;
 };
 
-// A folder's archive goes by its bare name, so its listing shows only when
-// the session runs in the pane's folder; the members of an open archive are
-// shown with their contents.
+// A folder's archives go by their bare names, so their listings show only
+// when the session runs in the pane's folder, and a file that is no archive
+// is passed over; the members of an open archive are shown with their
+// contents.
 TEST_F(ArchiveViewSession, RunsInThePaneFolderWhateverTheCurrentFolder) {
     const struct {
         const char* Case;
         TPaneState Source;
-        const char* Shown;
+        std::vector<const char*> Shown;
     } cases[] = {
         {"listing",
-         {PaneFolder, 0, "", {Line("three.zip"), Line("notes.txt")}, {}},
-         "docs/guide.txt"},
-        {"members", Members("README.TXT"), "Read me first"},
+         {PaneFolder, 0, "", {Line("three.zip"), Line("notes.txt"), Line("level1.lzh")}, {}},
+         {"docs/guide.txt", "sub/deep/c.dat"}},
+        {"members", Members("README.TXT"), {"Read me first"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
-        const std::string output = Folder.File("output");
         TOperationResult result;
-        {
-            TCaughtOutput caught(output);
-            result = ArchiveView(Context(c.Source));
-        }
+        const std::string output = RunCaught(ArchiveView, c.Source, result);
         EXPECT_EQ(result.Code, TOutcome::Done) << result.Message;
-        EXPECT_NE(ReadWholeFile(output).value_or("").find(c.Shown), std::string::npos)
-            << ReadWholeFile(output).value_or("");
+        for (const char* shown : c.Shown) {
+            EXPECT_NE(output.find(shown), std::string::npos) << output;
+        }
         EXPECT_FALSE(FileExists(CommandFileName()));
         EXPECT_FALSE(IsShellRunning());
         EXPECT_EQ(std::filesystem::current_path(), Elsewhere);
@@ -133,9 +75,7 @@ TEST_F(ArchiveViewSession, NothingToViewStartsNoSession) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
-        User.Beeps = 0;
-        EXPECT_EQ(ArchiveView(Context(c.Source)).Code, TOutcome::Cancelled);
-        EXPECT_EQ(User.Beeps, c.Beeps);
+        ExpectStopped(ArchiveView, c.Source, c.Beeps);
     }
     EXPECT_EQ(Runner.Runs, 0);
     EXPECT_FALSE(FileExists(CommandFileName()));

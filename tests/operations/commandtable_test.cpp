@@ -33,12 +33,15 @@ TEST(CommandTable, RulesDecideWhatCanBeChosenNow) {
         bool Selected;
         bool Running;
     } cases[] = {
-        {CM_ARCHIVE_VIEW, true, true, false},  {CM_DROP_ARCHIVE_VIEW, true, true, false},
-        {CM_REFRESH, true, true, true},        {CM_EXIT, true, true, true},
-        {CM_PATH_SETUP, true, true, true},     {3, true, true, true},
-        {CM_COPY, false, true, false},         {CM_MOVE, false, true, false},
-        {CM_DELETE, false, false, false},      {CM_UUENCODE, false, false, false},
-        {CM_DROP_DELETE, false, false, false}, {CM_SELECT_ALL, false, false, false},
+        {CM_ARCHIVE_VIEW, true, true, false}, {CM_DROP_ARCHIVE_VIEW, true, true, false},
+        {CM_REFRESH, true, true, true},       {CM_EXIT, true, true, true},
+        {CM_PATH_SETUP, true, true, true},    {3, true, true, true},
+        {CM_COPY, false, true, false},        {CM_MOVE, false, true, false},
+        {CM_DELETE, false, true, false},      {CM_DELETE_DIRECTORY, false, true, false},
+        {CM_DROP_DELETE, false, true, false}, {CM_SCAN, false, true, false},
+        {CM_DROP_SCAN, false, true, false},   {CM_CONVERT, true, true, false},
+        {CM_DROP_CONVERT, true, true, false}, {CM_UUENCODE, false, false, false},
+        {CM_SELECT_ALL, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Id);

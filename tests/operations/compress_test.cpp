@@ -139,6 +139,7 @@ protected:
                 Choices,
                 Work,
                 "",
+                /*DeleteToTrash=*/false,
                 targetIsSource};
     }
 

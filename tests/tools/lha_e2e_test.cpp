@@ -247,7 +247,7 @@ TEST_F(LhaTest, ShowsMembersOnTheScreen) {
     Lha.ViewFilesCommand(Archive, IncludeListName(1), true);
     Lha.extract = {false, true, false, true, false};
     Lha.UncompressCommand(Archive, IncludeListName(1), true);
-    const TSessionRun run = Session.Run(Out);
+    const TSessionRun run = Session.Run(Out, {}, TallScreen);
     EXPECT_EQ(run.Statuses, (std::vector<int>{0, 0})) << run.Output;
     for (const std::string name : {"UPPER.TXT", "\xC3\xBCn\xC3\xAF.txt"}) {
         EXPECT_EQ(Occurrences(run.Output, "content of " + name + "\r\n"), 40u) << name;

@@ -291,7 +291,7 @@ TEST_F(PakTest, ShowsMembersOnTheScreen) {
     Pak.ViewFilesCommand(Archive, IncludeListName(1), true);
     Pak.extract = {false, true, false, true, false};
     Pak.UncompressCommand(Archive, IncludeListName(1), true);
-    const TSessionRun run = Session.Run(Out);
+    const TSessionRun run = Session.Run(Out, {}, TallScreen);
     EXPECT_EQ(run.Statuses, (std::vector<int>{0, 0})) << run.Output;
     for (const std::string name : {"plain.txt", "\xC3\xBCn.txt"}) {
         EXPECT_EQ(Occurrences(run.Output, "content of " + name + "\r\n"), 40u) << name;

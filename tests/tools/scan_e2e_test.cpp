@@ -3,6 +3,7 @@
 
 #include "drivers/commandline.h"
 #include "shell/commandfile.h"
+#include "support/eicar.h"
 #include "toolsession.h"
 
 #include <gtest/gtest.h>
@@ -14,23 +15,14 @@ namespace {
 
 using namespace test;
 
-// The anti-virus test file, put together only when the test runs so that no
-// file of the source tree is one.
-std::string EicarTestFile() {
-    return std::string("X5O!P%@AP[4\\PZX54(P^)7CC)7}$") +
-           "EICAR-STANDARD-ANTIVIRUS-TEST-FILE!$H+H*";
-}
-
 class ScanTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const std::string& folder : {Infected, Clean, Signatures, Empty}) {
             ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
         }
-        WriteFile(Signatures + "/eicar.com", EicarTestFile());
-        const TProgramRun signature = RunProgram({"sigtool", "--md5", "eicar.com"}, Signatures);
-        ASSERT_EQ(signature.Status, 0) << signature.Output;
-        WriteFile(Database, signature.Output);
+        const TEicarDatabase database = MakeEicarDatabase(Signatures);
+        ASSERT_TRUE(database.Made) << database.PathOrError;
         // Hidden, so that "every file" is seen to take hidden files too.
         WriteFile(Infected + "/.hidden eicar", EicarTestFile());
         for (const std::string& folder : {Infected, Clean}) {
@@ -57,13 +49,16 @@ TEST_F(ScanTest, FindsTheTestFile) {
     const TSessionRun run = Scan(Infected, Database);
     EXPECT_EQ(run.Statuses, std::vector<int>{1}) << run.Output;
     EXPECT_NE(run.Output.find(".hidden eicar: "), std::string::npos) << run.Output;
-    EXPECT_NE(run.Output.find("FOUND"), std::string::npos);
+    EXPECT_NE(run.Output.find("scan: FOUND: a virus was found (exit status 1)."),
+              std::string::npos);
 }
 
 TEST_F(ScanTest, CleanFolderIsClean) {
     const TSessionRun run = Scan(Clean, Database);
     EXPECT_EQ(run.Statuses, std::vector<int>{0}) << run.Output;
     EXPECT_EQ(run.Output.find("FOUND"), std::string::npos);
+    EXPECT_NE(run.Output.find("scan: clean: no virus found (exit status 0)."), std::string::npos)
+        << run.Output;
 }
 
 TEST_F(ScanTest, MissingDatabaseIsExplained) {
@@ -71,6 +66,8 @@ TEST_F(ScanTest, MissingDatabaseIsExplained) {
     EXPECT_EQ(run.Statuses, std::vector<int>{2}) << run.Output;
     EXPECT_NE(run.Output.find("no signature database"), std::string::npos) << run.Output;
     EXPECT_NE(run.Output.find("clamav-freshclam"), std::string::npos);
+    EXPECT_NE(run.Output.find("scan: not scanned: the scan failed (exit status 2)."),
+              std::string::npos);
 }
 
 } // namespace

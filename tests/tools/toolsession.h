@@ -52,6 +52,10 @@ private:
     std::string StatusShell;
 };
 
+// The environment of a session on a screen tall enough for a whole view:
+// the pager shows it at once and ends without waiting for the user.
+inline const std::vector<std::string> TallScreen = {"LINES=1000", "LESS=-FX"};
+
 // A selection of a pane's lines; a name ending in '/' is a directory.
 TSelection SelectionOf(const std::vector<std::string>& names);
 

@@ -304,7 +304,7 @@ TEST_F(ZipFamilyTest, ShowsMembersOnTheScreen) {
     Zip.extract[0] = false;
     Zip.extract[1] = true;
     Zip.UncompressCommand(Archive, IncludeListName(1), true);
-    const TSessionRun run = Session.Run(Out);
+    const TSessionRun run = Session.Run(Out, {}, TallScreen);
     EXPECT_EQ(run.Statuses, (std::vector<int>{0, 0})) << run.Output;
     for (const std::string& name :
          {std::string("plain.txt"), std::string("\xC3\xBCn\xC3\xAF.txt")}) {

@@ -199,7 +199,7 @@ TEST_F(ZooTest, ShowsMembersOnTheScreen) {
     Zoo.extract = {false, true, false, true, false};
     Zoo.UncompressCommand(Archive, IncludeListName(1), true);
     Zoo.WriteIncludeList(IncludeListName(1), &selection);
-    const TSessionRun run = Session.Run(Out);
+    const TSessionRun run = Session.Run(Out, {}, TallScreen);
     EXPECT_EQ(run.Statuses, (std::vector<int>{0, 0})) << run.Output;
     for (const std::string name : {"plain.txt", "\xC3\xBCn\xC3\xAF.txt"}) {
         EXPECT_EQ(Occurrences(run.Output, "content of " + name + "\r\n"), 40u) << name;

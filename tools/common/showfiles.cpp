@@ -19,6 +19,8 @@ void WriteOut(std::string_view text) {
     static_cast<void>(WriteAll(STDOUT_FILENO, text));
 }
 
+} // namespace
+
 bool CopyToOutput(int fd) {
     char buffer[65536];
     for (;;) {
@@ -32,8 +34,6 @@ bool CopyToOutput(int fd) {
         WriteOut(std::string_view(buffer, static_cast<std::size_t>(got)));
     }
 }
-
-} // namespace
 
 void ShowMemberHeader(std::string_view member) {
     std::fflush(stdout);

@@ -16,6 +16,10 @@ namespace kestra {
 //   ::::::::
 void ShowMemberHeader(std::string_view member);
 
+// Copies what is left to read from fd to standard output; false when fd
+// could not be read to its end.
+bool CopyToOutput(int fd);
+
 struct TExtractedMember {
     std::string Extracted; // the file a backend extracted it to
     std::string Member;

@@ -14,6 +14,7 @@
 #include "tools/common/changecheck.h"
 #include "tools/common/members.h"
 #include "tools/common/outputfile.h"
+#include "tools/common/pager.h"
 #include "tools/common/paths.h"
 #include "tools/common/placement.h"
 #include "tools/common/showfiles.h"
@@ -385,8 +386,11 @@ int Run(const TLhaLine& line) {
     case TLhaAction::Add:
         return Add(line);
     case TLhaAction::Extract:
-    case TLhaAction::Show:
         return Extract(line);
+    case TLhaAction::Show: {
+        const TScreenPager pager;
+        return Extract(line);
+    }
     case TLhaAction::List:
         return RunBackend(Tool, Lhasa, {"v", PathArgument(line.Archive)}).Status;
     case TLhaAction::Test:

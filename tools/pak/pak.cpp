@@ -16,6 +16,7 @@
 #include "tools/common/changecheck.h"
 #include "tools/common/members.h"
 #include "tools/common/outputfile.h"
+#include "tools/common/pager.h"
 #include "tools/common/placement.h"
 #include "tools/common/showfiles.h"
 #include "tools/common/sourcefiles.h"
@@ -424,8 +425,11 @@ int Run(const TPakLine& line) {
     case TPakAction::Add:
         return Add(line);
     case TPakAction::Extract:
-    case TPakAction::Show:
         return Extract(line);
+    case TPakAction::Show: {
+        const TScreenPager pager;
+        return Extract(line);
+    }
     case TPakAction::List:
         return ReadWithArc(line, "v");
     case TPakAction::Test:

@@ -1,6 +1,8 @@
 // scan: the virus scanner Kestra runs over the files it extracted, done by
 // ClamAV's clamscan. "*" is every file of the current folder, hidden ones
-// included; the exit status is clamscan's: 0 clean, 1 found, 2 error.
+// included; the exit status is clamscan's: 0 clean, 1 found, 2 error. The
+// last line says the verdict in words with that status, since clamscan's
+// summary is easily scrolled away.
 //
 // clamscan reads the signatures installed by freshclam. The environment
 // variable KESTRA_SCAN_DATABASE may name another database file or folder.
@@ -28,6 +30,18 @@ std::vector<std::string> ClamScanArguments(const std::vector<std::string>& targe
     return arguments;
 }
 
+std::string Verdict(int status) {
+    const std::string exit = " (exit status " + std::to_string(status) + ").";
+    switch (status) {
+    case 0:
+        return "clean: no virus found" + exit;
+    case 1:
+        return "FOUND: a virus was found" + exit;
+    default:
+        return "not scanned: the scan failed" + exit;
+    }
+}
+
 } // namespace
 } // namespace kestra
 
@@ -53,5 +67,6 @@ int main(int argc, char** argv) {
                  "with freshclam (Debian package \"clamav-freshclam\"), or name a database file "
                  "or folder in the environment variable KESTRA_SCAN_DATABASE.");
     }
+    Tool.Say(Verdict(run.Status));
     return run.Status;
 }

@@ -2,6 +2,7 @@
 // print spooler.
 
 #include "tools/common/backend.h"
+#include "tools/common/pager.h"
 #include "tools/zip/pkunzipline.h"
 
 namespace kestra {
@@ -46,6 +47,10 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments = UnzipArguments(*line, *entries);
     if (line->Destination == TPkUnzipDestination::Printer && !line->Test) {
         return Print(arguments);
+    }
+    std::optional<TScreenPager> pager;
+    if (line->Paged) {
+        pager.emplace();
     }
     return RunBackend(Tool, Unzip, arguments).Status;
 }

@@ -13,6 +13,7 @@ bool ParseSwitch(const std::string& word, TPkUnzipLine& line, std::string& error
         line.Test = true;
     } else if (word == "-c" || word == "-cm") {
         line.Destination = TPkUnzipDestination::Screen;
+        line.Paged = word == "-cm";
     } else if (word == "-p" || word == "-p1" || word == "-p2") {
         line.Destination = TPkUnzipDestination::Printer;
     } else if (word == "-n") {

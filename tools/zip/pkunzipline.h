@@ -21,6 +21,7 @@ struct TPkUnzipLine {
 
     bool Test = false;
     TPkUnzipDestination Destination = TPkUnzipDestination::Files;
+    bool Paged = false; // -cm: the screen view stops after every screen
     TPkUnzipSelection Selection = TPkUnzipSelection::All;
     bool KeepPaths = false;
     bool Overwrite = false;

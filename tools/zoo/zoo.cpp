@@ -6,6 +6,7 @@
 #include "tools/common/backend.h"
 #include "tools/common/members.h"
 #include "tools/common/outputfile.h"
+#include "tools/common/pager.h"
 #include "tools/common/paths.h"
 #include "tools/common/showfiles.h"
 #include "tools/common/sourcefiles.h"
@@ -416,8 +417,11 @@ int Run(const TZooLine& line) {
     case TZooAction::Add:
         return Add(line);
     case TZooAction::Extract:
-    case TZooAction::Show:
         return Extract(line);
+    case TZooAction::Show: {
+        const TScreenPager pager;
+        return Extract(line);
+    }
     case TZooAction::List:
         return List(line);
     case TZooAction::Test:

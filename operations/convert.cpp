@@ -1,0 +1,114 @@
+#include "operations/convert.h"
+
+#include "drivers/commandline.h"
+#include "operations/archivechoices.h"
+#include "operations/commandsession.h"
+#include "operations/scratchfolder.h"
+#include "operations/selectedarchive.h"
+#include "operations/treereport.h"
+#include "platform/files.h"
+#include "shell/shellpaths.h"
+
+#include <algorithm>
+
+namespace kestra {
+
+namespace {
+
+constexpr std::string_view Caption = "Convert";
+
+struct TTarget {
+    TCompressionObject* Object;
+    std::string Extension; // in small letters, as the new archives are named
+};
+
+std::optional<TTarget> TargetOf(const TOperationContext& context, int id) {
+    for (const TArchiverEntry& entry : context.Archivers.Entries()) {
+        if (entry.Id == id) {
+            return TTarget{entry.Object.get(), SmallLetters(std::string(entry.Extension))};
+        }
+    }
+    return std::nullopt;
+}
+
+// The move flag takes only what the target archiver packed out of the
+// scratch folder: what it left (folders, files it refused, all of it when
+// the user declined the deletion) would otherwise go into the next archive.
+// The folder is emptied, by its full path and without following links,
+// before every archive but the first.
+TOperationResult AppendEmptying(const TOperationContext& context, const std::string& scratch) {
+    return AppendOperationLine(
+        context, Caption, FormatCommand("find %s -mindepth 1 -delete\n", {QuoteWord(scratch)}));
+}
+
+// Each archive is extracted whole into the scratch folder and packed from
+// there with the move flag.
+TOperationResult Repack(const TOperationContext& context, const TTarget& target,
+                        const std::vector<TSelectedArchive>& archives, const std::string& scratch) {
+    const std::string sourceList = IncludeListName(1);
+    const std::string targetList = IncludeListName(2);
+    for (const TSelectedArchive& archive : archives) {
+        if (&archive != &archives.front()) {
+            if (TOperationResult emptied = AppendEmptying(context, scratch);
+                emptied.Code != TOutcome::Done) {
+                return emptied;
+            }
+        }
+        const std::string path = JoinPath(context.Source.Path, archive.Name);
+        if (TSlotResult line = archive.Object->UncompressCommand(path, sourceList, false);
+            line.Failed()) {
+            return ReportFailure(context, Caption, line.Reason);
+        }
+        const TOperationResult packed =
+            ListAndLine(context, Caption, *target.Object, targetList, nullptr, [&] {
+                return target.Object->CompressCommand(WithExtension(path, target.Extension),
+                                                      targetList, true);
+            });
+        if (packed.Code != TOutcome::Done) {
+            return packed;
+        }
+    }
+    return TOperationResult::Done();
+}
+
+} // namespace
+
+std::string WithExtension(const std::string& path, std::string_view extension) {
+    const std::size_t nameStart = path.rfind('/') + 1; // npos + 1 is 0
+    const std::size_t dot = path.rfind('.');
+    const std::size_t stemEnd = dot != std::string::npos && dot >= nameStart ? dot : path.size();
+    return path.substr(0, stemEnd) + "." + std::string(extension);
+}
+
+TOperationResult Convert(const TOperationContext& context) {
+    if (context.Source.ArchiveId != 0) {
+        return TOperationResult::Cancelled();
+    }
+    const std::optional<int> targetId = AskConvertTarget(context);
+    if (!targetId) {
+        return TOperationResult::Cancelled();
+    }
+    if (NothingSelected(context)) {
+        return TOperationResult::Cancelled();
+    }
+    const std::optional<TTarget> target = TargetOf(context, *targetId);
+    std::vector<TSelectedArchive> archives = SelectedArchives(context, TFolderEntries::Take);
+    std::erase_if(archives, [&](const TSelectedArchive& archive) {
+        return target && archive.Object == target->Object;
+    });
+    if (!target || archives.empty()) {
+        return TOperationResult::Cancelled();
+    }
+    std::optional<TScratchFolder> scratch = TScratchFolder::Make(context, Caption, "QORTMP");
+    if (!scratch) {
+        return TOperationResult::Failed("No scratch folder could be made.");
+    }
+    TOperationResult result = RunCommandSession(context, Caption, scratch->Path(), [&] {
+        return Repack(context, *target, archives, scratch->Path());
+    });
+    ReportTreeFailures(context.Ui, Caption, "deleted", scratch->Remove());
+    result.Refresh = RefreshSource;
+    return result;
+}
+
+} // namespace kestra

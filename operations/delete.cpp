@@ -1,0 +1,121 @@
+#include "operations/delete.h"
+
+#include "operations/commandsession.h"
+#include "operations/filetree.h"
+#include "operations/treereport.h"
+#include "operations/waitcursor.h"
+#include "platform/files.h"
+#include "shell/shellpaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace kestra {
+
+namespace {
+
+constexpr std::string_view Caption = "Delete";
+
+bool Agrees(const TOperationContext& context, const std::string& question) {
+    return context.Ui.MessageBox(question, Caption, TIcon::None, TButtons::OkCancel) == IDOK;
+}
+
+// Deletes the file, link or folder path with all it holds, for good.
+void DeleteForGood(const std::string& path, bool isFolder, TTreeFailures& failures) {
+    if (isFolder) {
+        DeleteTree(path, failures);
+    } else {
+        NoteFailure(failures, path, ::unlink(path.c_str()) == 0 ? 0 : errno);
+    }
+}
+
+// Qt (6.4) that cannot make the home trash puts the entry into "files" and
+// "info" of the process's current folder and calls that done; so the home
+// trash is made first, and without it nothing goes to any trash.
+bool HomeTrashReady() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString trash = data + QStringLiteral("/Trash");
+    return !data.isEmpty() && QDir().mkpath(trash + QStringLiteral("/files")) &&
+           QDir().mkpath(trash + QStringLiteral("/info"));
+}
+
+// The trash takes an entry by renaming it, so a link goes as a link. On
+// another file system without a trash folder it takes nothing, and the user
+// decides whether the entry goes for good.
+void Remove(const TOperationContext& context, const std::string& path, bool isFolder,
+            TTreeFailures& failures) {
+    if (context.DeleteToTrash) {
+        if (HomeTrashReady() && QFile::moveToTrash(QFile::decodeName(path.c_str()))) {
+            return;
+        }
+        const std::string question =
+            DisplayName(path) + " cannot be moved to the trash.\n\nDelete it for good?";
+        if (context.Ui.MessageBox(question, Caption, TIcon::Question, TButtons::YesNo) != IDYES) {
+            return;
+        }
+    }
+    DeleteForGood(path, isFolder, failures);
+}
+
+// The parent line stands for the folder that holds the pane's folder: it is
+// asked about like any folder, and never deleted.
+bool IsParentLine(const TListLine& line) {
+    return line.Name == "." || line.Name == "..";
+}
+
+TOperationResult DeleteEntries(const TOperationContext& context) {
+    const TPaneState& source = context.Source;
+    const std::size_t count = source.Selection.size();
+    TOperationResult result;
+    result.Refresh = RefreshSource;
+    if (!Agrees(context, "OK to delete " + std::to_string(count) + " file" +
+                             (count > 1 ? "s" : " ") + " from " + DisplayName(source.Path))) {
+        result.Code = TOutcome::Cancelled;
+        return result;
+    }
+    const TWaitCursor wait(context.Ui);
+    TTreeFailures failures;
+    for (const TListLine& line : source.Selection) {
+        const std::string path = JoinPath(source.Path, line.Name);
+        if (line.IsDirectory &&
+            (!Agrees(context, "OK to delete directory - " + DisplayName(path)) ||
+             IsParentLine(line))) {
+            continue;
+        }
+        Remove(context, path, line.IsDirectory, failures);
+    }
+    ReportTreeFailures(context.Ui, Caption, "deleted", failures);
+    return result;
+}
+
+TOperationResult DeleteMembers(const TOperationContext& context) {
+    const TPaneState& source = context.Source;
+    TCompressionObject* object = context.Archivers.ArchiverById(source.ArchiveId);
+    if (object == nullptr) {
+        constexpr std::string_view invalid = "Invalid Compression Object";
+        context.Ui.MessageBox(invalid, "Fatal Error", TIcon::Stop, TButtons::Ok);
+        return TOperationResult::Failed(std::string(invalid));
+    }
+    TOperationResult result = RunCommandSession(context, Caption, source.Path, [&] {
+        const std::string listFile = IncludeListName(1);
+        return ListAndLine(context, Caption, *object, listFile, &source.Selection,
+                           [&] { return object->DeleteCommand(source.ArchivePath, listFile); });
+    });
+    result.Refresh = RefreshSource;
+    return result;
+}
+
+} // namespace
+
+TOperationResult Delete(const TOperationContext& context) {
+    if (NothingSelected(context)) {
+        return TOperationResult::Cancelled();
+    }
+    return context.Source.ArchiveId != 0 ? DeleteMembers(context) : DeleteEntries(context);
+}
+
+} // namespace kestra

@@ -1,0 +1,87 @@
+// Archive View of a member longer than a screen, in a real terminal window
+// on a private X server, with the session's defaults (no pause): the window
+// stays with the first page until the user leaves the pager, where it would
+// otherwise close as soon as the member had run past.
+
+#include "operations/archiveview.h"
+#include "operationsession.h"
+#include "support/files.h"
+#include "support/process.h"
+#include "support/xdisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+namespace kestra {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Line;
+
+constexpr const char* Title = "^Kestra Shell$";
+
+class MemberViewInATerminal : public test::OperationSession {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(Display.Start(error)) << error;
+        std::string text;
+        for (int i = 1; i <= 300; ++i) {
+            text += "line " + std::to_string(i) + "\n";
+        }
+        ASSERT_TRUE(test::WriteFile(Folder.File("long.txt"), text));
+    }
+
+    test::TXDisplay Display;
+};
+
+TEST_F(MemberViewInATerminal, StaysUntilTheUserLeavesThePager) {
+    const struct {
+        const char* Archive;
+        int Id;
+        std::vector<std::string> Pack;
+    } cases[] = {
+        {"view.zip", 1, {"zip", "-q"}},
+        {"view.arj", 5, {"arj", "a", "-y"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Archive);
+        const std::string archive = PaneFolder + "/" + c.Archive;
+        std::vector<std::string> pack = c.Pack;
+        pack.insert(pack.end(), {archive, "long.txt"});
+        const test::TProgramRun packed = test::RunProgram(pack, Folder.Path);
+        ASSERT_EQ(packed.Status, 0) << packed.Output;
+
+        bool stayed = false;
+        bool left = false;
+        std::thread user([&] {
+            std::vector<std::string> windows;
+            if (!test::WaitUntil([&] { return !(windows = Display.WindowsNamed(Title)).empty(); },
+                                 20s)) {
+                return;
+            }
+            std::this_thread::sleep_for(1500ms);
+            stayed = !Display.WindowsNamed(Title).empty();
+            left = test::WaitUntil(
+                [&] {
+                    Display.PressKey(windows.front(), "q");
+                    return test::WaitUntil([&] { return Display.WindowsNamed(Title).empty(); }, 1s);
+                },
+                20s);
+            if (!left) {
+                Display.KillServer(); // the session then ends, and the test fails
+            }
+        });
+        const TOperationResult result =
+            ArchiveView(Context({PaneFolder, c.Id, archive, {Line("long.txt")}, {}}));
+        user.join();
+        EXPECT_EQ(result.Code, TOutcome::Done) << result.Message;
+        EXPECT_TRUE(stayed) << "the window closed before the member was read";
+        EXPECT_TRUE(left);
+    }
+}
+
+} // namespace
+} // namespace kestra
