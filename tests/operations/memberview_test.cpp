@@ -44,6 +44,9 @@ TEST_F(MemberViewInATerminal, StaysUntilTheUserLeavesThePager) {
         std::vector<std::string> Pack;
     } cases[] = {
         {"view.zip", 1, {"zip", "-q"}},
+        {"view.lzh", 2, {"lha", "a"}},
+        {"view.zoo", 3, {KESTRA_PROGRAM_DIR "/tools/zoo", "aP:"}},
+        {"view.pak", 4, {"arc", "a"}},
         {"view.arj", 5, {"arj", "a", "-y"}},
     };
     for (const auto& c : cases) {
