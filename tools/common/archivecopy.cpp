@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,8 +16,9 @@ namespace kestra {
 namespace {
 
 constexpr mode_t NewFileMode = 0666;
+constexpr std::size_t CopyChunk = std::size_t{1} << 30;
 
-bool CopyBytes(int from, int to) {
+bool CopyThroughBuffer(int from, int to) {
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(from, buffer, sizeof buffer);
@@ -27,6 +30,28 @@ bool CopyBytes(int from, int to) {
         }
         if (!WriteAll(to, std::string_view(buffer, static_cast<std::size_t>(got)))) {
             return false;
+        }
+    }
+}
+
+// The whole of from into the empty file to, from both files' offsets on. A
+// clone shares the archive's blocks until the backend changes the copy
+// (btrfs, XFS); elsewhere the kernel copies without passing every byte
+// through this program. Where neither can be done the bytes go through a
+// buffer, from where the kernel's copy stopped.
+bool CopyBytes(int from, int to) {
+    if (::ioctl(to, FICLONE, from) == 0) {
+        return true;
+    }
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, CopyChunk, 0);
+        if (copied == 0) {
+            return true;
+        }
+        if (copied < 0 && errno != EINTR) {
+            const bool unsupported =
+                errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP;
+            return unsupported && CopyThroughBuffer(from, to);
         }
     }
 }
