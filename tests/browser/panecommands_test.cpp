@@ -26,13 +26,6 @@ const std::string ThreeZip = std::string(KESTRA_TEST_DATA) + "/zip/three.zip";
 
 class PaneCommands : public TWindowTest {
 protected:
-    TMainWindow& OpenActiveWindow(const std::string& left, const std::string& right) {
-        TMainWindow& window = OpenWindow(left, right);
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        return window;
-    }
-
     // Opens the Directory menu and chooses the item of letter, from the
     // active pane's list as a user would.
     static void ChooseFromDirectoryMenu(TMainWindow& window, Qt::Key letter) {
@@ -52,17 +45,6 @@ QStringList SelectedNames(const TBrowserPane& pane) {
     const TFileListBox& list = *pane.FileList();
     for (int row = 0; row < list.Count(); ++row) {
         if (list.IsSelected(row)) {
-            names << QString::fromStdString(list.Line(row).Name);
-        }
-    }
-    return names;
-}
-
-QStringList AllNamesBut(const TBrowserPane& pane, const std::string& left) {
-    QStringList names;
-    const TFileListBox& list = *pane.FileList();
-    for (int row = 0; row < list.Count(); ++row) {
-        if (list.Line(row).Name != left) {
             names << QString::fromStdString(list.Line(row).Name);
         }
     }
