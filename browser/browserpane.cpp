@@ -230,8 +230,9 @@ void TBrowserPane::SelectWildCards() {
 }
 
 // Adds rows, in ascending order, to the selection in one change of runs of
-// neighbours, so that a folder of many lines is summed up once; the list
-// keeps its scroll position and its caret.
+// neighbours, so that a folder of many lines is summed up once, by the
+// list's report of the change; the list keeps its scroll position and its
+// caret.
 void TBrowserPane::SelectRows(const std::vector<int>& rows) {
     QItemSelection selection;
     for (std::size_t first = 0; first < rows.size();) {
@@ -243,7 +244,6 @@ void TBrowserPane::SelectRows(const std::vector<int>& rows) {
         first = last + 1;
     }
     List->selectionModel()->select(selection, QItemSelectionModel::Select);
-    UpdateSummary();
 }
 
 void TBrowserPane::OpenItem(const QModelIndex& index) {
