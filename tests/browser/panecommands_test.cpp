@@ -40,6 +40,26 @@ protected:
     }
 };
 
+// The texts of the grayed items of the bar's menu of letter, as it opens.
+QStringList GrayedItems(TMainWindow& window, Qt::Key letter) {
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, letter, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) {
+        ADD_FAILURE() << "no menu opened";
+        return {};
+    }
+    QStringList grayed;
+    for (const QAction* action : menu->actions()) {
+        if (!action->isEnabled()) {
+            grayed << action->text();
+        }
+    }
+    QTest::keyClick(menu, Qt::Key_Escape);
+    return grayed;
+}
+
 QStringList SelectedNames(const TBrowserPane& pane) {
     QStringList names;
     const TFileListBox& list = *pane.FileList();
@@ -159,8 +179,7 @@ TEST_F(PaneCommands, CreateDirectoryMakesAndListsTheFolder) {
     EXPECT_GE(RowOf(pane, "late.txt"), 0);
 }
 
-// The right pane's folder goes under its own key, asked first; in an
-// archive the folder commands are grayed.
+// The right pane's folder goes under its own key, asked first.
 TEST_F(PaneCommands, SetStartupDirectoryWritesTheActivePanesKey) {
     const std::string left = MakeFolder("left");
     const std::string right = MakeFolder("right");
@@ -182,22 +201,26 @@ TEST_F(PaneCommands, SetStartupDirectoryWritesTheActivePanesKey) {
               right);
     EXPECT_EQ(GetPrivateProfileString("Kestra", "Browser1Path", "", 4096, window.IniFileName),
               left);
+}
 
+// With a member selected, what works on folders is grayed in both menus;
+// what works on members is not.
+TEST_F(PaneCommands, InAnArchiveTheFolderCommandsAreGrayed) {
+    const std::string left = MakeFolder("left");
+    std::filesystem::copy_file(ThreeZip, left + "/three.zip");
+    TMainWindow& window = OpenActiveWindow(left, Folder.Path);
     DoubleClick(*window.LeftPane(), "three.zip");
+    Click(*window.LeftPane(), "empty.dat");
     ASSERT_EQ(window.ActivePane(), window.LeftPane());
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QTest::keyClick(&window, Qt::Key_D, Qt::AltModifier);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    QStringList grayed;
-    for (const QAction* action : menu->actions()) {
-        if (!action->isEnabled()) {
-            grayed << action->text();
-        }
+    EXPECT_EQ(GrayedItems(window, Qt::Key_D),
+              (QStringList{"&Create...", "&Delete", "Set S&tartup Directory"}));
+    const QStringList fileMenu = GrayedItems(window, Qt::Key_F);
+    for (const char* grayed : {"&Move", "Sc&an", "&Rename", "UU&Encode"}) {
+        EXPECT_TRUE(fileMenu.contains(grayed)) << grayed;
     }
-    QTest::keyClick(menu, Qt::Key_Escape);
-    EXPECT_EQ(grayed, (QStringList{"&Create...", "&Delete", "Set S&tartup Directory"}));
+    for (const char* enabled : {"Cop&y", "&Delete", "&Compress", "&Uncompress"}) {
+        EXPECT_FALSE(fileMenu.contains(enabled)) << enabled;
+    }
 }
 
 } // namespace
