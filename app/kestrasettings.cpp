@@ -10,7 +10,7 @@ namespace {
 // against a damaged file.
 constexpr std::size_t PathBuffer = 4096;
 
-std::string Read(const char* key, const std::string& defaultValue, std::size_t buffer,
+std::string Read(const std::string& key, const std::string& defaultValue, std::size_t buffer,
                  const std::string& settingsFile) {
     return GetPrivateProfileString(KestraSection, key, defaultValue, buffer, settingsFile);
 }
@@ -26,8 +26,8 @@ TKestraSettings ReadKestraSettings(const std::string& settingsFile,
     s.EditorName = Read("EditorName", "xdg-open", PathBuffer, settingsFile);
     s.WorkDirectory = Read("WorkDirectory", DefaultWorkDirectory(), PathBuffer, settingsFile);
     s.ShellTerminal = Read("ShellTerminal", "", PathBuffer, settingsFile);
-    s.Browser1Path = Read("Browser1Path", startFolder, PathBuffer, settingsFile);
-    s.Browser2Path = Read("Browser2Path", startFolder, PathBuffer, settingsFile);
+    s.Browser1Path = Read(BrowserPathKey('1'), startFolder, PathBuffer, settingsFile);
+    s.Browser2Path = Read(BrowserPathKey('2'), startFolder, PathBuffer, settingsFile);
     s.DeleteToTrash = Read("DeleteToTrash", "1", 3, settingsFile) != "0";
     ReadShellConfig(Read("ShellConfig", "00", 3, settingsFile), s.HideShell,
                     s.PauseBetweenCommands);
@@ -47,6 +47,15 @@ std::string ShellConfig(bool hideShell, bool pauseBetweenCommands) {
 bool WriteShellConfig(const std::string& settingsFile, bool hideShell, bool pauseBetweenCommands) {
     return WritePrivateProfileString(KestraSection, "ShellConfig",
                                      ShellConfig(hideShell, pauseBetweenCommands), settingsFile);
+}
+
+std::string BrowserPathKey(char paneNumber) {
+    return std::string("Browser") + paneNumber + "Path";
+}
+
+bool WriteStartupDirectory(const std::string& settingsFile, char paneNumber,
+                           const std::string& path) {
+    return WritePrivateProfileString(KestraSection, BrowserPathKey(paneNumber), path, settingsFile);
 }
 
 bool IsFirstRun(const std::string& settingsFile) {

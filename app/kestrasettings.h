@@ -36,6 +36,12 @@ std::string ShellConfig(bool hideShell, bool pauseBetweenCommands);
 
 bool WriteShellConfig(const std::string& settingsFile, bool hideShell, bool pauseBetweenCommands);
 
+// "Browser1Path" for the left pane, "Browser2Path" for the right: the folder
+// pane paneNumber shows at the start.
+std::string BrowserPathKey(char paneNumber);
+bool WriteStartupDirectory(const std::string& settingsFile, char paneNumber,
+                           const std::string& path);
+
 // "Version": a first run is any run that does not find "2.0" there.
 bool IsFirstRun(const std::string& settingsFile);
 bool WriteVersion(const std::string& settingsFile);

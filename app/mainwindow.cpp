@@ -179,6 +179,7 @@ void TMainWindow::Command(int commandId) {
         RunPaneOperation(entry->Operation, *Active);
     } else {
         WindowCommand(commandId);
+        UpdateMenus();
     }
 }
 
@@ -234,7 +235,8 @@ TBrowserPane& TMainWindow::OtherThan(const TBrowserPane& pane) const {
 }
 
 TCommandState TMainWindow::CommandState() const {
-    return {Runner.IsRunning(), Active->FileList()->SelectedTotals().Lines > 0};
+    const int selected = Active->FileList()->SelectedTotals().Lines;
+    return {Runner.IsRunning(), selected > 0, Active->ArchiveId != 0, selected == 1};
 }
 
 void TMainWindow::UpdateMenus() {
@@ -272,6 +274,15 @@ void TMainWindow::WindowCommand(int commandId) {
     case CM_REFRESH:
         RefreshActivePane();
         break;
+    case CM_SET_STARTUP_DIRECTORY:
+        SetStartupDirectory();
+        break;
+    case CM_SELECT_WILDCARDS:
+        Active->SelectWildCards();
+        break;
+    case CM_SELECT_ALL:
+        Active->SelectAll();
+        break;
     default: // an archiver: nothing else without an operation is built yet
         SwitchArchiver(commandId);
         break;
@@ -282,6 +293,20 @@ void TMainWindow::RefreshActivePane() {
     Active->Refresh();
     if (auto* object = ArchiverTable.ArchiverById(Current)) {
         object->UpdateMenuChecks();
+    }
+}
+
+void TMainWindow::SetStartupDirectory() {
+    const std::string& path = Active->Path;
+    constexpr const char* Caption = "Startup Directory";
+    if (Ui.MessageBox("OK to make '" + DisplayName(path) + "' the start up directory", Caption,
+                      TIcon::Question, TButtons::OkCancel) != IDOK) {
+        return;
+    }
+    if (!WriteStartupDirectory(IniFileName, Active->PaneNumber(), path)) {
+        Ui.MessageBox("The startup directory could not be written to " + DisplayName(IniFileName) +
+                          ".",
+                      Caption, TIcon::Exclamation, TButtons::Ok);
     }
 }
 

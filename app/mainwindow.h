@@ -88,6 +88,7 @@ private:
     void UpdateMenus();
     void WindowCommand(int commandId);
     void RefreshActivePane();
+    void SetStartupDirectory();
     TBrowserPane& PaneOf(const TBrowserPane& pane) const;
     TBrowserPane& OtherThan(const TBrowserPane& pane) const;
     void SwitchArchiver(int archiverId);

@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QItemSelection>
 #include <QLabel>
 
 #include <algorithm>
@@ -201,6 +202,48 @@ std::optional<TListLine> TBrowserPane::CaretItemName() const {
 
 TPaneState TBrowserPane::State() const {
     return {Path, ArchiveId, ArchivePath, GetSelection(*List), CaretItemName()};
+}
+
+void TBrowserPane::SelectAll() {
+    std::vector<int> rows;
+    for (int row = 0; row < List->Count(); ++row) {
+        if (List->Line(row).Name != ParentName) {
+            rows.push_back(row);
+        }
+    }
+    SelectRows(rows);
+}
+
+void TBrowserPane::SelectWildCards() {
+    TOptionGroup group = WildCardGroup(WildCards);
+    if (!Host.UserInterface().OptionDialog(group)) {
+        return;
+    }
+    std::vector<int> rows;
+    for (int row = 0; row < List->Count(); ++row) {
+        const TListLine& line = List->Line(row);
+        if (!line.IsDirectory && WildCards.Match(line.Name)) {
+            rows.push_back(row);
+        }
+    }
+    SelectRows(rows);
+}
+
+// Adds rows, in ascending order, to the selection in one change of runs of
+// neighbours, so that a folder of many lines is summed up once, by the
+// list's report of the change; the list keeps its scroll position and its
+// caret.
+void TBrowserPane::SelectRows(const std::vector<int>& rows) {
+    QItemSelection selection;
+    for (std::size_t first = 0; first < rows.size();) {
+        std::size_t last = first;
+        while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1) {
+            ++last;
+        }
+        selection.select(List->model()->index(rows[first], 0), List->model()->index(rows[last], 0));
+        first = last + 1;
+    }
+    List->selectionModel()->select(selection, QItemSelectionModel::Select);
 }
 
 void TBrowserPane::OpenItem(const QModelIndex& index) {

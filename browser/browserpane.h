@@ -6,6 +6,7 @@
 
 #include "browser/filelistbox.h"
 #include "operations/operation.h"
+#include "operations/wildcard.h"
 #include "shell/selection.h"
 
 #include <QWidget>
@@ -50,6 +51,12 @@ public:
     // The pane as an operation sees it, selection and caret taken now.
     TPaneState State() const;
 
+    // Selects every line but the parent line, or the close line of an archive.
+    void SelectAll();
+    // Asks for the wild cards and adds the files they take to the selection;
+    // directory lines are never added, nothing is deselected.
+    void SelectWildCards();
+
     std::string Path;        // the folder shown; no trailing '/' except the root
     int ArchiveId = 0;       // 0 in folder mode, else the archiver id of the open archive
     std::string ArchivePath; // the open archive, empty in folder mode
@@ -69,6 +76,7 @@ private:
     void ReportUnreadableArchive();
     void ChangeDrive(int index);
     void ShowDriveOf(const std::string& path);
+    void SelectRows(const std::vector<int>& rows);
 
     TPaneHost& Host;
     char Number;
@@ -80,6 +88,7 @@ private:
     TDropIcon* CompIcon;
     TDropIcon* UncompIcon;
     std::vector<std::string> Places; // the drive list's entries, in its order
+    TWildCards WildCards;
 };
 
 } // namespace kestra

@@ -12,8 +12,6 @@ namespace {
 constexpr std::size_t DirectoryNameWidth = 13;
 constexpr std::size_t FileNameWidth = 12;
 
-constexpr const char* ParentName = "..";
-
 std::size_t CharacterCount(std::string_view text) {
     std::size_t count = 0;
     for (const char c : text) {

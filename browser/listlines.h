@@ -20,6 +20,10 @@ TListLine DirectoryLine(const TFileInfo& entry);
 // "name            size mm/dd/yy"
 TListLine FileLine(const TFileInfo& entry);
 
+// The name of the parent line and of an archive's close line: both leave
+// what the pane shows.
+inline constexpr const char* ParentName = "..";
+
 // The line that leaves the folder, dated with the parent's time when known.
 TListLine ParentLine(std::optional<std::time_t> modified);
 

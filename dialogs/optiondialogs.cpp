@@ -11,6 +11,7 @@
 #include "dialogs/uncomptypedialog.h"
 #include "dialogs/uueoptionsdialog.h"
 #include "dialogs/volumedialog.h"
+#include "dialogs/wildcarddialog.h"
 #include "dialogs/workdirdialog.h"
 #include "dialogs/zipcompressiondialog.h"
 #include "dialogs/zipdatedialog.h"
@@ -44,6 +45,7 @@ const std::map<TDialogId, TOptionDialogRunner>& OptionDialogs() {
         {TDialogId::UueOptions, Run<TUueOptionsDialog>},
         {TDialogId::NewArchive, Run<TNewArchiveDialog>},
         {TDialogId::Convert, Run<TConvertDialog>},
+        {TDialogId::WildCard, Run<TWildCardDialog>},
     };
     return dialogs;
 }

@@ -25,6 +25,7 @@ enum class TDialogId {
     ShellConfig,
     NewArchive,
     Convert,
+    WildCard,
 };
 
 constexpr std::string_view DialogName(TDialogId dialog) {
@@ -63,6 +64,8 @@ constexpr std::string_view DialogName(TDialogId dialog) {
         return "NEW_ARCHIVE_DLG";
     case TDialogId::Convert:
         return "CONVERT_DLG";
+    case TDialogId::WildCard:
+        return "WILD_CARD_DLG";
     }
     return {};
 }

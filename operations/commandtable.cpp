@@ -5,6 +5,7 @@
 #include "operations/compress.h"
 #include "operations/convert.h"
 #include "operations/copymove.h"
+#include "operations/createdirectory.h"
 #include "operations/delete.h"
 #include "operations/scan.h"
 
@@ -16,7 +17,8 @@ namespace {
 
 // An operation still to come is refused like one that runs a session; its
 // rules are kept here so that building it only drops NotBuilt.
-constexpr unsigned FileOperation = NotBuilt | NoSession | NeedsSelection;
+constexpr unsigned FileOperation =
+    NotBuilt | NoSession | NeedsSelection | FolderOnly | NeedsOneLine;
 constexpr unsigned SelectionOperation = NoSession | NeedsSelection;
 constexpr unsigned ArchiveOperation = NotBuilt | NoSession;
 
@@ -33,30 +35,30 @@ constexpr TCommandEntry Commands[] = {
     {CM_DROP_CONVERT, Convert, NoSession},
     {CM_DROP_COMPRESS, Compress, NoSession},
     {CM_DROP_UNCOMPRESS, Uncompress, NoSession},
-    {CM_CREATE_DIRECTORY, nullptr, NotBuilt},
+    {CM_CREATE_DIRECTORY, CreateDirectory, FolderOnly},
     {CM_SHELL_CONFIGURATION, nullptr, AlwaysEnabled},
     {CM_EXIT, nullptr, AlwaysEnabled},
     {CM_DELETE, Delete, SelectionOperation},
     {CM_COPY, CopySelection, SelectionOperation},
-    {CM_DELETE_DIRECTORY, Delete, SelectionOperation},
+    {CM_DELETE_DIRECTORY, Delete, SelectionOperation | FolderOnly},
     {CM_PATH_SETUP, nullptr, AlwaysEnabled},
     {CM_SAVE_OPTIONS, nullptr, AlwaysEnabled},
     {CM_COMPRESS, Compress, SelectionOperation},
     {CM_UNCOMPRESS, Uncompress, SelectionOperation},
-    {CM_SCAN, Scan, SelectionOperation},
+    {CM_SCAN, Scan, SelectionOperation | FolderOnly},
     {CM_CONVERT, Convert, NoSession},
     {CM_ARCHIVE_VIEW, ArchiveView, NoSession},
     {CM_REFRESH, nullptr, AlwaysEnabled},
-    {CM_SELECT_ALL, nullptr, NotBuilt},
-    {CM_SET_STARTUP_DIRECTORY, nullptr, NotBuilt},
-    {CM_SELECT_WILDCARDS, nullptr, NotBuilt},
+    {CM_SELECT_ALL, nullptr, AlwaysEnabled},
+    {CM_SET_STARTUP_DIRECTORY, nullptr, FolderOnly},
+    {CM_SELECT_WILDCARDS, nullptr, AlwaysEnabled},
     {CM_HELP_INDEX, nullptr, AlwaysEnabled},
     {CM_HELP_USING, nullptr, AlwaysEnabled},
     {CM_ABOUT, nullptr, AlwaysEnabled},
     {CM_RENAME, nullptr, FileOperation},
     {CM_UUENCODE, nullptr, FileOperation},
     {CM_UUDECODE, nullptr, FileOperation},
-    {CM_MOVE, MoveSelection, SelectionOperation},
+    {CM_MOVE, MoveSelection, SelectionOperation | FolderOnly},
     {CM_SELF_EXTRACTING, nullptr, FileOperation},
     {CM_TEST, nullptr, FileOperation},
     {CM_FIX, nullptr, FileOperation},
@@ -80,7 +82,8 @@ const TCommandEntry* FindCommand(int commandId) {
 bool IsEnabled(const TCommandEntry& entry, const TCommandState& state) {
     const auto has = [&entry](TEnableRule rule) { return (entry.Rules & rule) != 0; };
     return !has(NotBuilt) && !(has(NoSession) && state.SessionRunning) &&
-           !(has(NeedsSelection) && !state.HasSelection);
+           !(has(NeedsSelection) && !state.HasSelection) && !(has(FolderOnly) && state.InArchive) &&
+           !(has(NeedsOneLine) && !state.OneLine);
 }
 
 } // namespace kestra

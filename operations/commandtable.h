@@ -15,6 +15,8 @@ enum TEnableRule : unsigned {
     NotBuilt = 1u << 0,       // its operation is still to come
     NoSession = 1u << 1,      // it would write the command file: never while a session runs
     NeedsSelection = 1u << 2, // it works on the selected lines of the active pane
+    FolderOnly = 1u << 3,     // it works on a folder: never while the active pane shows an archive
+    NeedsOneLine = 1u << 4,   // it works on exactly one selected line
 };
 
 struct TCommandEntry {
@@ -27,6 +29,8 @@ struct TCommandEntry {
 struct TCommandState {
     bool SessionRunning = false;
     bool HasSelection = false;
+    bool InArchive = false; // the active pane shows an archive
+    bool OneLine = false;   // exactly one line is selected
 };
 
 std::span<const TCommandEntry> CommandTable();

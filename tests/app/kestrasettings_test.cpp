@@ -1,6 +1,7 @@
 #include "app/kestrasettings.h"
 #include "platform/profile.h"
 #include "support/environment.h"
+#include "support/files.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,21 @@ TEST(KestraSettings, StoredValuesWinWithoutRegardToCase) {
     EXPECT_FALSE(s.DeleteToTrash);
     EXPECT_TRUE(s.HideShell);
     EXPECT_FALSE(s.PauseBetweenCommands);
+}
+
+// Each pane starts where it was set to start; a file that cannot be
+// written says so.
+TEST(KestraSettings, StartupDirectoryIsThePanesOwnKey) {
+    TTempFolder folder;
+    const auto ini = folder.File("kestra.ini");
+    ASSERT_TRUE(WriteStartupDirectory(ini, '2', "/srv/right side"));
+    ASSERT_TRUE(WriteStartupDirectory(ini, '1', "/srv/left"));
+    EXPECT_EQ(GetPrivateProfileString("Kestra", "browser2Path", "", 100, ini), "/srv/right side");
+    const auto s = ReadKestraSettings(ini, "/opt/kestra", "/home/user");
+    EXPECT_EQ(s.Browser1Path, "/srv/left");
+    EXPECT_EQ(s.Browser2Path, "/srv/right side");
+    ASSERT_TRUE(test::WriteFile(folder.File("file"), ""));
+    EXPECT_FALSE(WriteStartupDirectory(folder.File("file/kestra.ini"), '1', "/srv"));
 }
 
 TEST(KestraSettings, VersionMarksTheFirstRunDone) {

@@ -115,9 +115,8 @@ TEST_F(MainWindowTest, MenuBarIsCompleteAtStart) {
                                                       "-",
                                                       "E&xit|108|"}));
     EXPECT_EQ(Dump(BarMenu(*window, 1)),
-              (QStringList{"&Create...|103|grayed", "&Delete|111|grayed",
-                           "Set S&tartup Directory|803|grayed", "&Refresh|801|",
-                           "Select &WIldcards...|805|grayed", "Select &All|802|grayed"}));
+              (QStringList{"&Create...|103|", "&Delete|111|grayed", "Set S&tartup Directory|803|",
+                           "&Refresh|801|", "Select &WIldcards...|805|", "Select &All|802|"}));
     EXPECT_EQ(Dump(BarMenu(*window, 2)),
               (QStringList{"&PKZip|1|checked", "&LHArc|2|unchecked", "&ZOO|3|unchecked",
                            "PA&K|4|unchecked", "&ARJ|5|unchecked", "&UUE|6|unchecked"}));

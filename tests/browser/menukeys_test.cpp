@@ -16,15 +16,7 @@ namespace {
 
 using namespace test;
 
-class MenuKeys : public TWindowTest {
-protected:
-    TMainWindow& OpenActiveWindow(const std::string& left, const std::string& right) {
-        TMainWindow& window = OpenWindow(left, right);
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        return window;
-    }
-};
+class MenuKeys : public TWindowTest {};
 
 QString OpenMenuTitle() {
     const auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());

@@ -35,6 +35,13 @@ TMainWindow& TWindowTest::OpenWindow(const std::string& left, const std::string&
     return *Window;
 }
 
+TMainWindow& TWindowTest::OpenActiveWindow(const std::string& left, const std::string& right) {
+    TMainWindow& window = OpenWindow(left, right);
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    return window;
+}
+
 std::string TWindowTest::MakeFolder(const std::string& name) const {
     const std::string path = Folder.File(name);
     EXPECT_EQ(::mkdir(path.c_str(), 0755), 0) << path;

@@ -35,6 +35,8 @@ protected:
     // [Kestra] keys to the settings file.
     TMainWindow& OpenWindow(const std::string& left, const std::string& right,
                             const TSettingsKeys& settings = {});
+    // The same, made the active window, so that keys reach its menu bar.
+    TMainWindow& OpenActiveWindow(const std::string& left, const std::string& right);
     std::string MakeFolder(const std::string& name) const; // under Folder
     void MakeFile(const std::string& path, std::string_view content) const;
 

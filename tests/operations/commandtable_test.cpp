@@ -41,7 +41,7 @@ TEST(CommandTable, RulesDecideWhatCanBeChosenNow) {
         {CM_DROP_DELETE, false, true, false}, {CM_SCAN, false, true, false},
         {CM_DROP_SCAN, false, true, false},   {CM_CONVERT, true, true, false},
         {CM_DROP_CONVERT, true, true, false}, {CM_UUENCODE, false, false, false},
-        {CM_SELECT_ALL, false, false, false},
+        {CM_SELECT_ALL, true, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Id);
@@ -70,6 +70,31 @@ TEST(CommandTable, CompressAndUncompressNeedASelectionOnlyFromTheMenu) {
     }
 }
 
+// What works on a folder is grayed while the active pane shows an archive;
+// what works on members too is not.
+TEST(CommandTable, FolderCommandsAreGrayedInAnArchive) {
+    const TCommandState inFolder{false, true, false};
+    const TCommandState inArchive{false, true, true};
+    for (const auto& [id, enabledInArchive] : {std::pair{CM_CREATE_DIRECTORY, false},
+                                               {CM_SET_STARTUP_DIRECTORY, false},
+                                               {CM_DELETE_DIRECTORY, false},
+                                               {CM_MOVE, false},
+                                               {CM_SCAN, false},
+                                               {CM_COPY, true},
+                                               {CM_DELETE, true},
+                                               {CM_COMPRESS, true},
+                                               {CM_UNCOMPRESS, true},
+                                               {CM_REFRESH, true},
+                                               {CM_SELECT_ALL, true},
+                                               {CM_SELECT_WILDCARDS, true}}) {
+        SCOPED_TRACE(id);
+        const TCommandEntry* entry = FindCommand(id);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(IsEnabled(*entry, inFolder));
+        EXPECT_EQ(IsEnabled(*entry, inArchive), enabledInArchive);
+    }
+}
+
 // The rules of the commands still to come already hold: only NotBuilt keeps
 // them grayed.
 TEST(CommandTable, RulesWithoutNotBuilt) {
@@ -83,6 +108,10 @@ TEST(CommandTable, RulesWithoutNotBuilt) {
         {NoSession | NeedsSelection, {true, true}, false},
         {NoSession, {true, false}, false},
         {AlwaysEnabled, {true, false}, true},
+        {FolderOnly, {false, false, false}, true},
+        {FolderOnly, {false, false, true}, false},
+        {NeedsOneLine, {false, true, false, true}, true},
+        {NeedsOneLine, {false, true, false, false}, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsEnabled({0, nullptr, c.Rules}, c.State), c.Enabled)
