@@ -6,7 +6,10 @@
 #include "operations/convert.h"
 #include "operations/copymove.h"
 #include "operations/delete.h"
+#include "operations/duplicate.h"
+#include "operations/rename.h"
 #include "operations/scan.h"
+#include "operations/special.h"
 
 #include <algorithm>
 
@@ -16,7 +19,6 @@ namespace {
 
 // An operation still to come is refused like one that runs a session; its
 // rules are kept here so that building it only drops NotBuilt.
-constexpr unsigned FileOperation = NotBuilt | NoSession | NeedsSelection;
 constexpr unsigned SelectionOperation = NoSession | NeedsSelection;
 constexpr unsigned ArchiveOperation = NotBuilt | NoSession;
 
@@ -53,15 +55,15 @@ constexpr TCommandEntry Commands[] = {
     {CM_HELP_INDEX, nullptr, AlwaysEnabled},
     {CM_HELP_USING, nullptr, AlwaysEnabled},
     {CM_ABOUT, nullptr, AlwaysEnabled},
-    {CM_RENAME, nullptr, FileOperation},
-    {CM_UUENCODE, nullptr, FileOperation},
-    {CM_UUDECODE, nullptr, FileOperation},
+    {CM_RENAME, Rename, SelectionOperation},
+    {CM_UUENCODE, UuEncode, SelectionOperation},
+    {CM_UUDECODE, UuDecode, SelectionOperation},
     {CM_MOVE, MoveSelection, SelectionOperation},
-    {CM_SELF_EXTRACTING, nullptr, FileOperation},
-    {CM_TEST, nullptr, FileOperation},
-    {CM_FIX, nullptr, FileOperation},
-    {CM_COMMENT, nullptr, FileOperation},
-    {CM_DUPLICATE, nullptr, FileOperation},
+    {CM_SELF_EXTRACTING, SelfExtract, SelectionOperation},
+    {CM_TEST, TestArchive, SelectionOperation},
+    {CM_FIX, FixArchive, SelectionOperation},
+    {CM_COMMENT, CommentArchive, SelectionOperation},
+    {CM_DUPLICATE, Duplicate, SelectionOperation},
 };
 
 } // namespace

@@ -40,8 +40,9 @@ TEST(CommandTable, RulesDecideWhatCanBeChosenNow) {
         {CM_DELETE, false, true, false},      {CM_DELETE_DIRECTORY, false, true, false},
         {CM_DROP_DELETE, false, true, false}, {CM_SCAN, false, true, false},
         {CM_DROP_SCAN, false, true, false},   {CM_CONVERT, true, true, false},
-        {CM_DROP_CONVERT, true, true, false}, {CM_UUENCODE, false, false, false},
-        {CM_SELECT_ALL, false, false, false},
+        {CM_DROP_CONVERT, true, true, false}, {CM_UUENCODE, false, true, false},
+        {CM_RENAME, false, true, false},      {CM_DUPLICATE, false, true, false},
+        {CM_TEST, false, true, false},        {CM_SELECT_ALL, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Id);
