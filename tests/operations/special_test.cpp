@@ -7,11 +7,14 @@
 #include "operations/special.h"
 #include "operationsession.h"
 #include "support/files.h"
+#include "support/process.h"
+#include "support/xdisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace kestra {
 namespace {
@@ -166,6 +169,40 @@ TEST_F(SpecialTest, NoArchiveOrAFolderBeeps) {
     ExpectStopped(TestArchive, CaretPane("notes.txt"), 1);
     ExpectStopped(FixArchive, {PaneFolder, 0, "", {folder}, folder}, 1);
     ExpectStopped(UuEncode, {PaneFolder, 0, "", {folder}, folder}, 1);
+}
+
+// A comment typed by the user in the real terminal window of the session
+// reaches the archive: the members' comments are kept with Enter, and the
+// archive's own comment ends with a line holding a dot.
+TEST_F(SpecialTest, ACommentTypedInTheTerminalReachesTheZip) {
+    using namespace std::chrono_literals;
+    test::TXDisplay display;
+    std::string error;
+    ASSERT_TRUE(display.Start(error)) << error;
+    CopyData("zip/three.zip", "three.zip");
+    bool typed = false;
+    std::thread user([&] {
+        std::vector<std::string> windows;
+        if (!test::WaitUntil(
+                [&] { return !(windows = display.WindowsNamed("^Kestra Shell$")).empty(); }, 20s)) {
+            return;
+        }
+        typed = true;
+        for (const char* key : {"Return", "Return", "Return", "k", "e", "s", "t", "r", "a",
+                                "Return", "period", "Return"}) {
+            typed = typed && display.PressKey(windows.front(), key);
+        }
+        if (!test::WaitUntil([&] { return display.WindowsNamed("^Kestra Shell$").empty(); }, 20s)) {
+            display.KillServer(); // the session then ends, and the test fails
+        }
+    });
+    const TOperationResult result = CommentArchive(Context(CaretPane("three.zip")));
+    user.join();
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(result.Code, TOutcome::Done) << result.Message;
+    EXPECT_EQ(result.Refresh, RefreshSource);
+    const test::TProgramRun comment = test::RunProgram({"unzip", "-z", Pane("three.zip")});
+    EXPECT_NE(comment.Output.find("kestra"), std::string::npos) << comment.Output;
 }
 
 } // namespace
