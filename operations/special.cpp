@@ -47,6 +47,19 @@ TOperationResult RunUue(const TOperationContext& context, std::string_view capti
     return RunOnItem(context, caption, uue, slot, RefreshSource);
 }
 
+// The slot of the caret file's own archive type.
+using TArchiveSlot = TSlotResult (TCompressionObject::*)(const std::string& archive);
+
+TOperationResult RunArchiveSlot(const TOperationContext& context, std::string_view caption,
+                                TArchiveSlot slot, unsigned refresh) {
+    return RunOnItem(
+        context, caption, nullptr,
+        [slot](TCompressionObject& object, const std::string& name) {
+            return (object.*slot)(name);
+        },
+        refresh);
+}
+
 } // namespace
 
 // The list file is passed on as it always was; the UUE driver writes none.
@@ -63,37 +76,20 @@ TOperationResult UuDecode(const TOperationContext& context) {
 }
 
 TOperationResult FixArchive(const TOperationContext& context) {
-    return RunOnItem(
-        context, "Fix", nullptr,
-        [](TCompressionObject& object, const std::string& name) { return object.FixCommand(name); },
-        RefreshSource);
+    return RunArchiveSlot(context, "Fix", &TCompressionObject::FixCommand, RefreshSource);
 }
 
 TOperationResult TestArchive(const TOperationContext& context) {
-    return RunOnItem(
-        context, "Test", nullptr,
-        [](TCompressionObject& object, const std::string& name) {
-            return object.TestCommand(name);
-        },
-        RefreshNone);
+    return RunArchiveSlot(context, "Test", &TCompressionObject::TestCommand, RefreshNone);
 }
 
 TOperationResult CommentArchive(const TOperationContext& context) {
-    return RunOnItem(
-        context, "Comment", nullptr,
-        [](TCompressionObject& object, const std::string& name) {
-            return object.CommentCommand(name);
-        },
-        RefreshSource);
+    return RunArchiveSlot(context, "Comment", &TCompressionObject::CommentCommand, RefreshSource);
 }
 
 TOperationResult SelfExtract(const TOperationContext& context) {
-    return RunOnItem(
-        context, "Self Extracting", nullptr,
-        [](TCompressionObject& object, const std::string& name) {
-            return object.SelfExtractCommand(name);
-        },
-        RefreshSource);
+    return RunArchiveSlot(context, "Self Extracting", &TCompressionObject::SelfExtractCommand,
+                          RefreshSource);
 }
 
 } // namespace kestra

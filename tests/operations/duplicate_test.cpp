@@ -73,8 +73,20 @@ protected:
 
     std::string Pane(const std::string& name) const { return PaneFolder + "/" + name; }
 
-    TPaneState CaretPane(const TListLine& caret) const {
-        return {PaneFolder, 0, "", {caret}, caret};
+    // Duplicates caret in a fresh pane folder with the user's answers,
+    // after the dialog title and prompt.
+    TOperationResult Run(const TListLine& caret, const std::optional<std::string>& typed,
+                         const std::vector<int>& answers, const char* title, const char* prompt) {
+        User.InputAnswers = {typed};
+        User.MessageAnswers.assign(answers.begin(), answers.end());
+        const TOperationResult result = Duplicate(Context({PaneFolder, 0, "", {caret}, caret}));
+        EXPECT_EQ(User.InputRequests.size(), 1u);
+        if (!User.InputRequests.empty()) {
+            EXPECT_EQ(User.InputRequests[0].Caption, title);
+            EXPECT_EQ(User.InputRequests[0].Prompt, prompt);
+            EXPECT_EQ(User.InputRequests[0].InitialText, caret.Name);
+        }
+        return result;
     }
 
     // The tree, hidden entries and its link included.
@@ -128,13 +140,8 @@ TEST_F(DuplicateTest, AFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
         Renew();
-        User.InputAnswers = {c.Typed};
-        User.MessageAnswers.assign(c.Answers.begin(), c.Answers.end());
-        const TOperationResult result = Duplicate(Context(CaretPane(Line("a.txt"))));
-        ASSERT_EQ(User.InputRequests.size(), 1u);
-        EXPECT_EQ(User.InputRequests[0].Caption, "Duplicate File");
-        EXPECT_EQ(User.InputRequests[0].Prompt, "Enter name of duplicate file:");
-        EXPECT_EQ(User.InputRequests[0].InitialText, "a.txt");
+        const TOperationResult result = Run(Line("a.txt"), c.Typed, c.Answers, "Duplicate File",
+                                            "Enter name of duplicate file:");
         EXPECT_EQ(User.Messages, c.Shown);
         EXPECT_EQ(result.Refresh, c.Refresh);
         EXPECT_EQ(ReadFile(Pane("a.txt")), "a");
@@ -153,8 +160,8 @@ TEST_F(DuplicateTest, AFileOntoAFullFileSystem) {
     test::TTmpfs small(64 << 10);
     ASSERT_TRUE(WriteFile(Pane("big"), std::string(256 << 10, 'x')));
     const std::string typed = small.File("big copy");
-    User.InputAnswers = {typed};
-    const TOperationResult result = Duplicate(Context(CaretPane(Line("big"))));
+    const TOperationResult result =
+        Run(Line("big"), typed, {}, "Duplicate File", "Enter name of duplicate file:");
     EXPECT_EQ(result.Code, TOutcome::Failed);
     EXPECT_EQ(result.Refresh, RefreshSource);
     EXPECT_EQ(User.Messages, std::vector{Message("Could not duplicate.  " + typed, TIcon::Stop)});
@@ -199,13 +206,9 @@ TEST_F(DuplicateTest, ADirectory) {
         SCOPED_TRACE(c.Case);
         Renew();
         const std::vector<std::string> before = Names(PaneFolder);
-        User.InputAnswers = {c.Typed};
-        User.MessageAnswers.assign(c.Answers.begin(), c.Answers.end());
-        const TOperationResult result = Duplicate(Context(CaretPane(FolderLine("tree"))));
-        ASSERT_EQ(User.InputRequests.size(), 1u);
-        EXPECT_EQ(User.InputRequests[0].Caption, "Duplicate Directory");
-        EXPECT_EQ(User.InputRequests[0].Prompt, "Enter name of duplicate directory:");
-        EXPECT_EQ(User.InputRequests[0].InitialText, "tree");
+        const TOperationResult result =
+            Run(FolderLine("tree"), c.Typed, c.Answers, "Duplicate Directory",
+                "Enter name of duplicate directory:");
         EXPECT_EQ(User.Messages, c.Shown);
         EXPECT_EQ(result.Refresh, c.Refresh);
         EXPECT_EQ(TreeOf(Pane("tree")), Tree);
