@@ -172,37 +172,59 @@ TEST_F(SpecialTest, NoArchiveOrAFolderBeeps) {
 }
 
 // A comment typed by the user in the real terminal window of the session
-// reaches the archive: the members' comments are kept with Enter, and the
-// archive's own comment ends with a line holding a dot.
-TEST_F(SpecialTest, ACommentTypedInTheTerminalReachesTheZip) {
+// reaches the archive. The keys: ZIP's members keep their comments (Enter)
+// and the archive's own comment ends with a line holding a dot; ZOO's first
+// member gets the comment and the four others that are not deleted keep
+// theirs.
+TEST_F(SpecialTest, ACommentTypedInTheTerminalReachesTheArchive) {
     using namespace std::chrono_literals;
     test::TXDisplay display;
     std::string error;
     ASSERT_TRUE(display.Start(error)) << error;
-    CopyData("zip/three.zip", "three.zip");
-    bool typed = false;
-    std::thread user([&] {
-        std::vector<std::string> windows;
-        if (!test::WaitUntil(
-                [&] { return !(windows = display.WindowsNamed("^Kestra Shell$")).empty(); }, 20s)) {
-            return;
-        }
-        typed = true;
-        for (const char* key : {"Return", "Return", "Return", "k", "e", "s", "t", "r", "a",
-                                "Return", "period", "Return"}) {
-            typed = typed && display.PressKey(windows.front(), key);
-        }
-        if (!test::WaitUntil([&] { return display.WindowsNamed("^Kestra Shell$").empty(); }, 20s)) {
-            display.KillServer(); // the session then ends, and the test fails
-        }
-    });
-    const TOperationResult result = CommentArchive(Context(CaretPane("three.zip")));
-    user.join();
-    EXPECT_TRUE(typed);
-    EXPECT_EQ(result.Code, TOutcome::Done) << result.Message;
-    EXPECT_EQ(result.Refresh, RefreshSource);
-    const test::TProgramRun comment = test::RunProgram({"unzip", "-z", Pane("three.zip")});
-    EXPECT_NE(comment.Output.find("kestra"), std::string::npos) << comment.Output;
+    const struct {
+        const char* Data;
+        const char* Name;
+        std::vector<const char*> Keys;
+    } cases[] = {
+        {"zip/three.zip",
+         "three.zip",
+         {"Return", "Return", "Return", "k", "e", "s", "t", "r", "a", "Return", "period",
+          "Return"}},
+        {"zoo/stored.zoo",
+         "stored.zoo",
+         {"k", "e", "s", "t", "r", "a", "Return", "Return", "Return", "Return", "Return"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CopyData(c.Data, c.Name);
+        bool typed = false;
+        std::thread user([&] {
+            std::vector<std::string> windows;
+            if (!test::WaitUntil(
+                    [&] { return !(windows = display.WindowsNamed("^Kestra Shell$")).empty(); },
+                    20s)) {
+                return;
+            }
+            typed = true;
+            for (const char* key : c.Keys) {
+                typed = typed && display.PressKey(windows.front(), key);
+            }
+            if (!test::WaitUntil([&] { return display.WindowsNamed("^Kestra Shell$").empty(); },
+                                 20s)) {
+                display.KillServer(); // the session then ends, and the test fails
+            }
+        });
+        const TOperationResult result = CommentArchive(Context(CaretPane(c.Name)));
+        user.join();
+        EXPECT_TRUE(typed);
+        EXPECT_EQ(result.Code, TOutcome::Done) << result.Message;
+        EXPECT_EQ(result.Refresh, RefreshSource);
+        EXPECT_NE(ReadFile(Pane(c.Name)).value_or("").find("kestra"), std::string::npos);
+    }
+    const test::TProgramRun zip = test::RunProgram({"unzip", "-z", Pane("three.zip")});
+    EXPECT_NE(zip.Output.find("kestra"), std::string::npos) << zip.Output;
+    const test::TProgramRun zoo = test::RunProgram({"lsar", "-L", Pane("stored.zoo")});
+    EXPECT_NE(zoo.Output.find("kestra"), std::string::npos) << zoo.Output;
 }
 
 } // namespace
