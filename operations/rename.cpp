@@ -15,23 +15,26 @@ namespace {
 
 // Where the file system cannot refuse a replacement itself: a file is
 // linked under the new name, which fails when the name is taken, and then
-// unlinked under the old one; a folder, which cannot be linked, is renamed
-// after a check, with the small window between the two left open.
+// unlinked under the old one. A folder, and a file where the file system
+// has no hard links, is renamed after a check, with the small window
+// between the two left open.
 int RenameByHand(const std::string& from, const std::string& to) {
     struct stat st {};
     if (::lstat(from.c_str(), &st) != 0) {
         return errno;
     }
-    if (S_ISDIR(st.st_mode)) {
-        if (::lstat(to.c_str(), &st) == 0) {
-            return EEXIST;
+    if (!S_ISDIR(st.st_mode)) {
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            return ::unlink(from.c_str()) == 0 ? 0 : errno;
         }
-        return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+        if (errno != EPERM && errno != EOPNOTSUPP) {
+            return errno;
+        }
     }
-    if (::link(from.c_str(), to.c_str()) != 0) {
-        return errno;
+    if (::lstat(to.c_str(), &st) == 0) {
+        return EEXIST;
     }
-    return ::unlink(from.c_str()) == 0 ? 0 : errno;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 // Renames from to to unless to exists; 0 or the system's error number
