@@ -46,6 +46,14 @@ std::vector<std::string> TreeOf(const std::string& folder) {
     return entries;
 }
 
+// What the user types and answers, what is shown, and the refresh asked for.
+struct TUserRun {
+    std::optional<std::string> Typed;
+    std::vector<int> Answers;
+    std::vector<TShownMessage> Shown;
+    unsigned Refresh;
+};
+
 class DuplicateTest : public test::OperationSession {
 protected:
     void SetUp() override {
@@ -73,12 +81,12 @@ protected:
 
     std::string Pane(const std::string& name) const { return PaneFolder + "/" + name; }
 
-    // Duplicates caret in a fresh pane folder with the user's answers,
-    // after the dialog title and prompt.
-    TOperationResult Run(const TListLine& caret, const std::optional<std::string>& typed,
-                         const std::vector<int>& answers, const char* title, const char* prompt) {
-        User.InputAnswers = {typed};
-        User.MessageAnswers.assign(answers.begin(), answers.end());
+    // Duplicates caret with the user's answers and checks the dialog and
+    // what the user was shown.
+    TOperationResult Run(const TListLine& caret, const TUserRun& run, const char* title,
+                         const char* prompt) {
+        User.InputAnswers = {run.Typed};
+        User.MessageAnswers.assign(run.Answers.begin(), run.Answers.end());
         const TOperationResult result = Duplicate(Context({PaneFolder, 0, "", {caret}, caret}));
         EXPECT_EQ(User.InputRequests.size(), 1u);
         if (!User.InputRequests.empty()) {
@@ -86,6 +94,8 @@ protected:
             EXPECT_EQ(User.InputRequests[0].Prompt, prompt);
             EXPECT_EQ(User.InputRequests[0].InitialText, caret.Name);
         }
+        EXPECT_EQ(User.Messages, run.Shown);
+        EXPECT_EQ(result.Refresh, run.Refresh);
         return result;
     }
 
@@ -105,45 +115,33 @@ TShownMessage Overwrite(const std::string& typed) {
 TEST_F(DuplicateTest, AFile) {
     const struct {
         const char* Case;
-        std::optional<std::string> Typed;
-        std::vector<int> Answers;
-        std::vector<TShownMessage> Shown;
-        unsigned Refresh;
+        TUserRun Asked;
         const char* Copy; // a file that must now hold a's content
         const char* Kept; // b.txt's content afterwards
     } cases[] = {
-        {"a new name", "copy of a.txt", {}, {}, RefreshSource, "copy of a.txt", "b"},
+        {"a new name", {"copy of a.txt", {}, {}, RefreshSource}, "copy of a.txt", "b"},
         {"the file itself",
-         "./a.txt",
-         {},
-         {Message("Can not duplicate ./a.txt onto itself")},
-         RefreshSource,
+         {"./a.txt", {}, {Message("Can not duplicate ./a.txt onto itself")}, RefreshSource},
          nullptr,
          "b"},
         {"its hard link",
-         "hard.txt",
-         {},
-         {Message("Can not duplicate hard.txt onto itself")},
-         RefreshSource,
+         {"hard.txt", {}, {Message("Can not duplicate hard.txt onto itself")}, RefreshSource},
          nullptr,
          "b"},
-        {"over a file, agreed", "b.txt", {IDOK}, {Overwrite("b.txt")}, RefreshSource, "b.txt", "a"},
-        {"over a file, declined",
+        {"over a file, agreed",
+         {"b.txt", {IDOK}, {Overwrite("b.txt")}, RefreshSource},
          "b.txt",
-         {IDCANCEL},
-         {Overwrite("b.txt")},
-         RefreshNone,
+         "a"},
+        {"over a file, declined",
+         {"b.txt", {IDCANCEL}, {Overwrite("b.txt")}, RefreshNone},
          nullptr,
          "b"},
-        {"cancelled", std::nullopt, {}, {}, RefreshSource, nullptr, "b"},
+        {"cancelled", {std::nullopt, {}, {}, RefreshSource}, nullptr, "b"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
         Renew();
-        const TOperationResult result = Run(Line("a.txt"), c.Typed, c.Answers, "Duplicate File",
-                                            "Enter name of duplicate file:");
-        EXPECT_EQ(User.Messages, c.Shown);
-        EXPECT_EQ(result.Refresh, c.Refresh);
+        Run(Line("a.txt"), c.Asked, "Duplicate File", "Enter name of duplicate file:");
         EXPECT_EQ(ReadFile(Pane("a.txt")), "a");
         EXPECT_EQ(ReadFile(Pane("b.txt")), c.Kept);
         if (c.Copy != nullptr) {
@@ -160,11 +158,11 @@ TEST_F(DuplicateTest, AFileOntoAFullFileSystem) {
     test::TTmpfs small(64 << 10);
     ASSERT_TRUE(WriteFile(Pane("big"), std::string(256 << 10, 'x')));
     const std::string typed = small.File("big copy");
+    const TUserRun run{
+        typed, {}, {Message("Could not duplicate.  " + typed, TIcon::Stop)}, RefreshSource};
     const TOperationResult result =
-        Run(Line("big"), typed, {}, "Duplicate File", "Enter name of duplicate file:");
+        Run(Line("big"), run, "Duplicate File", "Enter name of duplicate file:");
     EXPECT_EQ(result.Code, TOutcome::Failed);
-    EXPECT_EQ(result.Refresh, RefreshSource);
-    EXPECT_EQ(User.Messages, std::vector{Message("Could not duplicate.  " + typed, TIcon::Stop)});
     EXPECT_TRUE(Names(small.Path).empty());
 }
 
@@ -174,43 +172,34 @@ TEST_F(DuplicateTest, ADirectory) {
     const TShownMessage intoItself = Message("Can not duplicate a directory into itself");
     const struct {
         const char* Case;
-        std::optional<std::string> Typed;
-        std::vector<int> Answers;
-        std::vector<TShownMessage> Shown;
-        unsigned Refresh;
+        TUserRun Asked;
         const char* Copy;                  // the folder that must now hold the copy
         std::vector<std::string> CopyTree; // its tree, when not the source's
     } cases[] = {
-        {"a new name", "tree copy", {}, {}, RefreshSource, "tree copy", {}},
-        {"an existing folder", "existing", {}, {}, RefreshSource, "existing", filled},
-        {"itself", "tree", {}, {intoItself}, RefreshSource, nullptr, {}},
-        {"inside itself", "tree/inner", {}, {intoItself}, RefreshSource, nullptr, {}},
+        {"a new name", {"tree copy", {}, {}, RefreshSource}, "tree copy", {}},
+        {"an existing folder", {"existing", {}, {}, RefreshSource}, "existing", filled},
+        {"itself", {"tree", {}, {intoItself}, RefreshSource}, nullptr, {}},
+        {"inside itself", {"tree/inner", {}, {intoItself}, RefreshSource}, nullptr, {}},
         {"inside itself through a link",
-         "tree link/inner",
-         {},
-         {intoItself},
-         RefreshSource,
+         {"tree link/inner", {}, {intoItself}, RefreshSource},
          nullptr,
          {}},
-        {"over a file, agreed", "b.txt", {IDOK}, {Overwrite("b.txt")}, RefreshSource, "b.txt", {}},
-        {"over a file, declined",
+        {"over a file, agreed",
+         {"b.txt", {IDOK}, {Overwrite("b.txt")}, RefreshSource},
          "b.txt",
-         {IDCANCEL},
-         {Overwrite("b.txt")},
-         RefreshNone,
+         {}},
+        {"over a file, declined",
+         {"b.txt", {IDCANCEL}, {Overwrite("b.txt")}, RefreshNone},
          nullptr,
          {}},
-        {"cancelled", std::nullopt, {}, {}, RefreshSource, nullptr, {}},
+        {"cancelled", {std::nullopt, {}, {}, RefreshSource}, nullptr, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
         Renew();
         const std::vector<std::string> before = Names(PaneFolder);
-        const TOperationResult result =
-            Run(FolderLine("tree"), c.Typed, c.Answers, "Duplicate Directory",
-                "Enter name of duplicate directory:");
-        EXPECT_EQ(User.Messages, c.Shown);
-        EXPECT_EQ(result.Refresh, c.Refresh);
+        Run(FolderLine("tree"), c.Asked, "Duplicate Directory",
+            "Enter name of duplicate directory:");
         EXPECT_EQ(TreeOf(Pane("tree")), Tree);
         if (c.Copy != nullptr) {
             EXPECT_EQ(TreeOf(Pane(c.Copy)), c.CopyTree.empty() ? Tree : c.CopyTree);
