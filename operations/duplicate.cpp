@@ -24,10 +24,12 @@ TOperationResult Refreshed(TOperationResult result) {
     return result;
 }
 
-// The name typed for the duplicate; none when the dialog was cancelled.
+// The name typed for the duplicate; none when the dialog was cancelled or
+// left empty, which would name the pane's own folder.
 std::optional<std::string> AskName(const TOperationContext& context, std::string_view title,
                                    std::string_view prompt, const std::string& name) {
-    return context.Ui.InputDialog(title, prompt, name, TypedNameLength, false);
+    auto typed = context.Ui.InputDialog(title, prompt, name, TypedNameLength, false);
+    return typed && !typed->empty() ? typed : std::nullopt;
 }
 
 TOperationResult Refuse(const TOperationContext& context, const std::string& text) {
@@ -87,7 +89,7 @@ TOperationResult DuplicateFolder(const TOperationContext& context, const std::st
     }
     const std::string source = JoinPath(folder, name);
     const std::string target = JoinPath(folder, *typed);
-    if (typed->empty() || LiesWithin(target, source)) {
+    if (LiesWithin(target, source)) {
         return Refuse(context, "Can not duplicate a directory into itself");
     }
     const auto existing = GetFileInfo(target);

@@ -137,6 +137,7 @@ TEST_F(DuplicateTest, AFile) {
          nullptr,
          "b"},
         {"cancelled", {std::nullopt, {}, {}, RefreshSource}, nullptr, "b"},
+        {"no name", {"", {}, {}, RefreshSource}, nullptr, "b"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
@@ -193,6 +194,7 @@ TEST_F(DuplicateTest, ADirectory) {
          nullptr,
          {}},
         {"cancelled", {std::nullopt, {}, {}, RefreshSource}, nullptr, {}},
+        {"no name", {"", {}, {}, RefreshSource}, nullptr, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
