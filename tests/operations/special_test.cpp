@@ -201,10 +201,14 @@ TEST_F(SpecialTest, ACommentTypedInTheTerminalReachesTheArchive) {
         std::thread user([&] {
             std::vector<std::string> windows;
             if (!test::WaitUntil(
-                    [&] { return !(windows = display.WindowsNamed("^Kestra Shell$")).empty(); },
+                    [&] {
+                        return !(windows = display.WindowsNamed("^Kestra Shell$", true)).empty();
+                    },
                     20s)) {
                 return;
             }
+            // Keys typed before the terminal has taken the focus are lost.
+            std::this_thread::sleep_for(1s);
             typed = true;
             for (const char* key : c.Keys) {
                 typed = typed && display.PressKey(windows.front(), key);
