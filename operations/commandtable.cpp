@@ -7,7 +7,10 @@
 #include "operations/copymove.h"
 #include "operations/createdirectory.h"
 #include "operations/delete.h"
+#include "operations/duplicate.h"
+#include "operations/rename.h"
 #include "operations/scan.h"
+#include "operations/special.h"
 
 #include <algorithm>
 
@@ -15,12 +18,10 @@ namespace kestra {
 
 namespace {
 
-// An operation still to come is refused like one that runs a session; its
-// rules are kept here so that building it only drops NotBuilt.
-constexpr unsigned FileOperation =
-    NotBuilt | NoSession | NeedsSelection | FolderOnly | NeedsOneLine;
+// The single-item commands work on one line of a folder; the others on the
+// whole selection.
+constexpr unsigned FileOperation = NoSession | NeedsSelection | FolderOnly | NeedsOneLine;
 constexpr unsigned SelectionOperation = NoSession | NeedsSelection;
-constexpr unsigned ArchiveOperation = NotBuilt | NoSession;
 
 constexpr TCommandEntry Commands[] = {
     {1, nullptr, AlwaysEnabled}, // the archivers, in the Archiver menu
@@ -55,15 +56,15 @@ constexpr TCommandEntry Commands[] = {
     {CM_HELP_INDEX, nullptr, AlwaysEnabled},
     {CM_HELP_USING, nullptr, AlwaysEnabled},
     {CM_ABOUT, nullptr, AlwaysEnabled},
-    {CM_RENAME, nullptr, FileOperation},
-    {CM_UUENCODE, nullptr, FileOperation},
-    {CM_UUDECODE, nullptr, FileOperation},
+    {CM_RENAME, Rename, FileOperation},
+    {CM_UUENCODE, UuEncode, FileOperation},
+    {CM_UUDECODE, UuDecode, FileOperation},
     {CM_MOVE, MoveSelection, SelectionOperation | FolderOnly},
-    {CM_SELF_EXTRACTING, nullptr, FileOperation},
-    {CM_TEST, nullptr, FileOperation},
-    {CM_FIX, nullptr, FileOperation},
-    {CM_COMMENT, nullptr, FileOperation},
-    {CM_DUPLICATE, nullptr, FileOperation},
+    {CM_SELF_EXTRACTING, SelfExtract, FileOperation},
+    {CM_TEST, TestArchive, FileOperation},
+    {CM_FIX, FixArchive, FileOperation},
+    {CM_COMMENT, CommentArchive, FileOperation},
+    {CM_DUPLICATE, Duplicate, FileOperation},
 };
 
 } // namespace
@@ -81,7 +82,7 @@ const TCommandEntry* FindCommand(int commandId) {
 
 bool IsEnabled(const TCommandEntry& entry, const TCommandState& state) {
     const auto has = [&entry](TEnableRule rule) { return (entry.Rules & rule) != 0; };
-    return !has(NotBuilt) && !(has(NoSession) && state.SessionRunning) &&
+    return !(has(NoSession) && state.SessionRunning) &&
            !(has(NeedsSelection) && !state.HasSelection) && !(has(FolderOnly) && state.InArchive) &&
            !(has(NeedsOneLine) && !state.OneLine);
 }

@@ -12,7 +12,6 @@ namespace kestra {
 
 enum TEnableRule : unsigned {
     AlwaysEnabled = 0,
-    NotBuilt = 1u << 0,       // its operation is still to come
     NoSession = 1u << 1,      // it would write the command file: never while a session runs
     NeedsSelection = 1u << 2, // it works on the selected lines of the active pane
     FolderOnly = 1u << 3,     // it works on a folder: never while the active pane shows an archive

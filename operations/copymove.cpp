@@ -1,17 +1,14 @@
 #include "operations/copymove.h"
 
 #include "operations/filetree.h"
+#include "operations/pathidentity.h"
 #include "operations/progress.h"
 #include "operations/treereport.h"
 #include "operations/waitcursor.h"
 #include "platform/files.h"
 #include "shell/shellpaths.h"
 
-#include <climits>
-#include <cstdlib>
-#include <optional>
 #include <string>
-#include <sys/stat.h>
 
 namespace kestra {
 
@@ -43,46 +40,6 @@ struct TRun {
     }
     void Fail(const std::string& path, int error) { NoteFailure(Failures, path, error); }
 };
-
-std::optional<struct stat> StatusOf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        return std::nullopt;
-    }
-    return st;
-}
-
-// Two texts for one folder (a link, "..") are the same folder all the same.
-bool IsSameFolder(const std::string& a, const std::string& b) {
-    const auto first = StatusOf(a);
-    const auto second = StatusOf(b);
-    return first && second && first->st_dev == second->st_dev && first->st_ino == second->st_ino;
-}
-
-bool IsSameFileSystem(const std::string& a, const std::string& b) {
-    const auto first = StatusOf(a);
-    const auto second = StatusOf(b);
-    return first && second && first->st_dev == second->st_dev;
-}
-
-std::optional<std::string> RealPath(const std::string& path) {
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) == nullptr) {
-        return std::nullopt;
-    }
-    return std::string(resolved);
-}
-
-// Whether path is folder or lies inside it, compared by whole components of
-// the resolved paths: "/a/x" does not lie in "/a/xy".
-bool LiesWithin(const std::string& path, const std::string& folder) {
-    const auto inner = RealPath(path);
-    const auto outer = RealPath(folder);
-    if (!inner || !outer) {
-        return false;
-    }
-    return *inner == *outer || IsRoot(*outer) || inner->starts_with(*outer + "/");
-}
 
 bool Confirmed(TRun& run) {
     const TOperationContext& context = run.Context;
@@ -203,7 +160,7 @@ TOperationResult RunSelection(const TOperationContext& context, const TWords& wo
         return TOperationResult::Cancelled();
     }
     TRun run{context, words, {}};
-    if (IsSameFolder(context.Source.Path, context.Target.Path)) {
+    if (IsSameEntry(context.Source.Path, context.Target.Path)) {
         run.Show("Source and Destination directories are identical", words.ErrorCaption,
                  TIcon::Exclamation, TButtons::Ok);
         return TOperationResult::Cancelled();

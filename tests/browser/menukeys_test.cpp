@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>
@@ -139,6 +140,40 @@ TEST_F(MenuKeys, DeleteFromBothMenusMovesTheSelectionToTheTrash) {
         EXPECT_TRUE(Exists(dataHome + "/Trash/info/" + std::string(command.Name) + ".trashinfo"));
     }
     EXPECT_TRUE(Names(left).empty());
+}
+
+// Rename from the File menu offers the caret line's folder by its name, takes
+// the new one as typed, blanks and all, and shows it in the pane.
+TEST_F(MenuKeys, RenameFromTheFileMenuRenamesTheFolderAtTheCaret) {
+    const std::string left = MakeFolder("left");
+    MakeFolder("left/old docs");
+    MakeFile(left + "/old docs/a.txt", "a");
+    TMainWindow& window = OpenActiveWindow(left, Folder.Path);
+    Click(*window.LeftPane(), "old docs");
+    QString title;
+    QString offered;
+    const TScriptedRun run = WhileDialogRuns(
+        [&] {
+            QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier);
+            ASSERT_EQ(OpenMenuTitle(), "&File");
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_R);
+        },
+        [&](QDialog& dialog) {
+            title = dialog.windowTitle();
+            auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("InputText"));
+            ASSERT_NE(edit, nullptr);
+            offered = edit->text();
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(edit, QStringLiteral("new docs"));
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+    EXPECT_TRUE(run.Opened);
+    EXPECT_TRUE(run.OtherDialogs.empty());
+    EXPECT_EQ(title, "Rename File");
+    EXPECT_EQ(offered, "old docs");
+    EXPECT_EQ(ReadFile(left + "/new docs/a.txt"), "a");
+    EXPECT_GE(RowOf(*window.LeftPane(), "new docs"), 0);
+    EXPECT_LT(RowOf(*window.LeftPane(), "old docs"), 0);
 }
 
 } // namespace

@@ -185,13 +185,13 @@ INSTANTIATE_TEST_SUITE_P(AllDialogs, DialogLayout, testing::ValuesIn(DialogTable
                              return std::string(DialogName(info.param.Id));
                          });
 
-// The drivers' dialogs, and the two that Compress and Convert ask.
+// The drivers' dialogs, and those the operations and the panes ask.
 TEST(OptionDialogTable, HoldsEveryDialogAndNoOther) {
     std::vector<TDialogId> ids;
     for (const auto& [id, runner] : OptionDialogs()) {
         ids.push_back(id);
     }
-    std::vector<TDialogId> expected{TDialogId::NewArchive, TDialogId::Convert};
+    std::vector<TDialogId> expected{TDialogId::NewArchive, TDialogId::Convert, TDialogId::WildCard};
     for (const TDialogRow& row : DialogTable()) {
         expected.push_back(row.Id);
     }

@@ -25,8 +25,8 @@ TEST(CommandTable, EveryIdOnceAndEveryIconThere) {
 
 TEST(CommandTable, RulesDecideWhatCanBeChosenNow) {
     const TCommandState idle{false, false};
-    const TCommandState selected{false, true};
-    const TCommandState running{true, true};
+    const TCommandState selected{false, true, false, true}; // one line, in a folder
+    const TCommandState running{true, true, false, true};
     const struct {
         int Id;
         bool Idle;
@@ -40,8 +40,9 @@ TEST(CommandTable, RulesDecideWhatCanBeChosenNow) {
         {CM_DELETE, false, true, false},      {CM_DELETE_DIRECTORY, false, true, false},
         {CM_DROP_DELETE, false, true, false}, {CM_SCAN, false, true, false},
         {CM_DROP_SCAN, false, true, false},   {CM_CONVERT, true, true, false},
-        {CM_DROP_CONVERT, true, true, false}, {CM_UUENCODE, false, false, false},
-        {CM_SELECT_ALL, true, true, true},
+        {CM_DROP_CONVERT, true, true, false}, {CM_UUENCODE, false, true, false},
+        {CM_RENAME, false, true, false},      {CM_DUPLICATE, false, true, false},
+        {CM_TEST, false, true, false},        {CM_SELECT_ALL, true, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Id);
@@ -95,9 +96,8 @@ TEST(CommandTable, FolderCommandsAreGrayedInAnArchive) {
     }
 }
 
-// The rules of the commands still to come already hold: only NotBuilt keeps
-// them grayed.
-TEST(CommandTable, RulesWithoutNotBuilt) {
+// Each rule grays on its own, and together they gray when any one does.
+TEST(CommandTable, RulesCombine) {
     const struct {
         unsigned Rules;
         TCommandState State;

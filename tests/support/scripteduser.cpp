@@ -32,9 +32,11 @@ int TScriptedUser::MessageBox(std::string_view text, std::string_view caption, T
 }
 
 std::optional<std::string> TScriptedUser::InputDialog(std::string_view caption,
-                                                      std::string_view prompt, std::string_view,
+                                                      std::string_view prompt,
+                                                      std::string_view initialText,
                                                       std::size_t maxLength, bool isSecret) {
-    InputRequests.push_back({std::string(caption), std::string(prompt), maxLength, isSecret});
+    InputRequests.push_back(
+        {std::string(caption), std::string(prompt), maxLength, isSecret, std::string(initialText)});
     if (InputAnswers.empty()) {
         return std::nullopt;
     }

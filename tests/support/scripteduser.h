@@ -40,6 +40,7 @@ struct TInputRequest {
     std::string Prompt;
     std::size_t MaxLength;
     bool IsSecret;
+    std::string InitialText; // what the field held when the dialog opened
 };
 
 // What the user leaves in an option dialog's controls, item by item.

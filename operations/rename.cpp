@@ -1,0 +1,73 @@
+#include "operations/rename.h"
+
+#include "operations/caretitem.h"
+#include "shell/shellpaths.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kestra {
+
+namespace {
+
+// Where the file system cannot refuse a replacement itself: a file is
+// linked under the new name, which fails when the name is taken, and then
+// unlinked under the old one. A folder, and a file where the file system
+// has no hard links, is renamed after a check, with the small window
+// between the two left open.
+int RenameByHand(const std::string& from, const std::string& to) {
+    struct stat st {};
+    if (::lstat(from.c_str(), &st) != 0) {
+        return errno;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            return ::unlink(from.c_str()) == 0 ? 0 : errno;
+        }
+        if (errno != EPERM && errno != EOPNOTSUPP) {
+            return errno;
+        }
+    }
+    if (::lstat(to.c_str(), &st) == 0) {
+        return EEXIST;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// Renames from to to unless to exists; 0 or the system's error number
+// (EEXIST when to exists).
+int RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    // EINVAL: the file system does not offer the flag; ENOSYS: the kernel.
+    return errno == EINVAL || errno == ENOSYS ? RenameByHand(from, to) : errno;
+}
+
+} // namespace
+
+TOperationResult Rename(const TOperationContext& context) {
+    const TListLine* item = CaretItem(context);
+    if (item == nullptr) {
+        return TOperationResult::Cancelled();
+    }
+    const auto typed = context.Ui.InputDialog("Rename File", "Enter new name of file:", item->Name,
+                                              TypedNameLength, false);
+    if (!typed) {
+        return TOperationResult::Cancelled();
+    }
+    const std::string& folder = context.Source.Path;
+    TOperationResult result;
+    if (typed->empty() ||
+        RenameNoReplace(JoinPath(folder, item->Name), TypedPath(folder, *typed)) != 0) {
+        context.Ui.MessageBox("Rename Error", "Error", TIcon::None, TButtons::Ok);
+        result = TOperationResult::Failed("Rename Error");
+    }
+    result.Refresh = RefreshSource;
+    return result;
+}
+
+} // namespace kestra
