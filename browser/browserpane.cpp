@@ -264,7 +264,10 @@ void TBrowserPane::ShowTitle(const std::string& text) {
 void TBrowserPane::UpdateSummary() {
     const TSelectionTotals totals = List->SelectedTotals();
     StatusBox->setText(SummaryText(totals.Bytes, totals.Lines));
-    if (TBrowserPane* other = Host.OtherPane()) {
+    // The pane beside this one, whichever is active: code may change the
+    // selection of the inactive pane.
+    TBrowserPane* other = Host.ActivePane() == this ? Host.OtherPane() : Host.ActivePane();
+    if (other != nullptr) {
         other->StatusBox->setText(SummaryText(0, 0));
     }
 }
