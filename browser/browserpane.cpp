@@ -183,7 +183,8 @@ void TBrowserPane::OpenLineMenu(const QMouseEvent& event) {
 }
 
 // The menu's commands go to the main window, as those of its menu bar do,
-// and act on the active pane: this one.
+// and act on the active pane: this one. They are grayed as the menu bar's
+// are, for this pane's state.
 void TBrowserPane::ShowMenu(std::span<const TPaneMenuItem> items, const QPoint& at) {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -191,9 +192,10 @@ void TBrowserPane::ShowMenu(std::span<const TPaneMenuItem> items, const QPoint& 
         if (item.CommandId == 0) {
             menu->addSeparator();
         } else {
-            menu->addAction(
-                    QString::fromUtf8(item.Text.data(), static_cast<qsizetype>(item.Text.size())))
-                ->setData(item.CommandId);
+            QAction* action = menu->addAction(
+                QString::fromUtf8(item.Text.data(), static_cast<qsizetype>(item.Text.size())));
+            action->setData(item.CommandId);
+            action->setEnabled(Host.IsCommandEnabled(item.CommandId));
         }
     }
     connect(menu, &QMenu::triggered, this,

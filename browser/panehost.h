@@ -23,8 +23,10 @@ public:
     virtual TArchiverTable& Archivers() = 0;
     virtual TUserInterface& UserInterface() = 0;
 
-    // Runs a menu command by its id, as the menu bar does.
+    // Runs a menu command by its id, as the menu bar does; whether the menu
+    // bar would offer it now.
     virtual void Command(int commandId) = 0;
+    virtual bool IsCommandEnabled(int commandId) const = 0;
 
     // Runs operation with source as its source pane and the other pane as
     // its target.

@@ -18,19 +18,24 @@ using namespace test;
 
 using PaneMenus = TWindowTest;
 
-// The open popup's items as "id text", "-" for a separator; the popup is
-// closed. Empty when none is open.
-QStringList TakeOpenMenu() {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+// A menu's items as "id text", "-" for a separator.
+QStringList ItemsOf(const QMenu& menu) {
     QStringList items;
-    if (menu == nullptr) {
-        return items;
-    }
-    for (const QAction* action : menu->actions()) {
+    for (const QAction* action : menu.actions()) {
         items << (action->isSeparator()
                       ? QStringLiteral("-")
                       : QStringLiteral("%1 %2").arg(action->data().toInt()).arg(action->text()));
     }
+    return items;
+}
+
+// The open popup's items, the popup closed; empty when none is open.
+QStringList TakeOpenMenu() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) {
+        return {};
+    }
+    const QStringList items = ItemsOf(*menu);
     menu->close();
     return items;
 }
@@ -117,13 +122,9 @@ TEST_F(PaneMenus, TheBackgroundOpensThePaneMenuWhoseCommandsActOnThatPane) {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(window.ActivePane(), &pane);
-    QStringList items;
-    for (const QAction* action : menu->actions()) {
-        items << QStringLiteral("%1 %2").arg(action->data().toInt()).arg(action->text());
-    }
-    EXPECT_EQ(items, (QStringList{"103 &Create Directory", "803 Set Startup &Directory",
-                                  "1287 &Move Selected Files", "801 &Refresh",
-                                  "805 &Select Wildcards", "802 Select &All"}));
+    EXPECT_EQ(ItemsOf(*menu), (QStringList{"103 &Create Directory", "803 Set Startup &Directory",
+                                           "1287 &Move Selected Files", "801 &Refresh",
+                                           "805 &Select Wildcards", "802 Select &All"}));
     menu->actions().back()->trigger();
     ReleaseRight(pane);
     EXPECT_EQ(SelectedRows(pane), (std::vector<int>{RowOf(pane, "a.txt"), RowOf(pane, "b.txt")}));
@@ -156,6 +157,20 @@ TEST_F(PaneMenus, NoLineMenuOnAnArchivesMembersNorBelowTheLastLine) {
     ReleaseRight(pane);
     EXPECT_EQ(window.ActivePane(), window.RightPane());
     EXPECT_EQ(SelectedRows(pane), std::vector<int>{1});
+
+    // The pane menu still opens; what needs a folder is grayed.
+    RightPressBackground(pane);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QStringList offered;
+    for (const QAction* action : menu->actions()) {
+        if (action->isEnabled()) {
+            offered << action->text();
+        }
+    }
+    menu->close();
+    ReleaseRight(pane);
+    EXPECT_EQ(offered, (QStringList{"&Refresh", "&Select Wildcards", "Select &All"}));
 }
 
 using PaneActivation = TWindowTest;
