@@ -183,6 +183,12 @@ void TMainWindow::Command(int commandId) {
     }
 }
 
+// Commands outside the table (an archiver's options) are always offered.
+bool TMainWindow::IsCommandEnabled(int commandId) const {
+    const TCommandEntry* entry = FindCommand(commandId);
+    return entry == nullptr || IsEnabled(*entry, CommandState());
+}
+
 TOperationResult TMainWindow::RunPaneOperation(TOperation operation, const TBrowserPane& source) {
     return RunOperation(operation, source, OtherThan(source));
 }

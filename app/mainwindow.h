@@ -46,7 +46,8 @@ public:
     // Every command of the menus and the drop icons, by id: refused with a
     // beep when its rule does not allow it now, or while a long operation
     // shows its progress.
-    void Command(int commandId);
+    void Command(int commandId) override;
+    bool IsCommandEnabled(int commandId) const override;
     TOperationResult RunPaneOperation(TOperation operation, const TBrowserPane& source) override;
     // Runs operation from source into target, which may be source itself (a
     // drop on a pane's own icon); the panes it changed are read again.

@@ -4,6 +4,7 @@
 #include "browser/listlines.h"
 #include "browser/panehost.h"
 #include "browser/panelayout.h"
+#include "browser/panemenus.h"
 #include "browser/panetitle.h"
 #include "operations/archiveview.h"
 #include "operations/commandids.h"
@@ -15,10 +16,13 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QItemSelection>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -74,11 +78,10 @@ TBrowserPane::TBrowserPane(QWidget* parent, TPaneHost& host, char paneNumber, st
     DriveList->setMaxVisibleItems(5);
 
     List->installEventFilter(this);
+    List->viewport()->installEventFilter(this);
     connect(List, &QListView::doubleClicked, this, &TBrowserPane::OpenItem);
-    connect(List->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        Activate();
-        UpdateSummary();
-    });
+    connect(List->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TBrowserPane::UpdateSummary);
     connect(DriveList, &QComboBox::activated, this, &TBrowserPane::ChangeDrive);
 }
 
@@ -114,14 +117,90 @@ void TBrowserPane::LayOut() {
     StatusBox->setGeometry(layout.Status);
 }
 
-// Whatever the list reports (focus gained or lost, a selection changed)
-// makes this pane the active one and its folder the current directory.
+// Only the user's own doing makes this pane the active one: a press of a
+// mouse button or a key in its list, or the focus moved there by Tab. A
+// selection changed by code, such as the other pane clearing this one's
+// lines, or the focus given back when a menu closes, leaves it as it is. The
+// focus a press brings is not asked: the press decides, and a right press
+// on an archive's members makes nothing active.
 bool TBrowserPane::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == List &&
-        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    if (watched == List->viewport() && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        // The list does not select by itself here.
+        OpenLineMenu(*static_cast<QMouseEvent*>(event));
+        return true;
+    }
+    if (IsUserActivation(watched, *event)) {
         Activate();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool TBrowserPane::IsUserActivation(const QObject* watched, const QEvent& event) const {
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return watched == List->viewport();
+    case QEvent::KeyPress:
+        return watched == List;
+    case QEvent::FocusIn: {
+        const Qt::FocusReason reason = static_cast<const QFocusEvent&>(event).reason();
+        return watched == List &&
+               (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                reason == Qt::ShortcutFocusReason);
+    }
+    default:
+        return false;
+    }
+}
+
+void TBrowserPane::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    if (event->button() == Qt::RightButton) {
+        Activate();
+        List->setFocus(Qt::MouseFocusReason);
+        ShowMenu(PaneMenu(), event->globalPosition().toPoint());
+    }
+}
+
+// An archive's members have no commands of their own. Else the line clicked
+// becomes the only one selected, and its menu is that of its file type.
+void TBrowserPane::OpenLineMenu(const QMouseEvent& event) {
+    if (ArchiveId != 0) {
+        return;
+    }
+    Activate();
+    List->clearSelection();
+    const QModelIndex index = List->indexAt(event.position().toPoint());
+    if (!index.isValid()) {
+        return;
+    }
+    List->selectionModel()->setCurrentIndex(index, QItemSelectionModel::Select);
+    const TArchiverTable& archivers = Host.Archivers();
+    const int archiverId =
+        archivers.ArchiverIdOf(archivers.ArchiverByName(List->Line(index.row()).Name));
+    ShowMenu(FileTypeMenu(archiverId), event.globalPosition().toPoint());
+}
+
+// The menu's commands go to the main window, as those of its menu bar do,
+// and act on the active pane: this one. They are grayed as the menu bar's
+// are, for this pane's state.
+void TBrowserPane::ShowMenu(std::span<const TPaneMenuItem> items, const QPoint& at) {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const TPaneMenuItem& item : items) {
+        if (item.CommandId == 0) {
+            menu->addSeparator();
+        } else {
+            QAction* action = menu->addAction(
+                QString::fromUtf8(item.Text.data(), static_cast<qsizetype>(item.Text.size())));
+            action->setData(item.CommandId);
+            action->setEnabled(Host.IsCommandEnabled(item.CommandId));
+        }
+    }
+    connect(menu, &QMenu::triggered, this,
+            [this](const QAction* action) { Host.Command(action->data().toInt()); });
+    menu->popup(at);
 }
 
 void TBrowserPane::Activate() {
@@ -187,7 +266,10 @@ void TBrowserPane::ShowTitle(const std::string& text) {
 void TBrowserPane::UpdateSummary() {
     const TSelectionTotals totals = List->SelectedTotals();
     StatusBox->setText(SummaryText(totals.Bytes, totals.Lines));
-    if (TBrowserPane* other = Host.OtherPane()) {
+    // The pane beside this one, whichever is active: code may change the
+    // selection of the inactive pane.
+    TBrowserPane* other = Host.ActivePane() == this ? Host.OtherPane() : Host.ActivePane();
+    if (other != nullptr) {
         other->StatusBox->setText(SummaryText(0, 0));
     }
 }

@@ -5,6 +5,7 @@
 // selection; its drive list changes between the places that hold files.
 
 #include "browser/filelistbox.h"
+#include "browser/panemenus.h"
 #include "operations/operation.h"
 #include "operations/wildcard.h"
 #include "shell/selection.h"
@@ -12,12 +13,14 @@
 #include <QWidget>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 class QComboBox;
 class QFrame;
 class QLabel;
+class QMouseEvent;
 
 namespace kestra {
 
@@ -64,10 +67,15 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A right click on the pane's background opens the pane menu.
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void LayOut();
+    bool IsUserActivation(const QObject* watched, const QEvent& event) const;
     void Activate();
+    void OpenLineMenu(const QMouseEvent& event);
+    void ShowMenu(std::span<const TPaneMenuItem> items, const QPoint& at);
     void OpenItem(const QModelIndex& index);
     void EnterDirectory(const std::string& name);
     void OpenArchive(TCompressionObject& object, const std::string& archive);

@@ -2,7 +2,7 @@
 
 // What a pane needs of the main window that holds it: which pane is active,
 // the archiver table, the user interface, and the running of the operations
-// that its double-clicks start.
+// that its double-clicks start and the commands of its menus.
 
 #include "drivers/archivertable.h"
 #include "drivers/userinterface.h"
@@ -22,6 +22,11 @@ public:
 
     virtual TArchiverTable& Archivers() = 0;
     virtual TUserInterface& UserInterface() = 0;
+
+    // Runs a menu command by its id, as the menu bar does; whether the menu
+    // bar would offer it now.
+    virtual void Command(int commandId) = 0;
+    virtual bool IsCommandEnabled(int commandId) const = 0;
 
     // Runs operation with source as its source pane and the other pane as
     // its target.

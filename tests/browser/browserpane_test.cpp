@@ -289,8 +289,9 @@ TEST_F(PaneSummary, CountsEverySelectedLineAndSumsPast32Bits) {
     EXPECT_EQ(SummaryOf(right), "1 bytes in 1 selected files");
     EXPECT_EQ(SummaryOf(left), "0 bytes in 0 selected files");
 
+    // A selection made by code leaves the right pane active.
     left.FileList()->selectAll();
-    EXPECT_EQ(window.ActivePane(), &left);
+    EXPECT_EQ(window.ActivePane(), &right);
     EXPECT_EQ(SummaryOf(left), "6442451194 bytes in 253 selected files");
     EXPECT_EQ(SummaryOf(right), "0 bytes in 0 selected files");
 

@@ -123,6 +123,12 @@ void Click(TBrowserPane& pane, std::string_view name) {
     }
 }
 
+void RightPress(TBrowserPane& pane, std::string_view name) {
+    if (const auto at = LineCentre(pane, name)) {
+        QTest::mousePress(pane.window()->windowHandle(), Qt::RightButton, {}, *at);
+    }
+}
+
 void DoubleClick(TBrowserPane& pane, std::string_view name) {
     if (const auto at = LineCentre(pane, name)) {
         QTest::mouseDClick(pane.window()->windowHandle(), Qt::LeftButton, {}, *at);

@@ -58,6 +58,8 @@ QStringList LineTexts(const TBrowserPane& pane);
 int RowOf(const TBrowserPane& pane, std::string_view name); // -1 when not listed
 void Click(TBrowserPane& pane, std::string_view name);
 void DoubleClick(TBrowserPane& pane, std::string_view name);
+// Presses the right button on the line of name; a menu it opens stays open.
+void RightPress(TBrowserPane& pane, std::string_view name);
 QString TitleOf(const TBrowserPane& pane);
 QString SummaryOf(const TBrowserPane& pane);
 
