@@ -3,6 +3,7 @@
 #include "operations/archivechoices.h"
 #include "operations/commandsession.h"
 #include "operations/scratchfolder.h"
+#include "operations/selectedarchive.h"
 #include "operations/treereport.h"
 #include "platform/files.h"
 #include "shell/shellpaths.h"
@@ -142,22 +143,20 @@ TOperationResult CompressMembers(const TOperationContext& context, const std::st
 // Every selected file that names an archive, extracted whole; other files
 // and folders are passed over.
 TOperationResult ExtractArchives(const TOperationContext& context) {
-    const TPaneState& source = context.Source;
-    std::vector<TSlotCall> calls;
-    for (const TListLine& line : source.Selection) {
-        TCompressionObject* object =
-            line.IsDirectory ? nullptr : context.Archivers.ArchiverByName(line.Name);
-        if (object != nullptr) {
-            calls.push_back([object, archive = JoinPath(source.Path, line.Name)] {
-                return object->UncompressCommand(archive, "", false);
-            });
-        }
-    }
-    if (calls.empty()) {
+    const std::vector<TSelectedArchive> archives = SelectedArchives(context);
+    if (archives.empty()) {
         return TOperationResult::Cancelled();
     }
-    return RunCommandSession(context, UncompressCaption, context.Target.Path,
-                             [&] { return WriteInOrder(context, UncompressCaption, calls); });
+    return RunCommandSession(context, UncompressCaption, context.Target.Path, [&] {
+        for (const TSelectedArchive& archive : archives) {
+            const std::string path = JoinPath(context.Source.Path, archive.Name);
+            if (const TSlotResult line = archive.Object->UncompressCommand(path, "", false);
+                line.Failed()) {
+                return ReportFailure(context, UncompressCaption, line.Reason);
+            }
+        }
+        return TOperationResult::Done();
+    });
 }
 
 TOperationResult ExtractMembers(const TOperationContext& context) {
@@ -178,8 +177,7 @@ TOperationResult ExtractMembers(const TOperationContext& context) {
 } // namespace
 
 TOperationResult Compress(const TOperationContext& context) {
-    if (context.Source.Selection.empty()) {
-        context.Ui.Beep();
+    if (NothingSelected(context)) {
         return TOperationResult::Cancelled();
     }
     const std::optional<std::string> archive = TargetArchive(context);
@@ -201,8 +199,7 @@ TOperationResult Uncompress(const TOperationContext& context) {
     if (ShowsArchive(context.Target)) {
         return TOperationResult::Cancelled();
     }
-    if (source.Selection.empty()) {
-        context.Ui.Beep();
+    if (NothingSelected(context)) {
         return TOperationResult::Cancelled();
     }
     const std::string question = "OK to uncompress " + FileCount(source.Selection.size()) +
