@@ -4,6 +4,7 @@
 #include "app/menutables.h"
 #include "browser/browserpane.h"
 #include "browser/dropicon.h"
+#include "browser/panekeys.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/pathsetupdialog.h"
 #include "dialogs/shellconfigdialog.h"
@@ -141,6 +142,23 @@ void TMainWindow::BuildMenus() {
 
     connect(bar, &QMenuBar::triggered, this,
             [this](QAction* action) { Command(action->data().toInt()); });
+    ShowPaneKeys();
+}
+
+// The keys of the panes' lists beside the commands they choose. The lists
+// act on them; in the menus they only show, as a shortcut of the menu's own
+// that never fires from the window, so that a key neither chooses a command
+// twice nor reaches past an open dialog.
+void TMainWindow::ShowPaneKeys() {
+    for (const TPaneKey& key : PaneKeys()) {
+        if (key.Action != TKeyAction::Command) {
+            continue;
+        }
+        for (QAction* action : ActionsOf(key.CommandId)) {
+            action->setShortcuts(action->shortcuts() << QKeySequence(key.Key));
+            action->setShortcutContext(Qt::WidgetShortcut);
+        }
+    }
 }
 
 void TMainWindow::SetupWindow() {

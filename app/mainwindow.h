@@ -84,6 +84,7 @@ protected:
 
 private:
     void BuildMenus();
+    void ShowPaneKeys();
     void LayOut(int width, int height);
     TCommandState CommandState() const;
     void ReadLineType(TCommandState& state) const;
