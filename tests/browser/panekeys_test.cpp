@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include <filesystem>
@@ -32,17 +34,6 @@ protected:
     std::string Home;
     std::string Other;
 };
-
-QStringList SelectedNames(const TBrowserPane& pane) {
-    QStringList names;
-    const TFileListBox& list = *pane.FileList();
-    for (int row = 0; row < list.Count(); ++row) {
-        if (list.IsSelected(row)) {
-            names << QString::fromStdString(list.Line(row).Name);
-        }
-    }
-    return names;
-}
 
 QString CaretName(const TBrowserPane& pane) {
     const auto caret = pane.CaretItemName();
@@ -170,6 +161,8 @@ TEST_F(PaneKeys, KeysMoveMarkOpenSwitchAndChooseCommands) {
             },
             [&](QDialog& shown) {
                 dialog = shown.windowTitle();
+                // The keys of the lists choose nothing from a dialog.
+                QTest::keyClick(&shown, Qt::Key_F7);
                 shown.reject();
             });
         EXPECT_EQ(dialog, c.Dialog);
@@ -187,6 +180,22 @@ TEST_F(PaneKeys, KeysMoveMarkOpenSwitchAndChooseCommands) {
         EXPECT_EQ(RowOf(left, "new.txt") >= 0, c.Refreshed);
         std::filesystem::remove(Home + "/new.txt");
     }
+}
+
+// The menu bar shows each command's keys beside its unchanged text.
+TEST_F(PaneKeys, TheMenusShowTheKeys) {
+    TMainWindow& window = OpenWindow(Home, Other);
+    QStringList shown;
+    for (QAction* bar : window.menuBar()->actions()) {
+        for (const QAction* item : bar->menu()->actions()) {
+            if (!item->shortcut().isEmpty()) {
+                shown << item->text() + " " + QKeySequence::listToString(item->shortcuts());
+            }
+        }
+    }
+    EXPECT_EQ(shown, (QStringList{"Cop&y F5", "&Move F6", "&Delete F8; Del", "&Rename Shift+F6",
+                                  "Archive Vie&w F3", "&Create... F7", "&Refresh Ctrl+R",
+                                  "Select &WIldcards... +", "Select &All Ctrl+A"}));
 }
 
 } // namespace
