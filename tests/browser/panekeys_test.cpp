@@ -182,6 +182,32 @@ TEST_F(PaneKeys, KeysMoveMarkOpenSwitchAndChooseCommands) {
     }
 }
 
+// A page is what the list shows: Page Down brings a line that was out of
+// sight into view, Page Up goes back to the line it started from.
+TEST_F(PaneKeys, PageKeysMoveByWhatTheListShows) {
+    for (int i = 0; i < 200; ++i) {
+        MakeFile(Other + "/" + std::to_string(1000 + i), "");
+    }
+    TMainWindow& window = OpenActiveWindow(Other, Home);
+    TFileListBox& list = *window.LeftPane()->FileList();
+    list.setFocus();
+    const auto inSight = [&list](int row) {
+        return list.viewport()->rect().contains(list.visualRect(list.model()->index(row, 0)));
+    };
+    QTest::keyClick(&list, Qt::Key_Home);
+    ASSERT_EQ(list.CaretIndex(), 0);
+    QTest::keyClick(&list, Qt::Key_PageDown);
+    const int page = list.CaretIndex();
+    EXPECT_GT(page, 1);
+    EXPECT_LT(page, list.Count() - 1);
+    EXPECT_TRUE(inSight(page));
+    list.scrollToTop();
+    EXPECT_FALSE(inSight(page));
+    QTest::keyClick(&list, Qt::Key_PageUp);
+    EXPECT_EQ(list.CaretIndex(), 0);
+    EXPECT_EQ(list.SelectedTotals().Lines, 0);
+}
+
 // The menu bar shows each command's keys beside its unchanged text.
 TEST_F(PaneKeys, TheMenusShowTheKeys) {
     TMainWindow& window = OpenWindow(Home, Other);
