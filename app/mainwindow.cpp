@@ -146,9 +146,9 @@ void TMainWindow::BuildMenus() {
 }
 
 // The keys of the panes' lists beside the commands they choose. The lists
-// act on them; in the menus they only show, as a shortcut of the menu's own
-// that never fires from the window, so that a key neither chooses a command
-// twice nor reaches past an open dialog.
+// act on the keys; the menus' items take them only while the menu bar itself
+// has the focus (a widget shortcut), so that a key never chooses a command
+// twice and never reaches past an open dialog.
 void TMainWindow::ShowPaneKeys() {
     for (const TPaneKey& key : PaneKeys()) {
         if (key.Action != TKeyAction::Command) {
