@@ -4,6 +4,7 @@
 #include "app/menutables.h"
 #include "browser/browserpane.h"
 #include "browser/dropicon.h"
+#include "browser/panekeys.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/pathsetupdialog.h"
 #include "dialogs/shellconfigdialog.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QItemSelectionModel>
 #include <QMenuBar>
 #include <QResizeEvent>
 
@@ -97,13 +99,25 @@ TMainWindow::TMainWindow(const TStartup& startup, const QString& title)
         DropIcons[i] = new TDropIcon(client, CM_DROP_DELETE + static_cast<int>(i));
     }
     client->installEventFilter(this);
+    for (const TBrowserPane* pane : {Left, Right}) {
+        // Each move of a pane's selection or caret may change what the File
+        // menu offers: the menu follows at once, as a later state may keep
+        // what this one gave.
+        const QItemSelectionModel* lines = pane->FileList()->selectionModel();
+        connect(lines, &QItemSelectionModel::selectionChanged, this, &TMainWindow::UpdateMenus);
+        connect(lines, &QItemSelectionModel::currentChanged, this, &TMainWindow::UpdateMenus);
+    }
 
     BuildMenus();
 }
 
 // The panes ask the window for the active pane and the archivers until they
-// are gone, so they go while the window is still whole.
+// are gone, so they go while the window is still whole; the menus no longer
+// follow them then, as the active one may be gone first.
 TMainWindow::~TMainWindow() {
+    for (const TBrowserPane* pane : {Left, Right}) {
+        disconnect(pane->FileList()->selectionModel(), nullptr, this, nullptr);
+    }
     delete takeCentralWidget();
 }
 
@@ -128,6 +142,23 @@ void TMainWindow::BuildMenus() {
 
     connect(bar, &QMenuBar::triggered, this,
             [this](QAction* action) { Command(action->data().toInt()); });
+    ShowPaneKeys();
+}
+
+// The keys of the panes' lists beside the commands they choose. The lists
+// act on the keys; the menus' items take them only while the menu bar itself
+// has the focus (a widget shortcut), so that a key never chooses a command
+// twice and never reaches past an open dialog.
+void TMainWindow::ShowPaneKeys() {
+    for (const TPaneKey& key : PaneKeys()) {
+        if (key.Action != TKeyAction::Command) {
+            continue;
+        }
+        for (QAction* action : ActionsOf(key.CommandId)) {
+            action->setShortcuts(action->shortcuts() << QKeySequence(key.Key));
+            action->setShortcutContext(Qt::WidgetShortcut);
+        }
+    }
 }
 
 void TMainWindow::SetupWindow() {
@@ -150,6 +181,13 @@ void TMainWindow::SetupWindow() {
 // greeting.
 void TMainWindow::StartReadme() {
     StartDetached({Settings.EditorName, JoinPath(Settings.ProgramDirectory, "readme.qor")});
+}
+
+void TMainWindow::SetActivePane(TBrowserPane* pane) {
+    if (pane != Active) {
+        Active = pane;
+        UpdateMenus();
+    }
 }
 
 TBrowserPane* TMainWindow::OtherPane() const {
@@ -242,11 +280,28 @@ TBrowserPane& TMainWindow::OtherThan(const TBrowserPane& pane) const {
 
 TCommandState TMainWindow::CommandState() const {
     const int selected = Active->FileList()->SelectedTotals().Lines;
-    return {Runner.IsRunning(), selected > 0, Active->ArchiveId != 0, selected == 1};
+    TCommandState state{Runner.IsRunning(), selected > 0, Active->ArchiveId != 0, selected == 1,
+                        ArchiveLine};
+    if (!state.InArchive && state.OneLine) {
+        ReadLineType(state);
+    }
+    return state;
+}
+
+// The caret line's name decides, not the selected line's: the two differ
+// when the caret was moved away from the one selected line.
+void TMainWindow::ReadLineType(TCommandState& state) const {
+    const std::optional<TListLine> caret = Active->CaretItemName();
+    const TCompressionObject* object = caret ? ArchiverTable.ArchiverByName(caret->Name) : nullptr;
+    state.ArchiveLine = object != nullptr;
+    for (const TPaneMenuItem& item : FileTypeMenu(ArchiverTable.ArchiverIdOf(object))) {
+        state.TypeCommands.push_back(item.CommandId);
+    }
 }
 
 void TMainWindow::UpdateMenus() {
     const TCommandState state = CommandState();
+    ArchiveLine = state.ArchiveLine;
     for (const TCommandEntry& entry : CommandTable()) {
         EnableMenuItem(entry.Id, IsEnabled(entry, state));
     }

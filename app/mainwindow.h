@@ -62,7 +62,7 @@ public:
     TBrowserPane* OtherPane() const override;
     TBrowserPane* LeftPane() const { return Left; }
     TBrowserPane* RightPane() const { return Right; }
-    void SetActivePane(TBrowserPane* pane) override { Active = pane; }
+    void SetActivePane(TBrowserPane* pane) override;
     int CurrentArchiver() const { return Current; }
     TQtUserInterface& UserInterface() override { return Ui; }
     // The options every operation's context carries.
@@ -84,8 +84,10 @@ protected:
 
 private:
     void BuildMenus();
+    void ShowPaneKeys();
     void LayOut(int width, int height);
     TCommandState CommandState() const;
+    void ReadLineType(TCommandState& state) const;
     void UpdateMenus();
     void WindowCommand(int commandId);
     void RefreshActivePane();
@@ -113,6 +115,9 @@ private:
     QAction* HelpMenu = nullptr;    // the last menu of the bar
     std::array<QMenu*, 6> ArchiveMenu{};
     int Current = 0;
+    // What Convert and Archive View follow, as the last single line of a
+    // folder left it.
+    bool ArchiveLine = true;
 };
 
 } // namespace kestra

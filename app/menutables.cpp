@@ -27,7 +27,7 @@ constexpr TMenuItem FileItems[] = {
     {K::Command, CM_COMPRESS, "&Compress", Grayed},
     {K::Command, CM_UNCOMPRESS, "&Uncompress", Grayed},
     {K::Command, CM_SCAN, "Sc&an", Grayed},
-    {K::Command, CM_CONVERT, "Con&vert", Grayed},
+    {K::Command, CM_CONVERT, "Con&vert"},
     {K::Command, CM_ARCHIVE_VIEW, "Archive Vie&w"},
     {K::PopupStart, 0, "Sp&ecial"},
     {K::Command, CM_COMMENT, "&Comment", Grayed},

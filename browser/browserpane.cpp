@@ -3,6 +3,7 @@
 #include "browser/dropicon.h"
 #include "browser/listlines.h"
 #include "browser/panehost.h"
+#include "browser/panekeys.h"
 #include "browser/panelayout.h"
 #include "browser/panemenus.h"
 #include "browser/panetitle.h"
@@ -77,6 +78,9 @@ TBrowserPane::TBrowserPane(QWidget* parent, TPaneHost& host, char paneNumber, st
     // With its box, the opened list is six lines high.
     DriveList->setMaxVisibleItems(5);
 
+    // Filters installed later see an event first: the pane makes itself
+    // active before a key acts on it.
+    List->installEventFilter(new TPaneKeys(*this, Host));
     List->installEventFilter(this);
     List->viewport()->installEventFilter(this);
     connect(List, &QListView::doubleClicked, this, &TBrowserPane::OpenItem);

@@ -54,6 +54,10 @@ public:
     // The pane as an operation sees it, selection and caret taken now.
     TPaneState State() const;
 
+    // As a double-click on the line of index: enters a folder, leaves the
+    // folder or the archive, opens an archive or a file, views a member.
+    void OpenItem(const QModelIndex& index);
+
     // Selects every line but the parent line, or the close line of an archive.
     void SelectAll();
     // Asks for the wild cards and adds the files they take to the selection;
@@ -76,7 +80,6 @@ private:
     void Activate();
     void OpenLineMenu(const QMouseEvent& event);
     void ShowMenu(std::span<const TPaneMenuItem> items, const QPoint& at);
-    void OpenItem(const QModelIndex& index);
     void EnterDirectory(const std::string& name);
     void OpenArchive(TCompressionObject& object, const std::string& archive);
     bool ShowArchive(TCompressionObject& object, const std::string& archive);

@@ -18,10 +18,12 @@ namespace kestra {
 
 namespace {
 
-// The single-item commands work on one line of a folder; the others on the
-// whole selection.
+// The single-item commands work on one line of a folder, an archive's own
+// commands only on the archives that have them; the others on the whole
+// selection.
 constexpr unsigned FileOperation = NoSession | NeedsSelection | FolderOnly | NeedsOneLine;
 constexpr unsigned SelectionOperation = NoSession | NeedsSelection;
+constexpr unsigned SpecialOperation = FileOperation | OfferedByType;
 
 constexpr TCommandEntry Commands[] = {
     {1, nullptr, AlwaysEnabled}, // the archivers, in the Archiver menu
@@ -47,8 +49,8 @@ constexpr TCommandEntry Commands[] = {
     {CM_COMPRESS, Compress, SelectionOperation},
     {CM_UNCOMPRESS, Uncompress, SelectionOperation},
     {CM_SCAN, Scan, SelectionOperation | FolderOnly},
-    {CM_CONVERT, Convert, NoSession},
-    {CM_ARCHIVE_VIEW, ArchiveView, NoSession},
+    {CM_CONVERT, Convert, NoSession | FollowsArchiveLine},
+    {CM_ARCHIVE_VIEW, ArchiveView, NoSession | FollowsArchiveLine},
     {CM_REFRESH, nullptr, AlwaysEnabled},
     {CM_SELECT_ALL, nullptr, AlwaysEnabled},
     {CM_SET_STARTUP_DIRECTORY, nullptr, FolderOnly},
@@ -60,10 +62,10 @@ constexpr TCommandEntry Commands[] = {
     {CM_UUENCODE, UuEncode, FileOperation},
     {CM_UUDECODE, UuDecode, FileOperation},
     {CM_MOVE, MoveSelection, SelectionOperation | FolderOnly},
-    {CM_SELF_EXTRACTING, SelfExtract, FileOperation},
-    {CM_TEST, TestArchive, FileOperation},
-    {CM_FIX, FixArchive, FileOperation},
-    {CM_COMMENT, CommentArchive, FileOperation},
+    {CM_SELF_EXTRACTING, SelfExtract, SpecialOperation},
+    {CM_TEST, TestArchive, SpecialOperation},
+    {CM_FIX, FixArchive, SpecialOperation},
+    {CM_COMMENT, CommentArchive, SpecialOperation},
     {CM_DUPLICATE, Duplicate, FileOperation},
 };
 
@@ -82,9 +84,14 @@ const TCommandEntry* FindCommand(int commandId) {
 
 bool IsEnabled(const TCommandEntry& entry, const TCommandState& state) {
     const auto has = [&entry](TEnableRule rule) { return (entry.Rules & rule) != 0; };
+    const auto offeredByType = [&] {
+        return std::find(state.TypeCommands.begin(), state.TypeCommands.end(), entry.Id) !=
+               state.TypeCommands.end();
+    };
     return !(has(NoSession) && state.SessionRunning) &&
            !(has(NeedsSelection) && !state.HasSelection) && !(has(FolderOnly) && state.InArchive) &&
-           !(has(NeedsOneLine) && !state.OneLine);
+           !(has(NeedsOneLine) && !state.OneLine) && !(has(OfferedByType) && !offeredByType()) &&
+           !(has(FollowsArchiveLine) && !state.ArchiveLine);
 }
 
 } // namespace kestra

@@ -7,6 +7,7 @@
 #include "operations/operation.h"
 
 #include <span>
+#include <vector>
 
 namespace kestra {
 
@@ -16,6 +17,12 @@ enum TEnableRule : unsigned {
     NeedsSelection = 1u << 2, // it works on the selected lines of the active pane
     FolderOnly = 1u << 3,     // it works on a folder: never while the active pane shows an archive
     NeedsOneLine = 1u << 4,   // it works on exactly one selected line
+    // One archiver's own command: offered only when the selected line's file
+    // type has it in its menu.
+    OfferedByType = 1u << 5,
+    // It works on archives: offered while the last single line selected in a
+    // folder named one.
+    FollowsArchiveLine = 1u << 6,
 };
 
 struct TCommandEntry {
@@ -30,6 +37,13 @@ struct TCommandState {
     bool HasSelection = false;
     bool InArchive = false; // the active pane shows an archive
     bool OneLine = false;   // exactly one line is selected
+    // Whether the caret line named an archive the last time exactly one line
+    // of a folder was selected; true until then. The commands that follow it
+    // keep their state while any other selection stands.
+    bool ArchiveLine = true;
+    // The commands of the menu of the caret line's file type, while exactly
+    // one line of a folder is selected; else none.
+    std::vector<int> TypeCommands = {};
 };
 
 std::span<const TCommandEntry> CommandTable();

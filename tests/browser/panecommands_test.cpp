@@ -60,17 +60,6 @@ QStringList GrayedItems(TMainWindow& window, Qt::Key letter) {
     return grayed;
 }
 
-QStringList SelectedNames(const TBrowserPane& pane) {
-    QStringList names;
-    const TFileListBox& list = *pane.FileList();
-    for (int row = 0; row < list.Count(); ++row) {
-        if (list.IsSelected(row)) {
-            names << QString::fromStdString(list.Line(row).Name);
-        }
-    }
-    return names;
-}
-
 // In an archive every member but the close line; in a folder every line
 // but the parent line, directories too.
 TEST_F(PaneCommands, SelectAllLeavesOutTheLineThatLeaves) {

@@ -98,6 +98,17 @@ int RowOf(const TBrowserPane& pane, std::string_view name) {
     return -1;
 }
 
+QStringList SelectedNames(const TBrowserPane& pane) {
+    QStringList names;
+    const TFileListBox& list = *pane.FileList();
+    for (int row = 0; row < list.Count(); ++row) {
+        if (list.IsSelected(row)) {
+            names << QString::fromStdString(list.Line(row).Name);
+        }
+    }
+    return names;
+}
+
 namespace {
 
 // Where a click on the line of name lands in the window, scrolled into view.

@@ -25,8 +25,9 @@ TEST(CommandTable, EveryIdOnceAndEveryIconThere) {
 
 TEST(CommandTable, RulesDecideWhatCanBeChosenNow) {
     const TCommandState idle{false, false};
-    const TCommandState selected{false, true, false, true}; // one line, in a folder
-    const TCommandState running{true, true, false, true};
+    // One line of a folder, of a type whose menu holds Test.
+    const TCommandState selected{false, true, false, true, true, {CM_TEST}};
+    const TCommandState running{true, true, false, true, true, {CM_TEST}};
     const struct {
         int Id;
         bool Idle;
@@ -112,10 +113,45 @@ TEST(CommandTable, RulesCombine) {
         {FolderOnly, {false, false, true}, false},
         {NeedsOneLine, {false, true, false, true}, true},
         {NeedsOneLine, {false, true, false, false}, false},
+        {OfferedByType, {false, true, false, true, true, {CM_DUPLICATE, CM_TEST}}, false},
+        {OfferedByType, {false, true, false, true, true, {}}, false},
+        {FollowsArchiveLine, {false, true, false, true, true}, true},
+        {FollowsArchiveLine, {false, true, false, true, false}, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(IsEnabled({0, nullptr, c.Rules}, c.State), c.Enabled)
+        EXPECT_EQ(IsEnabled({CM_COMMENT, nullptr, c.Rules}, c.State), c.Enabled)
             << c.Rules << " " << c.State.SessionRunning << " " << c.State.HasSelection;
+    }
+}
+
+// An archive's own commands are offered where its file type's menu holds
+// them; Convert and Archive View follow whether the line named an archive;
+// the commands for any single file follow neither.
+TEST(CommandTable, TheLinesFileTypeDecidesWhatItsArchiveOffers) {
+    const TCommandState plainFile{false, true, false, true, false, {CM_DUPLICATE, CM_RENAME}};
+    const TCommandState zooArchive{false, true, false, true, true, {CM_COMMENT, CM_TEST}};
+    const struct {
+        int Id;
+        bool PlainFile;
+        bool ZooArchive;
+    } cases[] = {
+        {CM_COMMENT, false, true},
+        {CM_TEST, false, true},
+        {CM_FIX, false, false},
+        {CM_SELF_EXTRACTING, false, false},
+        {CM_CONVERT, false, true},
+        {CM_ARCHIVE_VIEW, false, true},
+        {CM_DROP_ARCHIVE_VIEW, true, true},
+        {CM_DROP_CONVERT, true, true},
+        {CM_RENAME, true, true},
+        {CM_UUENCODE, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Id);
+        const TCommandEntry* entry = FindCommand(c.Id);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(IsEnabled(*entry, plainFile), c.PlainFile);
+        EXPECT_EQ(IsEnabled(*entry, zooArchive), c.ZooArchive);
     }
 }
 
