@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <vector>
 
 namespace kestra {
@@ -59,6 +60,10 @@ void FillMenu(QMenu* menu, std::span<const TMenuItem> items) {
     }
 }
 
+std::string FolderOr(const TStartPath& start, const std::string& setting) {
+    return start.Folder.empty() ? setting : start.Folder;
+}
+
 QMenu* MakeMenu(const TMenuPopup& popup, QWidget* parent) {
     auto* menu = new QMenu(ToQString(popup.Text), parent);
     FillMenu(menu, popup.Items);
@@ -85,10 +90,13 @@ TMainWindow::TMainWindow(const TStartup& startup, const QString& title)
     resize(InitialWidth, InitialHeight);
     setMinimumSize(MinimumWindowWidth, MinimumWindowHeight);
 
+    for (std::size_t i = 0; i < std::min(startup.Paths.size(), StartPaths.size()); ++i) {
+        StartPaths[i] = ResolveStartPath(startup.Paths[i], startup.StartFolder, ArchiverTable);
+    }
     auto* client = new QWidget(this);
     setCentralWidget(client);
-    Left = new TBrowserPane(client, *this, '1', Settings.Browser1Path);
-    Right = new TBrowserPane(client, *this, '2', Settings.Browser2Path);
+    Left = new TBrowserPane(client, *this, '1', FolderOr(StartPaths[0], Settings.Browser1Path));
+    Right = new TBrowserPane(client, *this, '2', FolderOr(StartPaths[1], Settings.Browser2Path));
     Active = Left;
     CentreBox = new QFrame(client);
     CentreBox->setObjectName(QStringLiteral("CentreBox"));
@@ -133,6 +141,7 @@ void TMainWindow::BuildMenus() {
 void TMainWindow::SetupWindow() {
     Left->SetupWindow();
     Right->SetupWindow();
+    OpenStartPaths();
     if (IsFirstRun(IniFileName)) {
         QMetaObject::invokeMethod(
             this, [this] { Command(CM_PATH_SETUP); }, Qt::QueuedConnection);
@@ -143,6 +152,36 @@ void TMainWindow::SetupWindow() {
     Left->FileList()->setFocus();
     SwitchArchiver(CM_ARCHIVER_FIRST);
     UpdateMenus();
+}
+
+// The archives of the command line open once their folders are listed; the
+// paths that could not be opened are told once the window shows.
+void TMainWindow::OpenStartPaths() {
+    for (TBrowserPane* pane : {Left, Right}) {
+        const TStartPath& start = StartPaths[pane == Left ? 0 : 1];
+        if (!start.Archive.empty()) {
+            OpenStartArchive(*pane, start.Archive);
+        }
+        if (!start.Problem.empty()) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, problem = start.Problem] {
+                    Ui.MessageBox(problem, "Kestra", TIcon::Exclamation, TButtons::Ok);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+}
+
+// As a double click on the archive in its folder opens it: an archive that
+// cannot be read is reported and the pane stays on the folder.
+void TMainWindow::OpenStartArchive(TBrowserPane& pane, const std::string& archive) {
+    pane.ArchiveId = ArchiverTable.ArchiverIdOf(ArchiverTable.ArchiverByName(archive));
+    pane.ArchivePath = archive;
+    pane.Refresh();
+    if (!pane.ArchivePath.empty()) {
+        pane.ShowTitle(pane.ArchivePath);
+    }
 }
 
 // The first run shows the readme in the editor and does not wait for it; a
