@@ -8,21 +8,15 @@ set -euo pipefail
 kestra=$1
 session_tests=$2
 
-work=$(mktemp -d)
-cleanup() {
-    if [[ -n "${app_pid:-}" ]]; then kill "$app_pid" 2>/dev/null || true; fi
-    if [[ -n "${weston_pid:-}" ]]; then kill "$weston_pid" 2>/dev/null || true; fi
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=../support/xsession.sh
+source "$(dirname "$0")/../support/xsession.sh"
 
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 socket="kestra-test-$$"
 weston --backend=headless-backend.so --socket="$socket" --xwayland --idle-time=0 \
     --log="$work/weston.log" > /dev/null 2>&1 &
-weston_pid=$!
+x_pid=$! # the display server: the clean-up ends it
 display=""
 for _ in $(seq 100); do
     display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log" 2>/dev/null)
