@@ -19,7 +19,7 @@ weston --backend=headless-backend.so --socket="$socket" --xwayland --idle-time=0
 x_pid=$! # the display server: the clean-up ends it
 display=""
 for _ in $(seq 100); do
-    display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log" 2>/dev/null)
+    display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log" 2>/dev/null || true)
     [[ -S "$XDG_RUNTIME_DIR/$socket" && -n "$display" ]] && break
     sleep 0.1
 done
