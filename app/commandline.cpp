@@ -12,8 +12,8 @@ namespace {
 
 constexpr std::size_t PaneCount = 2;
 
-TCommandLine Failure(std::string error) {
-    return {TCommandAction::Error, {}, std::move(error)};
+TCommandLine Failure(std::string error, bool qtMayTake = false) {
+    return {TCommandAction::Error, {}, std::move(error), qtMayTake};
 }
 
 TCommandLine ParsePaths(const std::vector<std::string>& arguments) {
@@ -23,13 +23,13 @@ TCommandLine ParsePaths(const std::vector<std::string>& arguments) {
         if (options && argument == "--") {
             options = false;
         } else if (options && argument.size() > 1 && argument.front() == '-') {
-            return Failure("unknown option " + argument);
+            return Failure("unknown option " + argument, true);
         } else {
             line.Paths.push_back(argument);
         }
     }
     if (line.Paths.size() > PaneCount) {
-        return Failure("at most two paths, one per pane");
+        return Failure("at most two paths, one per pane", true);
     }
     return line;
 }
@@ -67,8 +67,9 @@ std::string UsageText() {
            "       kestra --list ARCHIVE\n"
            "\n"
            "A two-pane browser of folders and archives (ZIP, ARJ, LZH, ZOO, PAK).\n"
-           "The first PATH opens in the left pane, the second in the right one; an\n"
-           "archive opens in its folder, another file's folder opens.\n"
+           "The first PATH opens in the left pane, the second in the right one. An\n"
+           "archive opens in its folder as a double click on it opens it; any other\n"
+           "file opens its folder.\n"
            "\n"
            "  --list ARCHIVE  print the members of ARCHIVE, one per line: name, tab, size\n"
            "  --help          print this help\n"

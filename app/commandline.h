@@ -16,6 +16,9 @@ struct TCommandLine {
     TCommandAction Action = TCommandAction::Open;
     std::vector<std::string> Paths; // Open: the left pane's, then the right's; List: the archive
     std::string Error;              // Error: what is wrong, for the usage message
+    // Error among the paths: the words may be Qt's own options (-platform
+    // NAME, -style NAME), which only the application takes out of argv.
+    bool QtMayTake = false;
 };
 
 // arguments leaves out the program's own name. A "--" ends the options, so

@@ -41,12 +41,11 @@ std::optional<int> RunWithoutWindow(const TCommandLine& line) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Help, version and listing need no display, so they run before the
-    // application, which does not start without one. An unknown option may
-    // be one of Qt's own (-platform, -style), which only the application
-    // takes out of argv: the line is read again once it has.
+    // Help, version, listing and their misuse need no display, so they run
+    // before the application, which does not start without one. The line is
+    // read again once the application has taken its own options out.
     const TCommandLine early = Parse(argc, argv);
-    if (early.Action != TCommandAction::Open && early.Action != TCommandAction::Error) {
+    if (early.Action != TCommandAction::Open && !early.QtMayTake) {
         return *RunWithoutWindow(early);
     }
     kestra::TKestraApp app(argc, argv);
