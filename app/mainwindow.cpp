@@ -141,7 +141,7 @@ void TMainWindow::BuildMenus() {
 void TMainWindow::SetupWindow() {
     Left->SetupWindow();
     Right->SetupWindow();
-    OpenStartPaths();
+    QMetaObject::invokeMethod(this, &TMainWindow::OpenStartPaths, Qt::QueuedConnection);
     if (IsFirstRun(IniFileName)) {
         QMetaObject::invokeMethod(
             this, [this] { Command(CM_PATH_SETUP); }, Qt::QueuedConnection);
@@ -154,21 +154,17 @@ void TMainWindow::SetupWindow() {
     UpdateMenus();
 }
 
-// The archives of the command line open once their folders are listed; the
-// paths that could not be opened are told once the window shows.
+// Once the window shows, so that a message has it to stand on: the archives
+// of the command line open in their folders' panes, and the paths that could
+// not be opened are told.
 void TMainWindow::OpenStartPaths() {
-    for (TBrowserPane* pane : {Left, Right}) {
-        const TStartPath& start = StartPaths[pane == Left ? 0 : 1];
-        if (!start.Archive.empty()) {
-            OpenStartArchive(*pane, start.Archive);
+    const std::array<TBrowserPane*, 2> panes{Left, Right};
+    for (std::size_t i = 0; i < panes.size(); ++i) {
+        if (!StartPaths[i].Archive.empty()) {
+            OpenStartArchive(*panes[i], StartPaths[i].Archive);
         }
-        if (!start.Problem.empty()) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, problem = start.Problem] {
-                    Ui.MessageBox(problem, "Kestra", TIcon::Exclamation, TButtons::Ok);
-                },
-                Qt::QueuedConnection);
+        if (!StartPaths[i].Problem.empty()) {
+            Ui.MessageBox(StartPaths[i].Problem, "Kestra", TIcon::Exclamation, TButtons::Ok);
         }
     }
 }

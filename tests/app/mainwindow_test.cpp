@@ -303,22 +303,31 @@ TEST_F(MainWindowTest, TheCommandLinePathsOpenInTheirPanes) {
 }
 
 // A path that cannot be opened is told, and its pane opens where its setting
-// says; a file that is no archive opens its folder.
-TEST_F(MainWindowTest, AMissingCommandLinePathIsToldAndAFileOpensItsFolder) {
+// says; a file that is no archive opens its folder, and so does an archive
+// that cannot be read, after the message a double click on it gives.
+TEST_F(MainWindowTest, AnUnusableCommandLinePathIsToldAndAFileOpensItsFolder) {
     MarkFirstRunDone();
     const std::string setting = Folder.File("usual");
     ASSERT_TRUE(MakeFolders(setting));
     ASSERT_TRUE(WritePrivateProfileString("Kestra", "Browser1Path", setting, Ini()));
     ASSERT_TRUE(WritePrivateProfileString("Kestra", "Browser2Path", setting, Ini()));
     ASSERT_TRUE(WriteFileAtomically(Folder.File("notes.uue"), "text"));
+    std::filesystem::copy_file(KESTRA_TEST_DATA "/hostile/arj-not-an-archive.arj",
+                               Folder.File("broken.arj"));
+    const QString missing =
+        "Kestra: " + QString::fromStdString(Folder.File("missing")) + " does not exist.";
 
     auto window = MakeWindow({Folder.File("missing"), Folder.File("notes.uue")});
-    EXPECT_EQ(ShowWide(*window),
-              QStringList{"Kestra: " + QString::fromStdString(Folder.File("missing")) +
-                          " does not exist."});
+    EXPECT_EQ(ShowWide(*window), QStringList{missing});
     EXPECT_EQ(TitleOf(window->LeftPane()), QString::fromStdString(setting));
     EXPECT_EQ(TitleOf(window->RightPane()), QString::fromStdString(Folder.Path));
     EXPECT_EQ(window->RightPane()->ArchiveId, 0);
+
+    auto broken = MakeWindow({Folder.File("broken.arj"), Folder.File("missing")});
+    EXPECT_EQ(ShowWide(*broken), (QStringList{"Open error: Error in archive File", missing}));
+    EXPECT_EQ(TitleOf(broken->LeftPane()), QString::fromStdString(Folder.Path));
+    EXPECT_EQ(broken->LeftPane()->ArchiveId, 0);
+    EXPECT_EQ(TitleOf(broken->RightPane()), QString::fromStdString(setting));
 }
 
 Qt::CursorShape OverrideShape() {
