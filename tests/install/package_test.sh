@@ -55,6 +55,8 @@ printf '$NOPROMPT\npkunzip -d %s\n' "$source_dir/tests/data/zip/case.zip" > "$wo
 [[ "$(cat "$work/session/A.TXT" "$work/session/a.txt" | wc -c)" == 17 ]] ||
     { cat "$work/session.log"; fail "the session extracted: $(ls "$work/session")"; }
 
+command -v lintian > /dev/null || fail "lintian is missing: scripts/install-deps --test installs it"
+# lintian ends non-zero on errors, which the log is searched for below.
 lintian --no-tag-display-limit "$deb" > "$work/lintian.log" 2>&1 || true
 if grep -q '^E:' "$work/lintian.log"; then
     cat "$work/lintian.log"; fail "lintian reports errors"
