@@ -3,6 +3,8 @@
 #include <QApplication>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace kestra {
 
@@ -16,8 +18,9 @@ public:
     TKestraApp(int& argc, char** argv);
     ~TKestraApp() override;
 
-    // Creates, sets up and shows the main window.
-    void InitMainWindow();
+    // Creates, sets up and shows the main window; paths are the command
+    // line's, the left pane's and then the right's.
+    void InitMainWindow(const std::vector<std::string>& paths);
 
 private:
     std::unique_ptr<TMainWindow> MainWindow;

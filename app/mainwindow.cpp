@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <vector>
 
 namespace kestra {
@@ -61,6 +62,10 @@ void FillMenu(QMenu* menu, std::span<const TMenuItem> items) {
     }
 }
 
+std::string FolderOr(const TStartPath& start, const std::string& setting) {
+    return start.Folder.empty() ? setting : start.Folder;
+}
+
 QMenu* MakeMenu(const TMenuPopup& popup, QWidget* parent) {
     auto* menu = new QMenu(ToQString(popup.Text), parent);
     FillMenu(menu, popup.Items);
@@ -87,10 +92,13 @@ TMainWindow::TMainWindow(const TStartup& startup, const QString& title)
     resize(InitialWidth, InitialHeight);
     setMinimumSize(MinimumWindowWidth, MinimumWindowHeight);
 
+    for (std::size_t i = 0; i < std::min(startup.Paths.size(), StartPaths.size()); ++i) {
+        StartPaths[i] = ResolveStartPath(startup.Paths[i], startup.StartFolder, ArchiverTable);
+    }
     auto* client = new QWidget(this);
     setCentralWidget(client);
-    Left = new TBrowserPane(client, *this, '1', Settings.Browser1Path);
-    Right = new TBrowserPane(client, *this, '2', Settings.Browser2Path);
+    Left = new TBrowserPane(client, *this, '1', FolderOr(StartPaths[0], Settings.Browser1Path));
+    Right = new TBrowserPane(client, *this, '2', FolderOr(StartPaths[1], Settings.Browser2Path));
     Active = Left;
     CentreBox = new QFrame(client);
     CentreBox->setObjectName(QStringLiteral("CentreBox"));
@@ -164,6 +172,7 @@ void TMainWindow::ShowPaneKeys() {
 void TMainWindow::SetupWindow() {
     Left->SetupWindow();
     Right->SetupWindow();
+    QMetaObject::invokeMethod(this, &TMainWindow::OpenStartPaths, Qt::QueuedConnection);
     if (IsFirstRun(IniFileName)) {
         QMetaObject::invokeMethod(
             this, [this] { Command(CM_PATH_SETUP); }, Qt::QueuedConnection);
@@ -174,6 +183,32 @@ void TMainWindow::SetupWindow() {
     Left->FileList()->setFocus();
     SwitchArchiver(CM_ARCHIVER_FIRST);
     UpdateMenus();
+}
+
+// Once the window shows, so that a message has it to stand on: the archives
+// of the command line open in their folders' panes, and the paths that could
+// not be opened are told.
+void TMainWindow::OpenStartPaths() {
+    const std::array<TBrowserPane*, 2> panes{Left, Right};
+    for (std::size_t i = 0; i < panes.size(); ++i) {
+        if (!StartPaths[i].Archive.empty()) {
+            OpenStartArchive(*panes[i], StartPaths[i].Archive);
+        }
+        if (!StartPaths[i].Problem.empty()) {
+            Ui.MessageBox(StartPaths[i].Problem, "Kestra", TIcon::Exclamation, TButtons::Ok);
+        }
+    }
+}
+
+// As a double click on the archive in its folder opens it: an archive that
+// cannot be read is reported and the pane stays on the folder.
+void TMainWindow::OpenStartArchive(TBrowserPane& pane, const std::string& archive) {
+    pane.ArchiveId = ArchiverTable.ArchiverIdOf(ArchiverTable.ArchiverByName(archive));
+    pane.ArchivePath = archive;
+    pane.Refresh();
+    if (!pane.ArchivePath.empty()) {
+        pane.ShowTitle(pane.ArchivePath);
+    }
 }
 
 // The first run shows the readme in the editor and does not wait for it; a

@@ -3,6 +3,7 @@
 // The main window: two panes, the menu bar with the current archiver's
 // options popup, the option state of the program and the archiver table.
 
+#include "app/commandline.h"
 #include "app/kestrasettings.h"
 #include "app/qtuserinterface.h"
 #include "browser/panehost.h"
@@ -16,6 +17,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QFrame;
 class QMenu;
@@ -25,12 +27,13 @@ namespace kestra {
 class TBrowserPane;
 class TDropIcon;
 
-// What the window is started with: its settings file and the folders that
-// give the settings' defaults.
+// What the window is started with: its settings file, the folders that give
+// the settings' defaults and the command line's paths, one per pane.
 struct TStartup {
     std::string IniFileName;
     std::string ProgramFolder;
     std::string StartFolder;
+    std::vector<std::string> Paths = {};
 };
 
 class TMainWindow : public QMainWindow, public TMenuBar, public TPaneHost {
@@ -92,6 +95,8 @@ private:
     void WindowCommand(int commandId);
     void RefreshActivePane();
     void SetStartupDirectory();
+    void OpenStartPaths();
+    void OpenStartArchive(TBrowserPane& pane, const std::string& archive);
     TBrowserPane& PaneOf(const TBrowserPane& pane) const;
     TBrowserPane& OtherThan(const TBrowserPane& pane) const;
     void SwitchArchiver(int archiverId);
@@ -108,6 +113,7 @@ private:
     TBrowserPane* Left;
     TBrowserPane* Right;
     TBrowserPane* Active;
+    std::array<TStartPath, 2> StartPaths; // the command line's, left and right
     QFrame* CentreBox;
     std::array<TDropIcon*, 4> DropIcons{}; // 51 to 54, top to bottom
     QMenu* ArchiverPopup = nullptr;

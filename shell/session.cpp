@@ -39,15 +39,13 @@ struct TSessionFile {
     std::string Title;
 };
 
-TSessionFile ReadSessionFile(const std::string& programDirectory) {
-    TSessionFile session{JoinPath(programDirectory, std::string(RunnerName)),
-                         std::string(DefaultTitle)};
-    const std::optional<std::string> content =
-        ReadWholeFile(JoinPath(programDirectory, SessionFileName));
-    if (!content) {
-        return session;
-    }
-    const TKeyFile file(*content);
+std::string RunnerIn(const std::string& programDirectory) {
+    return JoinPath(programDirectory, std::string(RunnerName));
+}
+
+TSessionFile ParseSessionFile(const std::string& programDirectory, const std::string& content) {
+    TSessionFile session{RunnerIn(programDirectory), std::string(DefaultTitle)};
+    const TKeyFile file(content);
     const std::optional<std::string> program =
         ExecProgram(file.Value(EntryGroup, "Exec").value_or(""));
     if (program && !program->empty()) {
@@ -59,6 +57,12 @@ TSessionFile ReadSessionFile(const std::string& programDirectory) {
         session.Title = std::move(*name);
     }
     return session;
+}
+
+TSessionFile ReadSessionFile(const std::string& programDirectory) {
+    const std::optional<std::string> content =
+        ReadWholeFile(JoinPath(programDirectory, SessionFileName));
+    return ParseSessionFile(programDirectory, content.value_or(""));
 }
 
 // --- Starting and awaiting the session ----------------------------------
@@ -180,11 +184,15 @@ bool RunShell(const TSessionOptions& options) {
 void PatchSessionFile(const std::string& programDirectory) {
     const std::string fileName = JoinPath(programDirectory, SessionFileName);
     const std::optional<std::string> content = ReadWholeFile(fileName);
-    if (!content) {
+    // A file that already names the runner beside it, as the shipped
+    // "Exec=vantor" does, is left alone: an installed program folder is the
+    // package's, read-only to the user, and never written.
+    if (!content ||
+        ParseSessionFile(programDirectory, *content).Runner == RunnerIn(programDirectory)) {
         return;
     }
-    const std::optional<std::string> patched = TKeyFile(*content).WithValue(
-        EntryGroup, "Exec", QuoteExecWord(JoinPath(programDirectory, std::string(RunnerName))));
+    const std::optional<std::string> patched =
+        TKeyFile(*content).WithValue(EntryGroup, "Exec", QuoteExecWord(RunnerIn(programDirectory)));
     if (patched && patched != content) {
         WriteFileAtomically(fileName, *patched);
     }

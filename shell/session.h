@@ -28,7 +28,7 @@ bool IsShellRunning();
 
 // Rewrites the Exec= line of the session file in programDirectory so that it
 // names the runner there; every other line is kept byte for byte. A missing
-// or unwritable file is left as it is.
+// or unwritable file, or one that names that runner already, is left as it is.
 void PatchSessionFile(const std::string& programDirectory);
 
 } // namespace kestra

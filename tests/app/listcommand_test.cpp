@@ -43,7 +43,7 @@ std::vector<std::string> ListEnvironment(const std::string& configHome) {
     return variables;
 }
 
-TRun RunList(const std::string& archive, const test::TScratchFolder& folder) {
+TRun RunKestra(std::vector<std::string> options, const test::TScratchFolder& folder) {
     const std::string out = folder.File("out"), err = folder.File("err");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -52,8 +52,12 @@ TRun RunList(const std::string& archive, const test::TScratchFolder& folder) {
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::string program = KESTRA_PROGRAM, option = "--list", path = archive;
-    std::vector<char*> arguments{program.data(), option.data(), path.data(), nullptr};
+    std::string program = KESTRA_PROGRAM;
+    std::vector<char*> arguments{program.data()};
+    for (std::string& option : options) {
+        arguments.push_back(option.data());
+    }
+    arguments.push_back(nullptr);
     std::vector<std::string> environment = ListEnvironment(folder.File("config"));
     std::vector<char*> variables;
     for (std::string& variable : environment) {
@@ -77,6 +81,29 @@ TRun RunList(const std::string& archive, const test::TScratchFolder& folder) {
     run.Out = ReadText(out);
     run.Err = ReadText(err);
     return run;
+}
+
+TRun RunList(const std::string& archive, const test::TScratchFolder& folder) {
+    return RunKestra({"--list", archive}, folder);
+}
+
+// The options that need no window run without a display; a wrong use of
+// them shows the usage on standard error.
+TEST(KestraOptions, HelpVersionAndUsageRunWithoutAWindow) {
+    const test::TScratchFolder folder;
+    const TRun help = RunKestra({"--help"}, folder);
+    EXPECT_EQ(help.ExitCode, 0);
+    EXPECT_TRUE(help.Out.starts_with("Usage: kestra [PATH [PATH]]\n")) << help.Out;
+    EXPECT_EQ(help.Err, "");
+
+    const TRun version = RunKestra({"--version"}, folder);
+    EXPECT_EQ(version.ExitCode, 0);
+    EXPECT_EQ(version.Out, "kestra 2.0\n");
+
+    const TRun wrong = RunKestra({"--list"}, folder);
+    EXPECT_EQ(wrong.ExitCode, 2);
+    EXPECT_EQ(wrong.Out, "");
+    EXPECT_EQ(wrong.Err, "kestra: --list takes one archive\n" + help.Out);
 }
 
 struct TListCase {

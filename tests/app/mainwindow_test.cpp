@@ -13,11 +13,15 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 namespace kestra {
@@ -32,9 +36,10 @@ protected:
     void MarkFirstRunDone() {
         ASSERT_TRUE(WritePrivateProfileString("Kestra", "Version", "2.0", Ini()));
     }
-    std::unique_ptr<TMainWindow> MakeWindow() {
-        auto window = std::make_unique<TMainWindow>(TStartup{Ini(), Folder.Path, Folder.Path},
-                                                    QStringLiteral("Kestra 2.0"));
+    std::unique_ptr<TMainWindow> MakeWindow(std::vector<std::string> paths = {}) {
+        auto window = std::make_unique<TMainWindow>(
+            TStartup{Ini(), Folder.Path, Folder.Path, std::move(paths)},
+            QStringLiteral("Kestra 2.0"));
         window->SetupWindow();
         return window;
     }
@@ -250,6 +255,79 @@ TEST_F(MainWindowTest, TheHelpWindowClosesWithTheMainWindow) {
     EXPECT_TRUE(help->isVisible());
     EXPECT_TRUE(window->close());
     EXPECT_FALSE(help->isVisible());
+}
+
+QString TitleOf(const TBrowserPane* pane) {
+    return pane->findChild<QLabel*>(QStringLiteral("TitleBox"))->text();
+}
+
+// Shows the window wide enough for whole titles and runs the events for a
+// while, answering every message box with OK; the captions and texts of the
+// boxes, one "caption: text" each.
+QStringList ShowWide(TMainWindow& window) {
+    window.resize(1600, 600);
+    window.show();
+    QStringList shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown << box->windowTitle() + ": " + box->text();
+            box->accept();
+        }
+    });
+    answer.start(10);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 300) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return shown;
+}
+
+// kestra FOLDER ARCHIVE: the folder in the left pane, the archive open in
+// archive mode in the right one, its folder one step up; a relative path is
+// taken from the folder Kestra starts in.
+TEST_F(MainWindowTest, TheCommandLinePathsOpenInTheirPanes) {
+    MarkFirstRunDone();
+    const std::string folder = Folder.File("left");
+    ASSERT_TRUE(MakeFolders(folder));
+    std::filesystem::copy_file(KESTRA_TEST_DATA "/zip/case.zip", Folder.File("case.zip"));
+
+    auto window = MakeWindow({"left/", "./case.zip"});
+    EXPECT_TRUE(ShowWide(*window).isEmpty());
+    EXPECT_EQ(TitleOf(window->LeftPane()), QString::fromStdString(folder));
+    EXPECT_EQ(window->LeftPane()->ArchiveId, 0);
+    EXPECT_EQ(TitleOf(window->RightPane()), QString::fromStdString(Folder.File("case.zip")));
+    EXPECT_NE(window->RightPane()->ArchiveId, 0);
+    EXPECT_EQ(window->RightPane()->Path, Folder.Path);
+}
+
+// A path that cannot be opened is told, and its pane opens where its setting
+// says; a file that is no archive opens its folder, and so does an archive
+// that cannot be read, after the message a double click on it gives.
+TEST_F(MainWindowTest, AnUnusableCommandLinePathIsToldAndAFileOpensItsFolder) {
+    MarkFirstRunDone();
+    const std::string setting = Folder.File("usual");
+    ASSERT_TRUE(MakeFolders(setting));
+    ASSERT_TRUE(WritePrivateProfileString("Kestra", "Browser1Path", setting, Ini()));
+    ASSERT_TRUE(WritePrivateProfileString("Kestra", "Browser2Path", setting, Ini()));
+    ASSERT_TRUE(WriteFileAtomically(Folder.File("notes.uue"), "text"));
+    std::filesystem::copy_file(KESTRA_TEST_DATA "/hostile/arj-not-an-archive.arj",
+                               Folder.File("broken.arj"));
+    const QString missing =
+        "Kestra: " + QString::fromStdString(Folder.File("missing")) + " does not exist.";
+
+    auto window = MakeWindow({Folder.File("missing"), Folder.File("notes.uue")});
+    EXPECT_EQ(ShowWide(*window), QStringList{missing});
+    EXPECT_EQ(TitleOf(window->LeftPane()), QString::fromStdString(setting));
+    EXPECT_EQ(TitleOf(window->RightPane()), QString::fromStdString(Folder.Path));
+    EXPECT_EQ(window->RightPane()->ArchiveId, 0);
+
+    auto broken = MakeWindow({Folder.File("broken.arj"), Folder.File("missing")});
+    EXPECT_EQ(ShowWide(*broken), (QStringList{"Open error: Error in archive File", missing}));
+    EXPECT_EQ(TitleOf(broken->LeftPane()), QString::fromStdString(Folder.Path));
+    EXPECT_EQ(broken->LeftPane()->ArchiveId, 0);
+    EXPECT_EQ(TitleOf(broken->RightPane()), QString::fromStdString(setting));
 }
 
 Qt::CursorShape OverrideShape() {

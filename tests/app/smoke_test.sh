@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real kestra on a real X server with an empty home: the window
-# "Kestra 2.0" must appear and the first run must leave Version=2.0 in the
-# [Kestra] section of the new settings file.
+# "Kestra 2.0" must appear with Kestra's icon and the first run must leave
+# Version=2.0 in the [Kestra] section of the new settings file.
 set -euo pipefail
 kestra=$1
 
@@ -17,4 +17,8 @@ section=$(awk '/^\[/{s=tolower($0)} s=="[kestra]"' "$ini" 2>/dev/null || true)
 if ! grep -qx 'Version=2.0' <<<"$section"; then
     echo "no Version=2.0 in [Kestra] of $ini:"; cat "$ini" 2>/dev/null || true; exit 1
 fi
-echo "window $window titled 'Kestra 2.0'; first run recorded in $ini"
+# The window carries Kestra's icon for the window manager.
+if ! xprop -id "$window" _NET_WM_ICON | grep -q '^_NET_WM_ICON(CARDINAL) = '; then
+    echo "the window has no icon"; exit 1
+fi
+echo "window $window titled 'Kestra 2.0' with its icon; first run recorded in $ini"

@@ -31,17 +31,6 @@ start_kestra "$kestra" "$work/home"
 wait_for_window
 xdotool windowfocus --sync "$window"
 
-# wait_for_title PATTERN: the id of a window titled so, within 20 s.
-wait_for_title() {
-    local found=""
-    for _ in $(seq 200); do
-        found=$(xdotool search --name "$1" 2>/dev/null | head -n1 || true)
-        [[ -n "$found" ]] && { echo "$found"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-
 # The left list has the focus; the files come after the folders, last.
 sleep 0.5
 xdotool key End space Up space
@@ -58,15 +47,7 @@ xdotool key Return
 shell_window=$(wait_for_title '^Kestra Shell$') || {
     echo "no window titled Kestra Shell"; cat "$work/kestra.log"; exit 1
 }
-# A key typed before the runner reads it waits in the terminal.
-for _ in $(seq 60); do
-    xdotool search --name '^Kestra Shell$' > /dev/null 2>&1 || break
-    xdotool windowfocus "$shell_window" key space 2> /dev/null || true
-    sleep 0.5
-done
-if xdotool search --name '^Kestra Shell$' > /dev/null 2>&1; then
-    echo "the Kestra Shell window did not close"; exit 1
-fi
+wait_for_shell_to_close "$shell_window"
 
 archive="$target_folder/my data.zip"
 listing=$("$kestra" --list "$archive") || {

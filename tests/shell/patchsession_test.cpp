@@ -3,6 +3,7 @@
 #include "support/files.h"
 #include "support/tempfolder.h"
 
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -51,12 +52,23 @@ TEST_F(PatchSessionFileTest, AMissingFileStaysMissing) {
     EXPECT_FALSE(test::Exists(folder + "/vantor.desktop"));
 }
 
-TEST_F(PatchSessionFileTest, AFileWithoutExecStaysAsItIs) {
-    const std::string folder = Folder("noexec");
-    const std::string before = "[Desktop Entry]\nName=Kestra Shell\n[Other]\nExec=/x\n";
-    ASSERT_TRUE(WriteFile(folder + "/vantor.desktop", before));
-    PatchSessionFile(folder);
-    EXPECT_EQ(ReadFile(folder + "/vantor.desktop"), before);
+// Without an Exec, or with one that names the runner beside the file (the
+// shipped relative one, or the same path written out), the file is not
+// written: its modification time stays.
+TEST_F(PatchSessionFileTest, AFileThatNeedsNoChangeIsNotWritten) {
+    const std::string folder = Folder("kept");
+    for (const std::string& before :
+         {std::string("[Desktop Entry]\nName=Kestra Shell\n[Other]\nExec=/x\n"),
+          std::string("[Desktop Entry]\nExec=vantor\nTerminal=true\n"),
+          "[Desktop Entry]\nExec=" + folder + "/vantor\n"}) {
+        const std::string file = folder + "/vantor.desktop";
+        ASSERT_TRUE(WriteFile(file, before));
+        const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+        std::filesystem::last_write_time(file, old);
+        PatchSessionFile(folder);
+        EXPECT_EQ(ReadFile(file), before);
+        EXPECT_EQ(std::filesystem::last_write_time(file), old) << before;
+    }
 }
 
 // Folder names that the desktop entry's Exec quoting must protect; BASE
@@ -75,7 +87,7 @@ class ExecQuotingTest : public PatchSessionFileTest,
 
 TEST_P(ExecQuotingTest, QuotesThePathAsDesktopEntriesDo) {
     const std::string folder = Folder(GetParam().FolderName);
-    ASSERT_TRUE(WriteFile(folder + "/vantor.desktop", "[Desktop Entry]\nExec=vantor\n"));
+    ASSERT_TRUE(WriteFile(folder + "/vantor.desktop", "[Desktop Entry]\nExec=/old/vantor\n"));
 
     PatchSessionFile(folder);
 

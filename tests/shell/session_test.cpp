@@ -23,12 +23,12 @@ using test::Exists;
 using test::ReadFile;
 
 // A program folder as Kestra ships it: the built runner and the shipped
-// session file, patched for this folder, plus a tools folder.
+// session file, whose Exec=vantor names the runner beside it, plus a tools
+// folder.
 void MakeProgramFolder(const std::string& folder) {
     std::filesystem::create_directories(folder + "/tools");
     std::filesystem::create_symlink(KESTRA_TEST_VANTOR, folder + "/vantor");
     std::filesystem::copy_file(KESTRA_TEST_SESSION_FILE, folder + "/" + SessionFileName);
-    PatchSessionFile(folder);
 }
 
 // A temporary program folder (its name holds a blank, which the session
@@ -115,10 +115,11 @@ TEST_F(WindowlessSessionTest, APasswordReachesTheCommandButNotTheCommandFile) {
 }
 
 TEST_F(WindowlessSessionTest, TheSessionFileNamesTheRunner) {
-    // A program folder whose session file points at the runner of another.
+    // A program folder whose session file names the runner of another.
     const std::string other = Base + "/other";
     std::filesystem::create_directories(other);
-    std::filesystem::copy_file(Program + "/vantor.desktop", other + "/vantor.desktop");
+    ASSERT_TRUE(test::WriteFile(other + "/vantor.desktop",
+                                "[Desktop Entry]\nExec=\"" + Program + "/vantor\"\n"));
     ASSERT_TRUE(StartCommandFile({}));
     ASSERT_TRUE(AppendCommand("echo made > made\n"));
 

@@ -40,11 +40,36 @@ start_x_server() {
     echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1
 }
 
-# start_kestra KESTRA HOME: the program with nothing of this environment but
-# PATH, the display and the home.
+# start_kestra KESTRA HOME [PATH...]: the program with nothing of this
+# environment but PATH, the display and the home, given the paths.
 start_kestra() {
-    env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$2" "$1" > "$work/kestra.log" 2>&1 &
+    local kestra=$1 home=$2
+    shift 2
+    env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$home" "$kestra" "$@" > "$work/kestra.log" 2>&1 &
     app_pid=$!
+}
+
+# wait_for_title PATTERN: the id of a window titled so, within 20 s.
+wait_for_title() {
+    local found=""
+    for _ in $(seq 200); do
+        found=$(xdotool search --name "$1" 2>/dev/null | head -n1 || true)
+        [[ -n "$found" ]] && { echo "$found"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# wait_for_shell_to_close WINDOW: presses a key in the session's terminal
+# window until it closes, as a user reads each pause and answers; a key typed
+# before the runner reads it waits in the terminal.
+wait_for_shell_to_close() {
+    for _ in $(seq 60); do
+        xdotool search --name '^Kestra Shell$' > /dev/null 2>&1 || return 0
+        xdotool windowfocus "$1" key space 2> /dev/null || true
+        sleep 0.5
+    done
+    echo "the Kestra Shell window did not close"; exit 1
 }
 
 # wait_for_window: sets window to the id of the main window, "Kestra 2.0".

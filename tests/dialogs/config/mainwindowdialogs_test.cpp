@@ -66,10 +66,18 @@ void Enter(QDialog& dialog, int id, const std::string& text) {
     }
 }
 
+std::string WithExec(const std::string& runner) {
+    std::string file = SessionFile;
+    file.replace(file.find("Exec=vantor"), 11, "Exec=" + runner);
+    return file;
+}
+
+// A folder copied from one whose session file names its runner in full
+// still names the old runner: Path Setup points it at its own.
 TEST_F(MainWindowDialogs, PathSetupPointsTheSessionFileOfTheNewFolderAtItsRunner) {
     const std::string moved = Folder.File("moved");
     MakeProgramFolder(moved);
-    Write(moved + "/vantor.desktop", SessionFile);
+    Write(moved + "/vantor.desktop", WithExec(Kestra + "/vantor"));
     auto window = MakeWindow();
 
     const TScriptedRun run = WhileDialogRuns([&] { window->Command(CM_PATH_SETUP); },
@@ -80,9 +88,7 @@ TEST_F(MainWindowDialogs, PathSetupPointsTheSessionFileOfTheNewFolderAtItsRunner
     EXPECT_FALSE(run.StayedOpen);
     EXPECT_TRUE(run.OtherDialogs.empty());
     EXPECT_EQ(window->Settings.ProgramDirectory, moved);
-    std::string patched = SessionFile;
-    patched.replace(patched.find("Exec=vantor"), 11, "Exec=" + moved + "/vantor");
-    EXPECT_EQ(ReadWholeFile(moved + "/vantor.desktop"), patched);
+    EXPECT_EQ(ReadWholeFile(moved + "/vantor.desktop"), WithExec(moved + "/vantor"));
     EXPECT_EQ(ReadWholeFile(Kestra + "/vantor.desktop"), SessionFile);
 }
 
