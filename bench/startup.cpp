@@ -34,7 +34,7 @@ constexpr int Rounds = 15;
 
 int ShowKestra(int argc, char** argv) {
     kestra::TKestraApp app(argc, argv);
-    app.InitMainWindow();
+    app.InitMainWindow({});
     QTimer::singleShot(0, &app, &QApplication::quit);
     return kestra::TKestraApp::exec();
 }
