@@ -178,9 +178,12 @@ TEST_F(PaneArchive, DoubleClickingAMemberViewsTheSelectedMembersInTheSession) {
     DoubleClick(pane, "three.zip");
     ASSERT_EQ(pane.ArchiveId, 1);
 
+    // A click on a line of the selection keeps the whole selection.
     TFileListBox& list = *pane.FileList();
-    list.selectionModel()->select(list.model()->index(RowOf(pane, "b c.txt"), 0),
-                                  QItemSelectionModel::Select);
+    for (const char* name : {"b c.txt", "README.TXT"}) {
+        list.selectionModel()->select(list.model()->index(RowOf(pane, name), 0),
+                                      QItemSelectionModel::Select);
+    }
     DoubleClick(pane, "README.TXT");
     const std::string listFile = IncludeListName(1);
     EXPECT_EQ(WaitForRecord(), (std::vector<std::string>{Home, "-cm", Archive, "@" + listFile,
