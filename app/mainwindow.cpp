@@ -3,7 +3,9 @@
 #include "app/mainlayout.h"
 #include "app/menutables.h"
 #include "browser/browserpane.h"
+#include "browser/dragdata.h"
 #include "browser/dropicon.h"
+#include "browser/pictures.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/pathsetupdialog.h"
 #include "dialogs/shellconfigdialog.h"
@@ -15,8 +17,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFrame>
 #include <QMenuBar>
+#include <QPointer>
 #include <QResizeEvent>
 
 #include <vector>
@@ -97,6 +102,7 @@ TMainWindow::TMainWindow(const TStartup& startup, const QString& title)
         DropIcons[i] = new TDropIcon(client, CM_DROP_DELETE + static_cast<int>(i));
     }
     client->installEventFilter(this);
+    WatchDrops();
 
     BuildMenus();
 }
@@ -175,6 +181,9 @@ void TMainWindow::Command(int commandId) {
         }
     } else if (!IsEnabled(*entry, CommandState())) {
         Ui.Beep();
+    } else if (commandId == CM_COPY && Active->ArchiveId != 0) {
+        // Members are copied out of an archive by extracting them.
+        DropOnPane(*Active, *OtherPane());
     } else if (entry->Operation != nullptr) {
         RunPaneOperation(entry->Operation, *Active);
     } else {
@@ -241,8 +250,12 @@ TBrowserPane& TMainWindow::OtherThan(const TBrowserPane& pane) const {
 }
 
 TCommandState TMainWindow::CommandState() const {
-    const int selected = Active->FileList()->SelectedTotals().Lines;
-    return {Runner.IsRunning(), selected > 0, Active->ArchiveId != 0, selected == 1};
+    return CommandState(*Active);
+}
+
+TCommandState TMainWindow::CommandState(const TBrowserPane& pane) const {
+    const int selected = pane.FileList()->SelectedTotals().Lines;
+    return {Runner.IsRunning(), selected > 0, pane.ArchiveId != 0, selected == 1};
 }
 
 void TMainWindow::UpdateMenus() {
@@ -386,7 +399,132 @@ void TMainWindow::EnableMenuItem(int commandId, bool enabled) {
     }
 }
 
+// The drops are taken by the two lists and the drop icons; anywhere else a
+// drag shows that nothing would happen there.
+void TMainWindow::WatchDrops() {
+    for (TBrowserPane* pane : {Left, Right}) {
+        TFileListBox* list = pane->FileList();
+        list->viewport()->setAcceptDrops(true);
+        list->viewport()->installEventFilter(this);
+        connect(list, &TFileListBox::DragStarted, this, [this, pane] { StartDrag(*pane); });
+    }
+    for (TDropIcon* icon : centralWidget()->findChildren<TDropIcon*>()) {
+        icon->setAcceptDrops(true);
+        icon->installEventFilter(this);
+    }
+}
+
+// The drag cursor shows wherever the files are over the window, a place
+// that takes them or not; Qt puts the arrow back when the drag ends.
+void TMainWindow::StartDrag(TBrowserPane& pane) {
+    auto* drag = new QDrag(pane.FileList());
+    drag->setMimeData(MakeDragData(pane.PaneNumber(), pane.State()).release());
+    const QPixmap cursor = DragCursor().pixmap();
+    drag->setDragCursor(cursor, Qt::CopyAction);
+    drag->setDragCursor(cursor, Qt::IgnoreAction);
+    drag->exec(Qt::CopyAction);
+}
+
+// A drop is acted on once the drag has ended: the operation's dialogs and
+// its session must not run while the drag still holds the pointer. What is
+// dropped is only ever copied, so that no other application deletes its
+// files after a drop here.
+bool TMainWindow::TakeDragEvent(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (!AcceptsDrop(watched, *drag->mimeData()) ||
+            !(drag->possibleActions() & Qt::CopyAction)) {
+            drag->ignore();
+            return true;
+        }
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
+        if (event->type() == QEvent::Drop) {
+            const char source = *DraggedPane(*drag->mimeData());
+            QMetaObject::invokeMethod(
+                this,
+                [this, source, target = QPointer<QObject>(watched)] {
+                    TBrowserPane* pane = PaneByNumber(source);
+                    if (pane != nullptr && target != nullptr) {
+                        Drop(*pane, target);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// Kestra's own lines are taken anywhere but on the list they come from.
+bool TMainWindow::AcceptsDrop(const QObject* target, const QMimeData& data) const {
+    const std::optional<char> source = DraggedPane(data);
+    return source && PaneOfList(target) != PaneByNumber(*source);
+}
+
+TBrowserPane* TMainWindow::PaneOfList(const QObject* viewport) const {
+    for (TBrowserPane* pane : {Left, Right}) {
+        if (viewport == pane->FileList()->viewport()) {
+            return pane;
+        }
+    }
+    return nullptr;
+}
+
+TBrowserPane* TMainWindow::PaneByNumber(char paneNumber) const {
+    for (TBrowserPane* pane : {Left, Right}) {
+        if (pane->PaneNumber() == paneNumber) {
+            return pane;
+        }
+    }
+    return nullptr;
+}
+
+// A pane's own Comp and Uncomp icons work into that pane, which may be the
+// source itself; the centre icons into the pane beside the source.
+void TMainWindow::Drop(TBrowserPane& source, const QObject* target) {
+    if (TBrowserPane* pane = PaneOfList(target)) {
+        if (pane != &source) {
+            DropOnPane(source, *pane);
+        }
+        return;
+    }
+    const auto* icon = qobject_cast<const TDropIcon*>(target);
+    if (icon == nullptr) {
+        return;
+    }
+    auto* owner = qobject_cast<TBrowserPane*>(icon->parentWidget());
+    RunDropCommand(icon->IconId(), source, owner != nullptr ? *owner : OtherThan(source));
+}
+
+void TMainWindow::DropOnPane(TBrowserPane& source, TBrowserPane& target) {
+    const int commandId = target.ArchiveId != 0   ? CM_DROP_COMPRESS
+                          : source.ArchiveId != 0 ? CM_DROP_UNCOMPRESS
+                                                  : CM_COPY;
+    RunDropCommand(commandId, source, target);
+}
+
+// A drop keeps the rules of the command it stands for: nothing that writes
+// the command file while a session runs, nothing on an empty selection.
+void TMainWindow::RunDropCommand(int commandId, TBrowserPane& source, TBrowserPane& target) {
+    const TCommandEntry* entry = FindCommand(commandId);
+    if (Ui.InProgress() || entry == nullptr || entry->Operation == nullptr ||
+        !IsEnabled(*entry, CommandState(source))) {
+        Ui.Beep();
+        return;
+    }
+    RunOperation(entry->Operation, source, target);
+}
+
 bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != centralWidget() && TakeDragEvent(watched, event)) {
+        return true;
+    }
     if (watched == centralWidget() && event->type() == QEvent::Resize) {
         const QSize size = static_cast<QResizeEvent*>(event)->size();
         LayOut(size.width(), size.height());

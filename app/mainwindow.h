@@ -19,6 +19,7 @@
 
 class QFrame;
 class QMenu;
+class QMimeData;
 
 namespace kestra {
 
@@ -54,6 +55,14 @@ public:
     TOperationResult RunOperation(TOperation operation, const TBrowserPane& source,
                                   const TBrowserPane& target);
 
+    // Drags the selected lines of pane's list until the button is released.
+    void StartDrag(TBrowserPane& pane);
+    // The lines of source dropped on target: the other pane's list, a drop
+    // icon, or anything else, which does nothing.
+    void Drop(TBrowserPane& source, const QObject* target);
+    // Into target's archive, out of source's archive, or else a copy.
+    void DropOnPane(TBrowserPane& source, TBrowserPane& target);
+
     void CheckMenuItem(int commandId, bool checked) override;
     void EnableMenuItem(int commandId, bool enabled) override;
 
@@ -86,6 +95,13 @@ private:
     void BuildMenus();
     void LayOut(int width, int height);
     TCommandState CommandState() const;
+    TCommandState CommandState(const TBrowserPane& pane) const;
+    void WatchDrops();
+    bool TakeDragEvent(QObject* watched, QEvent* event);
+    bool AcceptsDrop(const QObject* target, const QMimeData& data) const;
+    TBrowserPane* PaneOfList(const QObject* viewport) const;
+    TBrowserPane* PaneByNumber(char paneNumber) const;
+    void RunDropCommand(int commandId, TBrowserPane& source, TBrowserPane& target);
     void UpdateMenus();
     void WindowCommand(int commandId);
     void RefreshActivePane();

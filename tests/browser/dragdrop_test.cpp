@@ -1,0 +1,224 @@
+// What a drop of a pane's lines does, wherever it lands: real drag events,
+// carrying what a drag of the lines carries, sent to the window's widgets.
+// The operation a drop starts is known by its first dialog, which is
+// cancelled; a copy is answered and looked for on disk.
+
+#include "browser/dragdata.h"
+#include "browser/dropicon.h"
+#include "operations/commandids.h"
+#include "panetest.h"
+#include "platform/files.h"
+#include "platform/profile.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDropEvent>
+#include <QMessageBox>
+
+#include <algorithm>
+#include <filesystem>
+#include <unistd.h>
+
+namespace kestra {
+namespace {
+
+using namespace test;
+
+// Notes the caption of every modal dialog that shows while it lives and
+// answers it: OK to a copy's question, Cancel to anything else.
+class TDialogWatch {
+public:
+    TDialogWatch() {
+        QObject::connect(&Watch, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible()) {
+                return;
+            }
+            Seen.push_back(dialog->windowTitle().toStdString());
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            if (box != nullptr && box->windowTitle() == "Copy" && box->button(QMessageBox::Ok)) {
+                box->button(QMessageBox::Ok)->click();
+            } else {
+                dialog->reject();
+            }
+        });
+        Watch.start(10);
+    }
+    std::vector<std::string> Seen;
+
+private:
+    QTimer Watch;
+};
+
+// Enters target with the lines of source and drops them there; whether the
+// target took them.
+bool DropLines(const TBrowserPane& source, QWidget& target) {
+    const std::unique_ptr<QMimeData> data = MakeDragData(source.PaneNumber(), source.State());
+    const QPoint at = target.rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(&target, &enter);
+    QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(&target, &drop);
+    // The drop is acted on once the drag has ended.
+    QCoreApplication::processEvents();
+    return enter.isAccepted() && drop.isAccepted();
+}
+
+TDropIcon& Icon(QWidget& parent, int iconId) {
+    return *parent.findChild<TDropIcon*>(QStringLiteral("DropIcon%1").arg(iconId),
+                                         Qt::FindDirectChildrenOnly);
+}
+
+enum class TWhere {
+    OtherList,
+    SameList,
+    PaneBackground,
+    WindowBackground,
+    CentreIcon,
+    OwnIcon,
+    OtherPanesIcon
+};
+
+struct TDropCase {
+    const char* Title;
+    bool FromArchive; // else from a folder
+    bool IntoArchive; // the other pane shows an archive
+    TWhere Where;
+    int IconId;
+    std::vector<std::string> Dialogs; // the first dialog of the operation
+    // For an operation that asks nothing: an argument that its session gave
+    // the archiver. Neither, and the drop does nothing.
+    std::string Argument;
+};
+
+class DragDrop : public TWindowTest {
+protected:
+    TScopedEnvironment NoDisplay{"DISPLAY", std::nullopt};
+    TScopedEnvironment NoWayland{"WAYLAND_DISPLAY", std::nullopt};
+};
+
+TEST_F(DragDrop, ADropStartsTheOperationOfThePlaceItLandsOn) {
+    const std::vector<TDropCase> cases{
+        {"folder to folder copies", false, false, TWhere::OtherList, 0, {"Copy"}, {}},
+        {"folder into an archive compresses", false, true, TWhere::OtherList, 0, {"Compress"}, {}},
+        {"archive to folder uncompresses", true, false, TWhere::OtherList, 0, {"Uncompress"}, {}},
+        {"the same list does nothing", false, false, TWhere::SameList, 0, {}, {}},
+        {"the pane's background does nothing", false, false, TWhere::PaneBackground, 0, {}, {}},
+        {"the window's background does nothing", false, false, TWhere::WindowBackground, 0, {}, {}},
+        {"Delete", false, false, TWhere::CentreIcon, CM_DROP_DELETE, {"Delete"}, {}},
+        {"Delete in an archive", true, false, TWhere::CentreIcon, CM_DROP_DELETE, {}, "-d"},
+        {"Archive View", false, false, TWhere::CentreIcon, CM_DROP_ARCHIVE_VIEW, {}, "-v"},
+        {"Archive View in an archive",
+         true,
+         false,
+         TWhere::CentreIcon,
+         CM_DROP_ARCHIVE_VIEW,
+         {},
+         "-cm"},
+        {"Scan", false, false, TWhere::CentreIcon, CM_DROP_SCAN, {}, "a.zip"},
+        {"Convert",
+         false,
+         false,
+         TWhere::CentreIcon,
+         CM_DROP_CONVERT,
+         {"Convert Archive Files"},
+         {}},
+        {"the other pane's Comp",
+         false,
+         false,
+         TWhere::OtherPanesIcon,
+         CM_DROP_COMPRESS,
+         {"New Compression File"},
+         {}},
+        {"the own pane's Comp",
+         false,
+         false,
+         TWhere::OwnIcon,
+         CM_DROP_COMPRESS,
+         {"New Compression File"},
+         {}},
+        {"the other pane's Uncomp",
+         true,
+         false,
+         TWhere::OtherPanesIcon,
+         CM_DROP_UNCOMPRESS,
+         {"Uncompress"},
+         {}},
+    };
+    const std::string zip = std::string(KESTRA_TEST_DATA) + "/zip/case.zip";
+    // The archiver's front-ends note what a session asks of them.
+    const std::string recorder = MakeRecorder();
+    for (const char* key : {"CompName", "UncompName"}) {
+        ASSERT_TRUE(WritePrivateProfileString("PKZIP", key, recorder, Folder.File("kestra.ini")));
+    }
+    for (const TDropCase& each : cases) {
+        SCOPED_TRACE(each.Title);
+        const std::string left = Folder.File(std::string("left-") + each.Title);
+        const std::string right = Folder.File(std::string("right-") + each.Title);
+        std::filesystem::create_directories(left);
+        std::filesystem::create_directories(right);
+        std::filesystem::copy_file(zip, left + "/a.zip");
+        std::filesystem::copy_file(zip, right + "/b.zip");
+        TMainWindow& window = OpenWindow(
+            left, right, {{"QORProgramDirectory", KESTRA_PROGRAM_DIR}, {"ShellConfig", "00"}});
+        TBrowserPane& source = *window.LeftPane();
+        TBrowserPane& other = *window.RightPane();
+        if (each.IntoArchive) {
+            DoubleClick(other, "b.zip");
+            ASSERT_EQ(other.ArchiveId, 1);
+        }
+        if (each.FromArchive) {
+            DoubleClick(source, "a.zip");
+            ASSERT_EQ(source.ArchiveId, 1);
+            Click(source, source.FileList()->Line(1).Name);
+        } else {
+            Click(source, "a.zip");
+        }
+        QWidget* target = nullptr;
+        switch (each.Where) {
+        case TWhere::OtherList:
+            target = other.FileList()->viewport();
+            break;
+        case TWhere::SameList:
+            target = source.FileList()->viewport();
+            break;
+        case TWhere::PaneBackground:
+            target = &other;
+            break;
+        case TWhere::WindowBackground:
+            target = window.centralWidget();
+            break;
+        case TWhere::CentreIcon:
+            target = &Icon(*window.centralWidget(), each.IconId);
+            break;
+        case TWhere::OwnIcon:
+            target = &Icon(source, each.IconId);
+            break;
+        case TWhere::OtherPanesIcon:
+            target = &Icon(other, each.IconId);
+            break;
+        }
+        TDialogWatch dialogs;
+        const bool taken = DropLines(source, *target);
+        EXPECT_EQ(taken, !each.Dialogs.empty() || !each.Argument.empty());
+        const std::vector<std::string> first(
+            dialogs.Seen.begin(),
+            dialogs.Seen.begin() + std::min(dialogs.Seen.size(), each.Dialogs.size()));
+        EXPECT_EQ(first, each.Dialogs) << testing::PrintToString(dialogs.Seen);
+        // The copy was answered: it is there.
+        EXPECT_EQ(FileExists(right + "/a.zip"), each.Dialogs == std::vector<std::string>{"Copy"});
+        if (!each.Argument.empty()) {
+            const std::vector<std::string> record = WaitForRecord();
+            EXPECT_TRUE(std::any_of(record.begin(), record.end(), [&](const std::string& argument) {
+                return argument == each.Argument || argument.ends_with("/" + each.Argument);
+            })) << testing::PrintToString(record);
+        } else if (each.Dialogs.empty()) {
+            EXPECT_EQ(dialogs.Seen, std::vector<std::string>{});
+            EXPECT_NE(::access(Folder.File("record").c_str(), F_OK), 0);
+        }
+    }
+}
+
+} // namespace
+} // namespace kestra
