@@ -204,13 +204,19 @@ TOperationResult TMainWindow::RunPaneOperation(TOperation operation, const TBrow
 
 TOperationResult TMainWindow::RunOperation(TOperation operation, const TBrowserPane& source,
                                            const TBrowserPane& target) {
+    return RunInContext(operation, OperationContext(source, target), &source, target);
+}
+
+// Source is none when the lines come from no pane.
+TOperationResult TMainWindow::RunInContext(TOperation operation, const TOperationContext& context,
+                                           const TBrowserPane* source, const TBrowserPane& target) {
     if (Ui.InProgress()) {
         Ui.Beep();
         return TOperationResult::Cancelled();
     }
-    const TOperationResult result = operation(OperationContext(source, target));
-    if ((result.Refresh & RefreshSource) != 0) {
-        PaneOf(source).Refresh();
+    const TOperationResult result = operation(context);
+    if ((result.Refresh & RefreshSource) != 0 && source != nullptr) {
+        PaneOf(*source).Refresh();
     }
     if ((result.Refresh & RefreshTarget) != 0) {
         PaneOf(target).Refresh();
@@ -443,16 +449,7 @@ bool TMainWindow::TakeDragEvent(QObject* watched, QEvent* event) {
         drag->setDropAction(Qt::CopyAction);
         drag->accept();
         if (event->type() == QEvent::Drop) {
-            const char source = *DraggedPane(*drag->mimeData());
-            QMetaObject::invokeMethod(
-                this,
-                [this, source, target = QPointer<QObject>(watched)] {
-                    TBrowserPane* pane = PaneByNumber(source);
-                    if (pane != nullptr && target != nullptr) {
-                        Drop(*pane, target);
-                    }
-                },
-                Qt::QueuedConnection);
+            QueueDrop(*drag->mimeData(), watched);
         }
         return true;
     }
@@ -461,10 +458,37 @@ bool TMainWindow::TakeDragEvent(QObject* watched, QEvent* event) {
     }
 }
 
-// Kestra's own lines are taken anywhere but on the list they come from.
+// What is dropped is read now: it is gone once the drag has ended.
+void TMainWindow::QueueDrop(const QMimeData& data, QObject* target) {
+    const QPointer<QObject> place(target);
+    if (const std::optional<char> source = DraggedPane(data)) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, source, place] {
+                if (place != nullptr) {
+                    Drop(*PaneByNumber(*source), place);
+                }
+            },
+            Qt::QueuedConnection);
+    } else {
+        QMetaObject::invokeMethod(
+            this,
+            [this, files = DroppedFiles(data), place] {
+                if (place != nullptr) {
+                    DropFiles(files, place);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+// Kestra's own lines are taken anywhere but on the list they come from;
+// files of other applications on the lists and the icons.
 bool TMainWindow::AcceptsDrop(const QObject* target, const QMimeData& data) const {
-    const std::optional<char> source = DraggedPane(data);
-    return source && PaneOfList(target) != PaneByNumber(*source);
+    if (const std::optional<char> source = DraggedPane(data)) {
+        return PaneOfList(target) != PaneByNumber(*source);
+    }
+    return data.hasUrls();
 }
 
 TBrowserPane* TMainWindow::PaneOfList(const QObject* viewport) const {
@@ -485,40 +509,99 @@ TBrowserPane* TMainWindow::PaneByNumber(char paneNumber) const {
     return nullptr;
 }
 
-// A pane's own Comp and Uncomp icons work into that pane, which may be the
-// source itself; the centre icons into the pane beside the source.
-void TMainWindow::Drop(TBrowserPane& source, const QObject* target) {
-    if (TBrowserPane* pane = PaneOfList(target)) {
-        if (pane != &source) {
-            DropOnPane(source, *pane);
+// The pane that lists folder, where files dropped from it are shown.
+TBrowserPane* TMainWindow::PaneShowing(const std::string& folder) const {
+    for (TBrowserPane* pane : {Left, Right}) {
+        if (pane->ArchiveId == 0 && pane->Path == folder) {
+            return pane;
         }
-        return;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Into the target's archive, else out of the source's archive, else a copy.
+int PaneDropCommand(int sourceArchiveId, const TBrowserPane& target) {
+    return target.ArchiveId != 0  ? CM_DROP_COMPRESS
+           : sourceArchiveId != 0 ? CM_DROP_UNCOMPRESS
+                                  : CM_COPY;
+}
+
+} // namespace
+
+// What a drop on target does with lines of source (none for files of
+// another application): none on source's own list and where nothing takes
+// a drop. A pane's own Comp and Uncomp icons work into that pane, which may
+// be the source itself; the centre icons into the pane beside the source.
+std::optional<TMainWindow::TDropPlace> TMainWindow::DropPlace(const TBrowserPane* source,
+                                                              int sourceArchiveId,
+                                                              const QObject* target) const {
+    if (TBrowserPane* pane = PaneOfList(target)) {
+        if (pane == source) {
+            return std::nullopt;
+        }
+        return TDropPlace{PaneDropCommand(sourceArchiveId, *pane), pane};
     }
     const auto* icon = qobject_cast<const TDropIcon*>(target);
     if (icon == nullptr) {
-        return;
+        return std::nullopt;
     }
     auto* owner = qobject_cast<TBrowserPane*>(icon->parentWidget());
-    RunDropCommand(icon->IconId(), source, owner != nullptr ? *owner : OtherThan(source));
+    if (owner == nullptr) {
+        owner = source != nullptr ? &OtherThan(*source) : Active;
+    }
+    return TDropPlace{icon->IconId(), owner};
+}
+
+void TMainWindow::Drop(TBrowserPane& source, const QObject* target) {
+    if (const auto place = DropPlace(&source, source.ArchiveId, target)) {
+        RunDropCommand(place->CommandId, source, *place->Into);
+    }
 }
 
 void TMainWindow::DropOnPane(TBrowserPane& source, TBrowserPane& target) {
-    const int commandId = target.ArchiveId != 0   ? CM_DROP_COMPRESS
-                          : source.ArchiveId != 0 ? CM_DROP_UNCOMPRESS
-                                                  : CM_COPY;
-    RunDropCommand(commandId, source, target);
+    RunDropCommand(PaneDropCommand(source.ArchiveId, target), source, target);
+}
+
+void TMainWindow::DropFiles(const TDroppedFiles& files, const QObject* target) {
+    if (files.Remote) {
+        Ui.MessageBox("Only files of this computer can be dropped on Kestra.", "Drop",
+                      TIcon::Exclamation, TButtons::Ok);
+        return;
+    }
+    const auto place = DropPlace(nullptr, 0, target);
+    if (!place) {
+        return;
+    }
+    // One run for each folder the files come from, as for a pane's lines.
+    for (const TPaneState& folder : files.Folders) {
+        TOperationContext context = OperationContext(*place->Into, *place->Into);
+        context.Source = folder;
+        context.TargetIsSource = false;
+        const auto lines = static_cast<int>(folder.Selection.size());
+        RunDropCommand(place->CommandId, {Runner.IsRunning(), lines > 0, false, lines == 1},
+                       context, PaneShowing(folder.Path), *place->Into);
+    }
+}
+
+void TMainWindow::RunDropCommand(int commandId, TBrowserPane& source, TBrowserPane& target) {
+    RunDropCommand(commandId, CommandState(source), OperationContext(source, target), &source,
+                   target);
 }
 
 // A drop keeps the rules of the command it stands for: nothing that writes
 // the command file while a session runs, nothing on an empty selection.
-void TMainWindow::RunDropCommand(int commandId, TBrowserPane& source, TBrowserPane& target) {
+void TMainWindow::RunDropCommand(int commandId, const TCommandState& state,
+                                 const TOperationContext& context, const TBrowserPane* source,
+                                 const TBrowserPane& target) {
     const TCommandEntry* entry = FindCommand(commandId);
     if (Ui.InProgress() || entry == nullptr || entry->Operation == nullptr ||
-        !IsEnabled(*entry, CommandState(source))) {
+        !IsEnabled(*entry, state)) {
         Ui.Beep();
         return;
     }
-    RunOperation(entry->Operation, source, target);
+    RunInContext(entry->Operation, context, source, target);
 }
 
 bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -25,6 +25,7 @@ namespace kestra {
 
 class TBrowserPane;
 class TDropIcon;
+struct TDroppedFiles;
 
 // What the window is started with: its settings file and the folders that
 // give the settings' defaults.
@@ -60,6 +61,10 @@ public:
     // The lines of source dropped on target: the other pane's list, a drop
     // icon, or anything else, which does nothing.
     void Drop(TBrowserPane& source, const QObject* target);
+    // Files of another application dropped on target: copied into a
+    // folder pane, packed into an archive pane, or taken by a drop icon as
+    // a selection is. Remote files are refused.
+    void DropFiles(const TDroppedFiles& files, const QObject* target);
     // Into target's archive, out of source's archive, or else a copy.
     void DropOnPane(TBrowserPane& source, TBrowserPane& target);
 
@@ -99,9 +104,21 @@ private:
     void WatchDrops();
     bool TakeDragEvent(QObject* watched, QEvent* event);
     bool AcceptsDrop(const QObject* target, const QMimeData& data) const;
+    void QueueDrop(const QMimeData& data, QObject* target);
     TBrowserPane* PaneOfList(const QObject* viewport) const;
     TBrowserPane* PaneByNumber(char paneNumber) const;
+    struct TDropPlace {
+        int CommandId;
+        TBrowserPane* Into;
+    };
+    std::optional<TDropPlace> DropPlace(const TBrowserPane* source, int sourceArchiveId,
+                                        const QObject* target) const;
     void RunDropCommand(int commandId, TBrowserPane& source, TBrowserPane& target);
+    void RunDropCommand(int commandId, const TCommandState& state, const TOperationContext& context,
+                        const TBrowserPane* source, const TBrowserPane& target);
+    TOperationResult RunInContext(TOperation operation, const TOperationContext& context,
+                                  const TBrowserPane* source, const TBrowserPane& target);
+    TBrowserPane* PaneShowing(const std::string& folder) const;
     void UpdateMenus();
     void WindowCommand(int commandId);
     void RefreshActivePane();

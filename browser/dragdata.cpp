@@ -1,10 +1,13 @@
 #include "browser/dragdata.h"
 
 #include "browser/listlines.h"
+#include "platform/files.h"
 #include "shell/shellpaths.h"
 
 #include <QList>
 #include <QUrl>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -45,6 +48,32 @@ std::optional<char> DraggedPane(const QMimeData& data) {
         return std::nullopt;
     }
     return tag.back();
+}
+
+TDroppedFiles DroppedFiles(const QMimeData& data) {
+    TDroppedFiles dropped;
+    for (const QUrl& url : data.urls()) {
+        if (!url.isLocalFile()) {
+            dropped.Remote = true;
+            continue;
+        }
+        const std::string path = url.toLocalFile().toStdString();
+        const std::optional<TFileInfo> info = GetFileInfo(path);
+        if (!info) {
+            continue;
+        }
+        const std::string folder = ParentOf(path);
+        auto pane = std::find_if(dropped.Folders.begin(), dropped.Folders.end(),
+                                 [&](const TPaneState& each) { return each.Path == folder; });
+        if (pane == dropped.Folders.end()) {
+            dropped.Folders.emplace_back().Path = folder;
+            pane = std::prev(dropped.Folders.end());
+        }
+        const std::string name = BaseNameOf(path);
+        pane->Selection.push_back({name, name, info->Size, info->IsDirectory});
+        pane->Caret = pane->Selection.front();
+    }
+    return dropped;
 }
 
 } // namespace kestra
