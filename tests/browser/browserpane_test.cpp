@@ -195,8 +195,9 @@ TEST_F(PaneArchive, DoubleClickingAMemberViewsTheSelectedMembersInTheSession) {
 }
 
 // While the view's session waits, Exit is refused with a message, and
-// another view, from the menu or by a double-click, is refused before it
-// touches the files the runner reads. The session ends in its own time.
+// another view, from the menu or by a double-click, or members dropped on
+// the other pane, are refused before they touch the files the runner reads. The session ends in its
+// own time.
 TEST_F(PaneArchive, ASessionIsNeitherEndedNorDoubledByTheCommandsChosenMeanwhile) {
     const std::string recorder = MakeRecorder();
     const std::string gate = Folder.File("gate");
@@ -230,6 +231,7 @@ TEST_F(PaneArchive, ASessionIsNeitherEndedNorDoubledByTheCommandsChosenMeanwhile
         window.Command(CM_EXIT);
         window.Command(CM_ARCHIVE_VIEW);
         DoubleClick(pane, "b c.txt");
+        window.Drop(pane, window.RightPane()->FileList()->viewport());
         meanwhile = {IsShellRunning(), window.isVisible(), ReadWholeFile(CommandFileName()),
                      ReadWholeFile(IncludeListName(1))};
         MakeFile(go, "");

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QDropEvent>
 #include <QMessageBox>
+#include <QUrl>
 
 #include <algorithm>
 #include <filesystem>
@@ -51,18 +52,21 @@ private:
     QTimer Watch;
 };
 
-// Enters target with the lines of source and drops them there; whether the
-// target took them.
-bool DropLines(const TBrowserPane& source, QWidget& target) {
-    const std::unique_ptr<QMimeData> data = MakeDragData(source.PaneNumber(), source.State());
+// Enters target with data and drops it there; whether the target took it.
+bool DropData(const QMimeData& data, QWidget& target) {
     const QPoint at = target.rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(&target, &enter);
-    QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(&target, &drop);
     // The drop is acted on once the drag has ended.
     QCoreApplication::processEvents();
     return enter.isAccepted() && drop.isAccepted();
+}
+
+// The same with the lines of source.
+bool DropLines(const TBrowserPane& source, QWidget& target) {
+    return DropData(*MakeDragData(source.PaneNumber(), source.State()), target);
 }
 
 TDropIcon& Icon(QWidget& parent, int iconId) {
@@ -218,6 +222,73 @@ TEST_F(DragDrop, ADropStartsTheOperationOfThePlaceItLandsOn) {
             EXPECT_NE(::access(Folder.File("record").c_str(), F_OK), 0);
         }
     }
+}
+
+// Files of another application: copied into a folder pane by Copy's
+// rules, packed into an archive pane, taken by an icon as a selection.
+// Remote files are refused, whatever else comes with them.
+TEST_F(DragDrop, FilesOfAnotherApplicationAreTakenAsASelection) {
+    const std::string outside = MakeFolder("outside");
+    MakeFile(outside + "/one.txt", "1");
+    MakeFile(outside + "/two.txt", "22");
+    const std::string left = MakeFolder("left");
+    const std::string right = MakeFolder("right");
+    std::filesystem::copy_file(std::string(KESTRA_TEST_DATA) + "/zip/case.zip", right + "/b.zip");
+    TMainWindow& window = OpenWindow(left, right);
+    DoubleClick(*window.RightPane(), "b.zip");
+    ASSERT_EQ(window.RightPane()->ArchiveId, 1);
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QString::fromStdString(outside + "/one.txt")),
+                   QUrl::fromLocalFile(QString::fromStdString(outside + "/two.txt"))});
+    {
+        TDialogWatch dialogs;
+        EXPECT_TRUE(DropData(files, *window.LeftPane()->FileList()->viewport()));
+        EXPECT_EQ(dialogs.Seen, std::vector<std::string>{"Copy"});
+        EXPECT_EQ(ReadWholeFile(left + "/two.txt"), "22");
+        EXPECT_GE(RowOf(*window.LeftPane(), "one.txt"), 0);
+    }
+    {
+        TDialogWatch dialogs;
+        EXPECT_TRUE(DropData(files, *window.RightPane()->FileList()->viewport()));
+        EXPECT_EQ(dialogs.Seen, std::vector<std::string>{"Compress"});
+    }
+    {
+        TDialogWatch dialogs;
+        EXPECT_TRUE(DropData(files, Icon(*window.centralWidget(), CM_DROP_DELETE)));
+        EXPECT_EQ(dialogs.Seen, std::vector<std::string>{"Delete"});
+        EXPECT_TRUE(FileExists(outside + "/one.txt"));
+    }
+    {
+        QMimeData remote;
+        remote.setUrls({QUrl::fromLocalFile(QString::fromStdString(outside + "/one.txt")),
+                        QUrl(QStringLiteral("https://example.org/two.txt"))});
+        TDialogWatch dialogs;
+        EXPECT_TRUE(DropData(remote, *window.LeftPane()->FileList()->viewport()));
+        EXPECT_EQ(dialogs.Seen, std::vector<std::string>{"Drop"});
+    }
+    {
+        // A drop of no files is no drop at all.
+        QMimeData text;
+        text.setText(QStringLiteral("one.txt"));
+        TDialogWatch dialogs;
+        EXPECT_FALSE(DropData(text, *window.LeftPane()->FileList()->viewport()));
+    }
+}
+
+// Copy on an archive's members extracts them into the other pane, as a
+// drop there does.
+TEST_F(DragDrop, CopyInAnArchivePaneExtracts) {
+    const std::string left = MakeFolder("left");
+    std::filesystem::copy_file(std::string(KESTRA_TEST_DATA) + "/zip/case.zip", left + "/a.zip");
+    TMainWindow& window = OpenWindow(left, MakeFolder("right"));
+    TBrowserPane& pane = *window.LeftPane();
+    DoubleClick(pane, "a.zip");
+    ASSERT_EQ(pane.ArchiveId, 1);
+    Click(pane, pane.FileList()->Line(1).Name);
+    TDialogWatch dialogs;
+    window.Command(CM_COPY);
+    EXPECT_EQ(dialogs.Seen, std::vector<std::string>{"Uncompress"});
 }
 
 } // namespace
