@@ -42,7 +42,12 @@ std::unique_ptr<QMimeData> MakeDragData(char paneNumber, const TPaneState& pane)
     return data;
 }
 
+// Another application is not asked for a format it does not offer: over X
+// each such question is a round trip to it.
 std::optional<char> DraggedPane(const QMimeData& data) {
+    if (!data.hasFormat(PaneFormat)) {
+        return std::nullopt;
+    }
     const QByteArray tag = data.data(PaneFormat);
     if (tag.isEmpty() || tag != PaneTag(tag.back())) {
         return std::nullopt;

@@ -68,10 +68,11 @@ drag() {
     sleep 0.3
     xdotool mousedown 1
     sleep 0.2
-    local step
+    local step x y
     for step in 1 2 3 4 5 6 7 8 9 10; do
-        xdotool mousemove --window "$window" $(($1 + ($3 - $1) * step / 10)) \
-            $(($2 + ($4 - $2) * step / 10))
+        x=$(($1 + ($3 - $1) * step / 10))
+        y=$(($2 + ($4 - $2) * step / 10))
+        xdotool mousemove --window "$window" "$x" "$y"
         sleep 0.1
     done
     sleep 0.3
