@@ -49,17 +49,6 @@ place_window() {
 }
 place_window
 
-# wait_for_title PATTERN: the id of a window titled so, within 20 s.
-wait_for_title() {
-    local found=""
-    for _ in $(seq 200); do
-        found=$(xdotool search --name "$1" 2>/dev/null | head -n1 || true)
-        [[ -n "$found" ]] && { echo "$found"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-
 # drag FROM_X FROM_Y TO_X TO_Y, in the window: a plain press on a line, a
 # move in small steps with the button held, the release over the target.
 drag() {

@@ -31,17 +31,6 @@ start_kestra "$kestra" "$work/home"
 wait_for_window
 xdotool windowfocus --sync "$window"
 
-# wait_for_title PATTERN: the id of a window titled so, within 20 s.
-wait_for_title() {
-    local found=""
-    for _ in $(seq 200); do
-        found=$(xdotool search --name "$1" 2>/dev/null | head -n1 || true)
-        [[ -n "$found" ]] && { echo "$found"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-
 # The left list has the focus; the files come after the folders, last.
 sleep 0.5
 xdotool key End space Up space
