@@ -90,7 +90,7 @@ struct TDropCase {
     bool IntoArchive; // the other pane shows an archive
     TWhere Where;
     int IconId;
-    std::vector<std::string> Dialogs; // the first dialog of the operation
+    std::string Dialog; // the first dialog of the operation
     // For an operation that asks nothing: an argument that its session gave
     // the archiver. Neither, and the drop does nothing.
     std::string Argument;
@@ -103,52 +103,26 @@ protected:
 };
 
 TEST_F(DragDrop, ADropStartsTheOperationOfThePlaceItLandsOn) {
+    using enum TWhere;
     const std::vector<TDropCase> cases{
-        {"folder to folder copies", false, false, TWhere::OtherList, 0, {"Copy"}, {}},
-        {"folder into an archive compresses", false, true, TWhere::OtherList, 0, {"Compress"}, {}},
-        {"archive to folder uncompresses", true, false, TWhere::OtherList, 0, {"Uncompress"}, {}},
-        {"the same list does nothing", false, false, TWhere::SameList, 0, {}, {}},
-        {"the pane's background does nothing", false, false, TWhere::PaneBackground, 0, {}, {}},
-        {"the window's background does nothing", false, false, TWhere::WindowBackground, 0, {}, {}},
-        {"Delete", false, false, TWhere::CentreIcon, CM_DROP_DELETE, {"Delete"}, {}},
-        {"Delete in an archive", true, false, TWhere::CentreIcon, CM_DROP_DELETE, {}, "-d"},
-        {"Archive View", false, false, TWhere::CentreIcon, CM_DROP_ARCHIVE_VIEW, {}, "-v"},
-        {"Archive View in an archive",
-         true,
-         false,
-         TWhere::CentreIcon,
-         CM_DROP_ARCHIVE_VIEW,
-         {},
-         "-cm"},
-        {"Scan", false, false, TWhere::CentreIcon, CM_DROP_SCAN, {}, "a.zip"},
-        {"Convert",
-         false,
-         false,
-         TWhere::CentreIcon,
-         CM_DROP_CONVERT,
-         {"Convert Archive Files"},
-         {}},
-        {"the other pane's Comp",
-         false,
-         false,
-         TWhere::OtherPanesIcon,
-         CM_DROP_COMPRESS,
-         {"New Compression File"},
-         {}},
-        {"the own pane's Comp",
-         false,
-         false,
-         TWhere::OwnIcon,
-         CM_DROP_COMPRESS,
-         {"New Compression File"},
-         {}},
-        {"the other pane's Uncomp",
-         true,
-         false,
-         TWhere::OtherPanesIcon,
-         CM_DROP_UNCOMPRESS,
-         {"Uncompress"},
-         {}},
+        {"folder to folder", false, false, OtherList, 0, "Copy", ""},
+        {"folder into an archive", false, true, OtherList, 0, "Compress", ""},
+        {"archive to folder", true, false, OtherList, 0, "Uncompress", ""},
+        {"the same list", false, false, SameList, 0, "", ""},
+        {"the pane's background", false, false, PaneBackground, 0, "", ""},
+        {"the window's background", false, false, WindowBackground, 0, "", ""},
+        {"Delete", false, false, CentreIcon, CM_DROP_DELETE, "Delete", ""},
+        {"Delete in an archive", true, false, CentreIcon, CM_DROP_DELETE, "", "-d"},
+        {"Archive View", false, false, CentreIcon, CM_DROP_ARCHIVE_VIEW, "", "-v"},
+        {"Archive View in an archive", true, false, CentreIcon, CM_DROP_ARCHIVE_VIEW, "", "-cm"},
+        {"Scan", false, false, CentreIcon, CM_DROP_SCAN, "", "a.zip"},
+        {"Convert", false, false, CentreIcon, CM_DROP_CONVERT, "Convert Archive Files", ""},
+        {"the other pane's Comp", false, false, OtherPanesIcon, CM_DROP_COMPRESS,
+         "New Compression File", ""},
+        {"the own pane's Comp", false, false, OwnIcon, CM_DROP_COMPRESS, "New Compression File",
+         ""},
+        {"the other pane's Uncomp", true, false, OtherPanesIcon, CM_DROP_UNCOMPRESS, "Uncompress",
+         ""},
     };
     const std::string zip = std::string(KESTRA_TEST_DATA) + "/zip/case.zip";
     // The archiver's front-ends note what a session asks of them.
@@ -205,19 +179,19 @@ TEST_F(DragDrop, ADropStartsTheOperationOfThePlaceItLandsOn) {
         }
         TDialogWatch dialogs;
         const bool taken = DropLines(source, *target);
-        EXPECT_EQ(taken, !each.Dialogs.empty() || !each.Argument.empty());
-        const std::vector<std::string> first(
-            dialogs.Seen.begin(),
-            dialogs.Seen.begin() + std::min(dialogs.Seen.size(), each.Dialogs.size()));
-        EXPECT_EQ(first, each.Dialogs) << testing::PrintToString(dialogs.Seen);
+        EXPECT_EQ(taken, !each.Dialog.empty() || !each.Argument.empty());
+        if (!each.Dialog.empty()) {
+            ASSERT_FALSE(dialogs.Seen.empty());
+            EXPECT_EQ(dialogs.Seen.front(), each.Dialog);
+        }
         // The copy was answered: it is there.
-        EXPECT_EQ(FileExists(right + "/a.zip"), each.Dialogs == std::vector<std::string>{"Copy"});
+        EXPECT_EQ(FileExists(right + "/a.zip"), each.Dialog == "Copy");
         if (!each.Argument.empty()) {
             const std::vector<std::string> record = WaitForRecord();
             EXPECT_TRUE(std::any_of(record.begin(), record.end(), [&](const std::string& argument) {
                 return argument == each.Argument || argument.ends_with("/" + each.Argument);
             })) << testing::PrintToString(record);
-        } else if (each.Dialogs.empty()) {
+        } else if (each.Dialog.empty()) {
             EXPECT_EQ(dialogs.Seen, std::vector<std::string>{});
             EXPECT_NE(::access(Folder.File("record").c_str(), F_OK), 0);
         }
