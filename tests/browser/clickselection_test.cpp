@@ -14,7 +14,7 @@ using namespace test;
 
 using TNames = std::vector<std::string>;
 
-TNames SelectedNames(const TBrowserPane& pane) {
+TNames SelectedLines(const TBrowserPane& pane) {
     TNames names;
     for (const TListLine& line : pane.State().Selection) {
         names.push_back(line.Name);
@@ -94,8 +94,8 @@ TEST_F(ClickSelection, ClicksSelectByTheirRules) {
         for (const TClick& click : each.Clicks) {
             Click(pane, click.Name, click.Modifiers);
         }
-        EXPECT_EQ(SelectedNames(pane), each.Selected);
-        EXPECT_EQ(SelectedNames(*fresh.RightPane()), TNames{});
+        EXPECT_EQ(SelectedLines(pane), each.Selected);
+        EXPECT_EQ(SelectedLines(*fresh.RightPane()), TNames{});
         ASSERT_TRUE(pane.CaretItemName().has_value());
         EXPECT_EQ(pane.CaretItemName()->Name, each.Clicks.back().Name);
         EXPECT_EQ(fresh.ActivePane(), &pane);
@@ -113,7 +113,7 @@ TEST_F(ClickSelection, AClickBelowTheLastLineChangesNothing) {
     window.SetActivePane(window.RightPane());
 
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, BelowTheLastLine(left));
-    EXPECT_EQ(SelectedNames(left), (TNames{"b", "d"}));
+    EXPECT_EQ(SelectedLines(left), (TNames{"b", "d"}));
     EXPECT_EQ(SummaryOf(left), "4 bytes in 2 selected files");
     EXPECT_EQ(left.CaretItemName()->Name, "d");
     EXPECT_EQ(window.ActivePane(), &left);
@@ -128,7 +128,7 @@ TEST_F(ClickSelection, TheAnchorOutlivesARefresh) {
     // The anchor "e" is not selected now: the range is cleared, not made.
     SelectByCode(left, "c");
     Click(left, "b", Shift);
-    EXPECT_EQ(SelectedNames(left), TNames{});
+    EXPECT_EQ(SelectedLines(left), TNames{});
 }
 
 // A line half shown at the bottom is selected where it is: the list does
@@ -153,7 +153,7 @@ TEST_F(ClickSelection, AClickDoesNotScroll) {
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
                       list.viewport()->mapTo(&window, QPoint(2, bottom)));
     EXPECT_EQ(list.verticalScrollBar()->value(), scrolled);
-    EXPECT_EQ(SelectedNames(pane), TNames{list.Line(cut.row()).Name});
+    EXPECT_EQ(SelectedLines(pane), TNames{list.Line(cut.row()).Name});
 }
 
 // Only a plain click arms a drag, and only a move of the button held far
