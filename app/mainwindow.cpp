@@ -10,6 +10,7 @@
 #include "dialogs/pathsetupdialog.h"
 #include "dialogs/shellconfigdialog.h"
 #include "operations/commandids.h"
+#include "operations/compress.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "shell/session.h"
@@ -423,12 +424,40 @@ void TMainWindow::WatchDrops() {
 // The drag cursor shows wherever the files are over the window, a place
 // that takes them or not; Qt puts the arrow back when the drag ends.
 void TMainWindow::StartDrag(TBrowserPane& pane) {
+    std::unique_ptr<QMimeData> data = DragData(pane);
+    if (data == nullptr) {
+        return;
+    }
     auto* drag = new QDrag(pane.FileList());
-    drag->setMimeData(MakeDragData(pane.PaneNumber(), pane.State()).release());
+    drag->setMimeData(data.release());
     const QPixmap cursor = DragCursor().pixmap();
     drag->setDragCursor(cursor, Qt::CopyAction);
     drag->setDragCursor(cursor, Qt::IgnoreAction);
     drag->exec(Qt::CopyAction);
+}
+
+// Other applications take files: an archive's members are extracted first,
+// by a session of their own, into a scratch folder that stays while Kestra
+// runs, as the receiver may read them after the drop. While another
+// session runs there is none: only Kestra's own windows take the members.
+std::unique_ptr<QMimeData> TMainWindow::DragData(const TBrowserPane& pane) {
+    TPaneState lines = pane.State();
+    if (pane.ArchiveId != 0 && !Runner.IsRunning()) {
+        TOperationContext context = OperationContext(pane);
+        std::optional<TScratchFolder> scratch = TScratchFolder::Make(context, "Drag", "kestradrag");
+        if (!scratch) {
+            return nullptr;
+        }
+        context.Target = {};
+        context.Target.Path = scratch->Path();
+        if (RunInContext(ExtractMembers, context, nullptr, pane).Code != TOutcome::Done) {
+            return nullptr;
+        }
+        lines.Path = scratch->Path();
+        lines.ArchiveId = 0;
+        DragFolders.push_back(std::move(*scratch));
+    }
+    return MakeDragData(pane.PaneNumber(), lines);
 }
 
 // A drop is acted on once the drag has ended: the operation's dialogs and

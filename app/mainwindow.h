@@ -9,13 +9,16 @@
 #include "drivers/archivertable.h"
 #include "operations/archivechoices.h"
 #include "operations/commandtable.h"
+#include "operations/scratchfolder.h"
 #include "operations/shellsessionrunner.h"
 
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QFrame;
 class QMenu;
@@ -58,6 +61,9 @@ public:
 
     // Drags the selected lines of pane's list until the button is released.
     void StartDrag(TBrowserPane& pane);
+    // What a drag of pane's selected lines carries; none when an archive's
+    // members could not be extracted for it.
+    std::unique_ptr<QMimeData> DragData(const TBrowserPane& pane);
     // The lines of source dropped on target: the other pane's list, a drop
     // icon, or anything else, which does nothing.
     void Drop(TBrowserPane& source, const QObject* target);
@@ -146,6 +152,9 @@ private:
     QAction* HelpMenu = nullptr;    // the last menu of the bar
     std::array<QMenu*, 6> ArchiveMenu{};
     int Current = 0;
+    // Where the members dragged out of archives were extracted, for other
+    // applications to take; they go when Kestra ends.
+    std::vector<TScratchFolder> DragFolders;
 };
 
 } // namespace kestra

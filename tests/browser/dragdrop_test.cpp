@@ -250,6 +250,38 @@ TEST_F(DragDrop, FilesOfAnotherApplicationAreTakenAsASelection) {
     }
 }
 
+// Members dragged out of an archive are extracted first, by the real
+// session, for other applications to take as files; the files go with
+// the window.
+TEST_F(DragDrop, MembersDraggedOutOfAnArchiveAreOfferedAsFiles) {
+    const std::string left = MakeFolder("left");
+    std::filesystem::copy_file(std::string(KESTRA_TEST_DATA) + "/zip/case.zip", left + "/a.zip");
+    const std::string work = MakeFolder("work");
+    TMainWindow& window = OpenWindow(left, MakeFolder("right"),
+                                     {{"QORProgramDirectory", KESTRA_PROGRAM_DIR},
+                                      {"ShellConfig", "00"},
+                                      {"WorkDirectory", work}});
+    TBrowserPane& pane = *window.LeftPane();
+    DoubleClick(pane, "a.zip");
+    ASSERT_EQ(pane.ArchiveId, 1);
+    Click(pane, "a.txt");
+
+    const std::unique_ptr<QMimeData> data = window.DragData(pane);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(DraggedPane(*data), pane.PaneNumber());
+    ASSERT_EQ(data->urls().size(), 1);
+    const std::string file = data->urls().front().toLocalFile().toStdString();
+    EXPECT_TRUE(file.starts_with(work + "/")) << file;
+    EXPECT_TRUE(file.ends_with("/a.txt")) << file;
+    const auto info = GetFileInfo(file);
+    ASSERT_TRUE(info.has_value()) << file;
+    EXPECT_EQ(info->Size, pane.FileList()->Line(RowOf(pane, "a.txt")).Size);
+
+    Window.reset();
+    EXPECT_FALSE(FileExists(file));
+    EXPECT_TRUE(std::filesystem::is_empty(work));
+}
+
 // Copy on an archive's members extracts them into the other pane, as a
 // drop there does.
 TEST_F(DragDrop, CopyInAnArchivePaneExtracts) {
