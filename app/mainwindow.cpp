@@ -3,12 +3,15 @@
 #include "app/mainlayout.h"
 #include "app/menutables.h"
 #include "browser/browserpane.h"
+#include "browser/dragdata.h"
 #include "browser/dropicon.h"
 #include "browser/panekeys.h"
+#include "browser/pictures.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/pathsetupdialog.h"
 #include "dialogs/shellconfigdialog.h"
 #include "operations/commandids.h"
+#include "operations/compress.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "shell/session.h"
@@ -16,9 +19,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFrame>
 #include <QItemSelectionModel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -115,6 +121,7 @@ TMainWindow::TMainWindow(const TStartup& startup, const QString& title)
         connect(lines, &QItemSelectionModel::selectionChanged, this, &TMainWindow::UpdateMenus);
         connect(lines, &QItemSelectionModel::currentChanged, this, &TMainWindow::UpdateMenus);
     }
+    WatchDrops();
 
     BuildMenus();
 }
@@ -248,6 +255,9 @@ void TMainWindow::Command(int commandId) {
         }
     } else if (!IsEnabled(*entry, CommandState())) {
         Ui.Beep();
+    } else if (commandId == CM_COPY && Active->ArchiveId != 0) {
+        // Members are copied out of an archive by extracting them.
+        DropOnPane(*Active, *OtherPane());
     } else if (entry->Operation != nullptr) {
         RunPaneOperation(entry->Operation, *Active);
     } else {
@@ -268,13 +278,19 @@ TOperationResult TMainWindow::RunPaneOperation(TOperation operation, const TBrow
 
 TOperationResult TMainWindow::RunOperation(TOperation operation, const TBrowserPane& source,
                                            const TBrowserPane& target) {
+    return RunInContext(operation, OperationContext(source, target), &source, target);
+}
+
+// Source is none when the lines come from no pane.
+TOperationResult TMainWindow::RunInContext(TOperation operation, const TOperationContext& context,
+                                           const TBrowserPane* source, const TBrowserPane& target) {
     if (Ui.InProgress()) {
         Ui.Beep();
         return TOperationResult::Cancelled();
     }
-    const TOperationResult result = operation(OperationContext(source, target));
-    if ((result.Refresh & RefreshSource) != 0) {
-        PaneOf(source).Refresh();
+    const TOperationResult result = operation(context);
+    if ((result.Refresh & RefreshSource) != 0 && source != nullptr) {
+        PaneOf(*source).Refresh();
     }
     if ((result.Refresh & RefreshTarget) != 0) {
         PaneOf(target).Refresh();
@@ -314,19 +330,23 @@ TBrowserPane& TMainWindow::OtherThan(const TBrowserPane& pane) const {
 }
 
 TCommandState TMainWindow::CommandState() const {
-    const int selected = Active->FileList()->SelectedTotals().Lines;
-    TCommandState state{Runner.IsRunning(), selected > 0, Active->ArchiveId != 0, selected == 1,
+    return CommandState(*Active);
+}
+
+TCommandState TMainWindow::CommandState(const TBrowserPane& pane) const {
+    const int selected = pane.FileList()->SelectedTotals().Lines;
+    TCommandState state{Runner.IsRunning(), selected > 0, pane.ArchiveId != 0, selected == 1,
                         ArchiveLine};
     if (!state.InArchive && state.OneLine) {
-        ReadLineType(state);
+        ReadLineType(pane, state);
     }
     return state;
 }
 
 // The caret line's name decides, not the selected line's: the two differ
 // when the caret was moved away from the one selected line.
-void TMainWindow::ReadLineType(TCommandState& state) const {
-    const std::optional<TListLine> caret = Active->CaretItemName();
+void TMainWindow::ReadLineType(const TBrowserPane& pane, TCommandState& state) const {
+    const std::optional<TListLine> caret = pane.CaretItemName();
     const TCompressionObject* object = caret ? ArchiverTable.ArchiverByName(caret->Name) : nullptr;
     state.ArchiveLine = object != nullptr;
     for (const TPaneMenuItem& item : FileTypeMenu(ArchiverTable.ArchiverIdOf(object))) {
@@ -476,7 +496,237 @@ void TMainWindow::EnableMenuItem(int commandId, bool enabled) {
     }
 }
 
+// The drops are taken by the two lists and the drop icons; anywhere else a
+// drag shows that nothing would happen there.
+void TMainWindow::WatchDrops() {
+    for (TBrowserPane* pane : {Left, Right}) {
+        TFileListBox* list = pane->FileList();
+        list->viewport()->setAcceptDrops(true);
+        list->viewport()->installEventFilter(this);
+        connect(list, &TFileListBox::DragStarted, this, [this, pane] { StartDrag(*pane); });
+    }
+    for (TDropIcon* icon : centralWidget()->findChildren<TDropIcon*>()) {
+        icon->setAcceptDrops(true);
+        icon->installEventFilter(this);
+    }
+}
+
+// The drag cursor shows wherever the files are over the window, a place
+// that takes them or not; Qt puts the arrow back when the drag ends.
+void TMainWindow::StartDrag(TBrowserPane& pane) {
+    std::unique_ptr<QMimeData> data = DragData(pane);
+    if (data == nullptr) {
+        return;
+    }
+    auto* drag = new QDrag(pane.FileList());
+    drag->setMimeData(data.release());
+    const QPixmap cursor = DragCursor().pixmap();
+    drag->setDragCursor(cursor, Qt::CopyAction);
+    drag->setDragCursor(cursor, Qt::IgnoreAction);
+    drag->exec(Qt::CopyAction);
+}
+
+// Other applications take files: an archive's members are extracted first,
+// by a session of their own, into a scratch folder that stays while Kestra
+// runs, as the receiver may read them after the drop. While another
+// session runs there is none: only Kestra's own windows take the members.
+std::unique_ptr<QMimeData> TMainWindow::DragData(const TBrowserPane& pane) {
+    TPaneState lines = pane.State();
+    if (pane.ArchiveId != 0 && !Runner.IsRunning()) {
+        TOperationContext context = OperationContext(pane);
+        std::optional<TScratchFolder> scratch = TScratchFolder::Make(context, "Drag", "kestradrag");
+        if (!scratch) {
+            return nullptr;
+        }
+        context.Target = {};
+        context.Target.Path = scratch->Path();
+        if (RunInContext(ExtractMembers, context, nullptr, pane).Code != TOutcome::Done) {
+            return nullptr;
+        }
+        lines.Path = scratch->Path();
+        lines.ArchiveId = 0;
+        DragFolders.push_back(std::move(*scratch));
+    }
+    return MakeDragData(pane.PaneNumber(), lines);
+}
+
+// A drop is acted on once the drag has ended: the operation's dialogs and
+// its session must not run while the drag still holds the pointer. What is
+// dropped is only ever copied, so that no other application deletes its
+// files after a drop here.
+bool TMainWindow::TakeDragEvent(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (!AcceptsDrop(watched, *drag->mimeData()) ||
+            !(drag->possibleActions() & Qt::CopyAction)) {
+            drag->ignore();
+            return true;
+        }
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
+        if (event->type() == QEvent::Drop) {
+            QueueDrop(*drag->mimeData(), watched);
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// What is dropped is read now: it is gone once the drag has ended.
+void TMainWindow::QueueDrop(const QMimeData& data, QObject* target) {
+    const QPointer<QObject> place(target);
+    if (const std::optional<char> source = DraggedPane(data)) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, source, place] {
+                if (place != nullptr) {
+                    Drop(*PaneByNumber(*source), place);
+                }
+            },
+            Qt::QueuedConnection);
+    } else {
+        QMetaObject::invokeMethod(
+            this,
+            [this, files = DroppedFiles(data), place] {
+                if (place != nullptr) {
+                    DropFiles(files, place);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+// Kestra's own lines are taken anywhere but on the list they come from;
+// files of other applications on the lists and the icons.
+bool TMainWindow::AcceptsDrop(const QObject* target, const QMimeData& data) const {
+    if (const std::optional<char> source = DraggedPane(data)) {
+        return PaneOfList(target) != PaneByNumber(*source);
+    }
+    return data.hasUrls();
+}
+
+TBrowserPane* TMainWindow::PaneOfList(const QObject* viewport) const {
+    for (TBrowserPane* pane : {Left, Right}) {
+        if (viewport == pane->FileList()->viewport()) {
+            return pane;
+        }
+    }
+    return nullptr;
+}
+
+TBrowserPane* TMainWindow::PaneByNumber(char paneNumber) const {
+    for (TBrowserPane* pane : {Left, Right}) {
+        if (pane->PaneNumber() == paneNumber) {
+            return pane;
+        }
+    }
+    return nullptr;
+}
+
+// The pane that lists folder, where files dropped from it are shown.
+TBrowserPane* TMainWindow::PaneShowing(const std::string& folder) const {
+    for (TBrowserPane* pane : {Left, Right}) {
+        if (pane->ArchiveId == 0 && pane->Path == folder) {
+            return pane;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Into the target's archive, else out of the source's archive, else a copy.
+int PaneDropCommand(int sourceArchiveId, const TBrowserPane& target) {
+    return target.ArchiveId != 0  ? CM_DROP_COMPRESS
+           : sourceArchiveId != 0 ? CM_DROP_UNCOMPRESS
+                                  : CM_COPY;
+}
+
+} // namespace
+
+// What a drop on target does with lines of source (none for files of
+// another application): none on source's own list and where nothing takes
+// a drop. A pane's own Comp and Uncomp icons work into that pane, which may
+// be the source itself; the centre icons into the pane beside the source.
+std::optional<TMainWindow::TDropPlace> TMainWindow::DropPlace(const TBrowserPane* source,
+                                                              int sourceArchiveId,
+                                                              const QObject* target) const {
+    if (TBrowserPane* pane = PaneOfList(target)) {
+        if (pane == source) {
+            return std::nullopt;
+        }
+        return TDropPlace{PaneDropCommand(sourceArchiveId, *pane), pane};
+    }
+    const auto* icon = qobject_cast<const TDropIcon*>(target);
+    if (icon == nullptr) {
+        return std::nullopt;
+    }
+    auto* owner = qobject_cast<TBrowserPane*>(icon->parentWidget());
+    if (owner == nullptr) {
+        owner = source != nullptr ? &OtherThan(*source) : Active;
+    }
+    return TDropPlace{icon->IconId(), owner};
+}
+
+void TMainWindow::Drop(TBrowserPane& source, const QObject* target) {
+    if (const auto place = DropPlace(&source, source.ArchiveId, target)) {
+        RunDropCommand(place->CommandId, source, *place->Into);
+    }
+}
+
+void TMainWindow::DropOnPane(TBrowserPane& source, TBrowserPane& target) {
+    RunDropCommand(PaneDropCommand(source.ArchiveId, target), source, target);
+}
+
+void TMainWindow::DropFiles(const TDroppedFiles& files, const QObject* target) {
+    if (files.Remote) {
+        Ui.MessageBox("Only files of this computer can be dropped on Kestra.", "Drop",
+                      TIcon::Exclamation, TButtons::Ok);
+        return;
+    }
+    const auto place = DropPlace(nullptr, 0, target);
+    if (!place) {
+        return;
+    }
+    // One run for each folder the files come from, as for a pane's lines.
+    for (const TPaneState& folder : files.Folders) {
+        TOperationContext context = OperationContext(*place->Into, *place->Into);
+        context.Source = folder;
+        context.TargetIsSource = false;
+        const auto lines = static_cast<int>(folder.Selection.size());
+        RunDropCommand(place->CommandId, {Runner.IsRunning(), lines > 0, false, lines == 1},
+                       context, PaneShowing(folder.Path), *place->Into);
+    }
+}
+
+void TMainWindow::RunDropCommand(int commandId, TBrowserPane& source, TBrowserPane& target) {
+    RunDropCommand(commandId, CommandState(source), OperationContext(source, target), &source,
+                   target);
+}
+
+// A drop keeps the rules of the command it stands for: nothing that writes
+// the command file while a session runs, nothing on an empty selection.
+void TMainWindow::RunDropCommand(int commandId, const TCommandState& state,
+                                 const TOperationContext& context, const TBrowserPane* source,
+                                 const TBrowserPane& target) {
+    const TCommandEntry* entry = FindCommand(commandId);
+    if (Ui.InProgress() || entry == nullptr || entry->Operation == nullptr ||
+        !IsEnabled(*entry, state)) {
+        Ui.Beep();
+        return;
+    }
+    RunInContext(entry->Operation, context, source, target);
+}
+
 bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != centralWidget() && TakeDragEvent(watched, event)) {
+        return true;
+    }
     if (watched == centralWidget() && event->type() == QEvent::Resize) {
         const QSize size = static_cast<QResizeEvent*>(event)->size();
         LayOut(size.width(), size.height());

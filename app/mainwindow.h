@@ -10,22 +10,26 @@
 #include "drivers/archivertable.h"
 #include "operations/archivechoices.h"
 #include "operations/commandtable.h"
+#include "operations/scratchfolder.h"
 #include "operations/shellsessionrunner.h"
 
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class QFrame;
 class QMenu;
+class QMimeData;
 
 namespace kestra {
 
 class TBrowserPane;
 class TDropIcon;
+struct TDroppedFiles;
 
 // What the window is started with: its settings file, the folders that give
 // the settings' defaults and the command line's paths, one per pane.
@@ -56,6 +60,21 @@ public:
     // drop on a pane's own icon); the panes it changed are read again.
     TOperationResult RunOperation(TOperation operation, const TBrowserPane& source,
                                   const TBrowserPane& target);
+
+    // Drags the selected lines of pane's list until the button is released.
+    void StartDrag(TBrowserPane& pane);
+    // What a drag of pane's selected lines carries; none when an archive's
+    // members could not be extracted for it.
+    std::unique_ptr<QMimeData> DragData(const TBrowserPane& pane);
+    // The lines of source dropped on target: the other pane's list, a drop
+    // icon, or anything else, which does nothing.
+    void Drop(TBrowserPane& source, const QObject* target);
+    // Files of another application dropped on target: copied into a
+    // folder pane, packed into an archive pane, or taken by a drop icon as
+    // a selection is. Remote files are refused.
+    void DropFiles(const TDroppedFiles& files, const QObject* target);
+    // Into target's archive, out of source's archive, or else a copy.
+    void DropOnPane(TBrowserPane& source, TBrowserPane& target);
 
     void CheckMenuItem(int commandId, bool checked) override;
     void EnableMenuItem(int commandId, bool enabled) override;
@@ -90,7 +109,26 @@ private:
     void ShowPaneKeys();
     void LayOut(int width, int height);
     TCommandState CommandState() const;
-    void ReadLineType(TCommandState& state) const;
+    TCommandState CommandState(const TBrowserPane& pane) const;
+    void ReadLineType(const TBrowserPane& pane, TCommandState& state) const;
+    void WatchDrops();
+    bool TakeDragEvent(QObject* watched, QEvent* event);
+    bool AcceptsDrop(const QObject* target, const QMimeData& data) const;
+    void QueueDrop(const QMimeData& data, QObject* target);
+    TBrowserPane* PaneOfList(const QObject* viewport) const;
+    TBrowserPane* PaneByNumber(char paneNumber) const;
+    struct TDropPlace {
+        int CommandId;
+        TBrowserPane* Into;
+    };
+    std::optional<TDropPlace> DropPlace(const TBrowserPane* source, int sourceArchiveId,
+                                        const QObject* target) const;
+    void RunDropCommand(int commandId, TBrowserPane& source, TBrowserPane& target);
+    void RunDropCommand(int commandId, const TCommandState& state, const TOperationContext& context,
+                        const TBrowserPane* source, const TBrowserPane& target);
+    TOperationResult RunInContext(TOperation operation, const TOperationContext& context,
+                                  const TBrowserPane* source, const TBrowserPane& target);
+    TBrowserPane* PaneShowing(const std::string& folder) const;
     void UpdateMenus();
     void WindowCommand(int commandId);
     void RefreshActivePane();
@@ -124,6 +162,9 @@ private:
     // What Convert and Archive View follow, as the last single line of a
     // folder left it.
     bool ArchiveLine = true;
+    // Where the members dragged out of archives were extracted, for other
+    // applications to take; they go when Kestra ends.
+    std::vector<TScratchFolder> DragFolders;
 };
 
 } // namespace kestra

@@ -137,6 +137,14 @@ bool TBrowserPane::eventFilter(QObject* watched, QEvent* event) {
     if (IsUserActivation(watched, *event)) {
         Activate();
     }
+    if (watched == List->viewport() && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // A left click selects in one pane at a time, even one below the
+        // last line that selects nothing here.
+        if (TBrowserPane* other = Host.OtherPane()) {
+            other->List->clearSelection();
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

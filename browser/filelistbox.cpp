@@ -1,7 +1,10 @@
 #include "browser/filelistbox.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QItemSelection>
+#include <QMouseEvent>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <array>
@@ -116,6 +119,96 @@ TSelectionTotals TFileListBox::SelectedTotals() const {
         }
     }
     return totals;
+}
+
+// Lines are told apart by height alone, so that a click right of a short
+// name still takes its line.
+int TFileListBox::LineAt(const QPoint& point) const {
+    if (Count() == 0) {
+        return -1;
+    }
+    const QRect first = visualRect(Model.index(0, 0));
+    if (first.height() <= 0 || point.y() < first.top()) {
+        return -1;
+    }
+    const int row = (point.y() - first.top()) / first.height();
+    return row < Count() ? row : -1;
+}
+
+// A plain click on a line that is already selected keeps the whole
+// selection, so that it can be dragged. A Ctrl-click toggles its line and
+// makes it the anchor; a Shift-click gives the lines from the anchor to its
+// line the anchor's state. A Shift-click with no anchor takes its own line
+// for the anchor, and selects it. The caret goes to the line clicked, and
+// the list does not scroll to show it whole.
+void TFileListBox::SelectByClick(int row, Qt::KeyboardModifiers modifiers) {
+    const int top = verticalScrollBar()->value();
+    const QModelIndex index = Model.index(row, 0);
+    if (modifiers & Qt::ControlModifier) {
+        selectionModel()->select(index, QItemSelectionModel::Toggle);
+        AnchorIndex = row;
+    } else if (modifiers & Qt::ShiftModifier) {
+        if (AnchorIndex < 0 || AnchorIndex >= Count()) {
+            AnchorIndex = row;
+            SetRange(row, row, true);
+        } else {
+            SetRange(AnchorIndex, row, IsSelected(AnchorIndex));
+        }
+    } else {
+        AnchorIndex = row;
+        if (!IsSelected(row)) {
+            selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+        }
+    }
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    verticalScrollBar()->setValue(top);
+}
+
+void TFileListBox::SetRange(int from, int to, bool selected) {
+    const QItemSelection range(Model.index(std::min(from, to), 0),
+                               Model.index(std::max(from, to), 0));
+    selectionModel()->select(range, selected ? QItemSelectionModel::Select
+                                             : QItemSelectionModel::Deselect);
+}
+
+// The right button is the pane's: it opens the menus.
+void TFileListBox::mousePressEvent(QMouseEvent* event) {
+    DragArmed = false;
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    const int row = LineAt(event->position().toPoint());
+    if (row < 0) {
+        return;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    SelectByClick(row, modifiers);
+    if (!(modifiers & (Qt::ControlModifier | Qt::ShiftModifier))) {
+        DragArmed = true;
+        PressPoint = event->position().toPoint();
+    }
+}
+
+void TFileListBox::mouseMoveEvent(QMouseEvent* event) {
+    if (DragArmed && (event->buttons() & Qt::LeftButton) &&
+        (event->position().toPoint() - PressPoint).manhattanLength() >=
+            QApplication::startDragDistance()) {
+        DragArmed = false;
+        emit DragStarted();
+    }
+}
+
+void TFileListBox::mouseReleaseEvent(QMouseEvent*) {
+    DragArmed = false;
+}
+
+// The first press of a double-click has already selected by its rules; the
+// second only opens the line.
+void TFileListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    const int row = LineAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && row >= 0) {
+        emit doubleClicked(Model.index(row, 0));
+    }
 }
 
 void TFileListBox::NoteSelection(const QItemSelection& selected, const QItemSelection& deselected) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QItemSelection;
+class QMouseEvent;
 
 namespace kestra {
 
@@ -61,13 +62,37 @@ public:
     // Every selected line, however many: their sizes and their number.
     TSelectionTotals SelectedTotals() const;
 
+signals:
+    // A plain click on a line was followed by a move with the button down
+    // far enough to be a drag of the selection.
+    void DragStarted();
+
+protected:
+    // The list selects by the clicks of the mouse alone, as SelectByClick
+    // says; the view's own selection by press, move and release never runs.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
 private:
     void NoteSelection(const QItemSelection& selected, const QItemSelection& deselected);
+    // The line under point of the viewport; -1 below the last line.
+    int LineAt(const QPoint& point) const;
+    void SelectByClick(int row, Qt::KeyboardModifiers modifiers);
+    void SetRange(int from, int to, bool selected);
 
     TFileListModel Model;
     // Kept beside the selection model so that asking line by line stays
     // linear however scattered the selection is.
     std::vector<bool> Selected;
+    // The line last clicked without Shift: where Shift ranges start. It is
+    // kept when the list is filled again.
+    int AnchorIndex = -1;
+    // Set by a plain click on a line until the button is released or the
+    // drag starts; where it started.
+    bool DragArmed = false;
+    QPoint PressPoint;
 };
 
 } // namespace kestra

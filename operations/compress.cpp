@@ -159,21 +159,6 @@ TOperationResult ExtractArchives(const TOperationContext& context) {
     });
 }
 
-TOperationResult ExtractMembers(const TOperationContext& context) {
-    const TPaneState& source = context.Source;
-    TCompressionObject* object = Unpacker(context);
-    if (object == nullptr) {
-        return TOperationResult::Cancelled();
-    }
-    const std::string list = IncludeListName(1);
-    return RunCommandSession(context, UncompressCaption, context.Target.Path, [&] {
-        return WriteInOrder(
-            context, UncompressCaption,
-            {[&] { return object->UncompressCommand(source.ArchivePath, list, true); },
-             [&] { return object->WriteIncludeList(list, &source.Selection); }});
-    });
-}
-
 } // namespace
 
 TOperationResult Compress(const TOperationContext& context) {
@@ -192,6 +177,21 @@ TOperationResult Compress(const TOperationContext& context) {
         return TOperationResult::Cancelled();
     }
     return Refreshing(context, CompressMembers(context, *archive));
+}
+
+TOperationResult ExtractMembers(const TOperationContext& context) {
+    const TPaneState& source = context.Source;
+    TCompressionObject* object = Unpacker(context);
+    if (object == nullptr) {
+        return TOperationResult::Cancelled();
+    }
+    const std::string list = IncludeListName(1);
+    return RunCommandSession(context, UncompressCaption, context.Target.Path, [&] {
+        return WriteInOrder(
+            context, UncompressCaption,
+            {[&] { return object->UncompressCommand(source.ArchivePath, list, true); },
+             [&] { return object->WriteIncludeList(list, &source.Selection); }});
+    });
 }
 
 TOperationResult Uncompress(const TOperationContext& context) {

@@ -23,4 +23,8 @@ TOperationResult Compress(const TOperationContext& context);
 // Nothing happens when the target pane shows an archive.
 TOperationResult Uncompress(const TOperationContext& context);
 
+// The selected members of the source pane's open archive extracted into the
+// target folder without a question, as a drag out of the pane needs them.
+TOperationResult ExtractMembers(const TOperationContext& context);
+
 } // namespace kestra

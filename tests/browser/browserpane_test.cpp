@@ -178,9 +178,12 @@ TEST_F(PaneArchive, DoubleClickingAMemberViewsTheSelectedMembersInTheSession) {
     DoubleClick(pane, "three.zip");
     ASSERT_EQ(pane.ArchiveId, 1);
 
+    // A click on a line of the selection keeps the whole selection.
     TFileListBox& list = *pane.FileList();
-    list.selectionModel()->select(list.model()->index(RowOf(pane, "b c.txt"), 0),
-                                  QItemSelectionModel::Select);
+    for (const char* name : {"b c.txt", "README.TXT"}) {
+        list.selectionModel()->select(list.model()->index(RowOf(pane, name), 0),
+                                      QItemSelectionModel::Select);
+    }
     DoubleClick(pane, "README.TXT");
     const std::string listFile = IncludeListName(1);
     EXPECT_EQ(WaitForRecord(), (std::vector<std::string>{Home, "-cm", Archive, "@" + listFile,
@@ -192,8 +195,9 @@ TEST_F(PaneArchive, DoubleClickingAMemberViewsTheSelectedMembersInTheSession) {
 }
 
 // While the view's session waits, Exit is refused with a message, and
-// another view, from the menu or by a double-click, is refused before it
-// touches the files the runner reads. The session ends in its own time.
+// another view, from the menu or by a double-click, or members dropped on
+// the other pane, are refused before they touch the files the runner reads. The session ends in its
+// own time.
 TEST_F(PaneArchive, ASessionIsNeitherEndedNorDoubledByTheCommandsChosenMeanwhile) {
     const std::string recorder = MakeRecorder();
     const std::string gate = Folder.File("gate");
@@ -227,6 +231,7 @@ TEST_F(PaneArchive, ASessionIsNeitherEndedNorDoubledByTheCommandsChosenMeanwhile
         window.Command(CM_EXIT);
         window.Command(CM_ARCHIVE_VIEW);
         DoubleClick(pane, "b c.txt");
+        window.Drop(pane, window.RightPane()->FileList()->viewport());
         meanwhile = {IsShellRunning(), window.isVisible(), ReadWholeFile(CommandFileName()),
                      ReadWholeFile(IncludeListName(1))};
         MakeFile(go, "");

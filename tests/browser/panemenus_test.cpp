@@ -151,7 +151,8 @@ TEST_F(PaneMenus, NoLineMenuOnAnArchivesMembersNorBelowTheLastLine) {
     ASSERT_EQ(pane.ArchiveId, 1);
     const std::string member = pane.FileList()->Line(1).Name;
     Click(pane, member);
-    Click(*window.RightPane(), "three.zip");
+    // A click in the other pane would clear this one's selection.
+    window.SetActivePane(window.RightPane());
     RightPress(pane, member);
     EXPECT_TRUE(TakeOpenMenu().isEmpty());
     ReleaseRight(pane);

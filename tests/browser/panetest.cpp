@@ -128,9 +128,9 @@ std::optional<QPoint> LineCentre(TBrowserPane& pane, std::string_view name) {
 
 } // namespace
 
-void Click(TBrowserPane& pane, std::string_view name) {
+void Click(TBrowserPane& pane, std::string_view name, Qt::KeyboardModifiers modifiers) {
     if (const auto at = LineCentre(pane, name)) {
-        QTest::mouseClick(pane.window()->windowHandle(), Qt::LeftButton, {}, *at);
+        QTest::mouseClick(pane.window()->windowHandle(), Qt::LeftButton, modifiers, *at);
     }
 }
 

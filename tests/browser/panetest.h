@@ -57,7 +57,7 @@ private:
 QStringList LineTexts(const TBrowserPane& pane);
 int RowOf(const TBrowserPane& pane, std::string_view name); // -1 when not listed
 QStringList SelectedNames(const TBrowserPane& pane);        // in list order
-void Click(TBrowserPane& pane, std::string_view name);
+void Click(TBrowserPane& pane, std::string_view name, Qt::KeyboardModifiers modifiers = {});
 void DoubleClick(TBrowserPane& pane, std::string_view name);
 // Presses the right button on the line of name; a menu it opens stays open.
 void RightPress(TBrowserPane& pane, std::string_view name);

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Drags as a user does them in the real kestra on a real X server under a
+# window manager, the pointer moved by xdotool with the button held: a file
+# dragged from the left pane onto the right pane's list is copied there, and
+# dragged onto the right pane's Comp icon is packed into a new archive in
+# the right pane's folder by the real session in its terminal window.
+set -euo pipefail
+kestra=$1
+
+# shellcheck source=../support/xsession.sh
+source "$(dirname "$0")/../support/xsession.sh"
+start_x_server 1024x768
+openbox > "$work/openbox.log" 2>&1 &
+sleep 1
+
+source_folder="$work/source"
+target_folder="$work/target"
+mkdir -p "$source_folder" "$target_folder" "$work/home/.config/kestra"
+# Enough files that the middle of the left list is a file's line, whichever
+# the font makes it.
+for i in $(seq 10 49); do printf 'file %s\n' "$i" > "$source_folder/f$i.txt"; done
+
+cat > "$work/home/.config/kestra/kestra.ini" <<INI
+[Kestra]
+Version=2.0
+Browser1Path=$source_folder
+Browser2Path=$target_folder
+ShellConfig=00
+INI
+
+start_kestra "$kestra" "$work/home"
+wait_for_window
+sleep 1
+
+# place_window: the main window as it shows now, put in its frame by the
+# window manager, and its WIDTH and HEIGHT; the pointer is moved relative to
+# it.
+# A search fails when a window goes while it looks, as a closing dialog's
+# does: it is tried again.
+place_window() {
+    local geometry=""
+    for _ in $(seq 50); do
+        window=$(xdotool search --onlyvisible --name '^Kestra 2\.0$' 2>/dev/null | tail -n1 || true)
+        geometry=$(xdotool getwindowgeometry --shell "$window" 2>/dev/null || true)
+        [[ -n "$geometry" ]] && break
+        sleep 0.1
+    done
+    eval "$geometry"
+}
+place_window
+
+# drag FROM_X FROM_Y TO_X TO_Y, in the window: a plain press on a line, a
+# move in small steps with the button held, the release over the target.
+drag() {
+    place_window
+    xdotool mousemove --window "$window" "$1" "$2"
+    sleep 0.3
+    xdotool mousedown 1
+    sleep 0.2
+    local step x y
+    for step in 1 2 3 4 5 6 7 8 9 10; do
+        x=$(($1 + ($3 - $1) * step / 10))
+        y=$(($2 + ($4 - $2) * step / 10))
+        xdotool mousemove --window "$window" "$x" "$y"
+        sleep 0.1
+    done
+    sleep 0.3
+    xdotool mouseup 1
+}
+
+# The panes' places, as the window lays them out: 71 pixels of icons in the
+# middle, 10-pixel margins; a pane's Comp icon centred over it, a little
+# below its title. The lists take the middle of the window's height.
+pane_width=$(((WIDTH - 71) / 2 - 20))
+left_list_x=$((10 + pane_width / 2))
+right_x=$(((WIDTH + 71) / 2 + 10))
+right_list_x=$((right_x + pane_width / 2))
+list_y=$((HEIGHT / 2))
+comp_x=$((right_x + (pane_width - 112) / 2 + 25))
+comp_y=95
+
+drag "$left_list_x" "$list_y" "$right_list_x" "$list_y"
+copy=$(wait_for_title '^Copy$') || { echo "the drop asked no Copy question"; cat "$work/kestra.log"; exit 1; }
+xdotool windowfocus --sync "$copy" key Return
+for _ in $(seq 50); do
+    copied=$(ls "$target_folder")
+    [[ -n "$copied" ]] && break
+    sleep 0.1
+done
+if [[ $(wc -w <<<"$copied") -ne 1 ]] || ! cmp -s "$source_folder/$copied" "$target_folder/$copied"; then
+    echo "the target folder holds '$copied', not the one file dragged"; exit 1
+fi
+
+drag "$left_list_x" "$list_y" "$comp_x" "$comp_y"
+dialog=$(wait_for_title '^New Compression File$') || {
+    echo "the drop on the Comp icon asked no archive name"; cat "$work/kestra.log"; exit 1
+}
+xdotool windowfocus --sync "$dialog"
+xdotool type --delay 20 'dragged'
+xdotool key Return
+
+archive="$target_folder/dragged.zip"
+for _ in $(seq 200); do
+    [[ -s "$archive" ]] && ! xdotool search --name '^Kestra Shell$' > /dev/null 2>&1 && break
+    sleep 0.1
+done
+listing=$("$kestra" --list "$archive") || {
+    echo "kestra cannot read $archive"; ls -la "$target_folder"; cat "$work/kestra.log"; exit 1
+}
+if [[ "$(cut -f1 <<<"$listing")" != "$copied" ]]; then
+    echo "the archive holds:"; echo "$listing"; echo "expected $copied"; exit 1
+fi
+echo "dragged $copied into the right pane and into $archive"
