@@ -1,5 +1,6 @@
 #include "shell/session.h"
 
+#include "platform/privatefolder.h"
 #include "shell/commandfile.h"
 #include "support/environment.h"
 #include "support/files.h"
@@ -13,7 +14,10 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
+#include <unistd.h>
 
 namespace kestra {
 namespace {
@@ -91,7 +95,7 @@ TEST_F(WindowlessSessionTest, RunsTheCommandFileInTheCurrentFolderWithToolsOnPat
     ASSERT_TRUE(test::WriteFile(IncludeListName(1), "a.txt\n"));
     ASSERT_TRUE(test::WriteFile(IncludeListName(2), "b.txt\n"));
 
-    EXPECT_TRUE(RunShell(Options(Program)));
+    EXPECT_TRUE(RunShell(Options(Program)).Ran());
 
     EXPECT_EQ(ReadFile(InWork("made")), "made\n");
     EXPECT_EQ(ReadFile(InWork("probed")), "probed\n");
@@ -105,7 +109,7 @@ TEST_F(WindowlessSessionTest, APasswordReachesTheCommandButNotTheCommandFile) {
     ASSERT_TRUE(AppendCommand("printf %s " + PasswordReference(password) + " > out\n"));
     ASSERT_TRUE(AppendCommand("cp \"$KESTRA_COMMAND_FILE\" copy\n"));
 
-    EXPECT_TRUE(RunShell(Options(Program)));
+    EXPECT_TRUE(RunShell(Options(Program)).Ran());
 
     EXPECT_EQ(ReadFile(InWork("out")), password);
     const std::string copy = ReadFile(InWork("copy")).value_or("");
@@ -122,7 +126,7 @@ TEST_F(WindowlessSessionTest, TheSessionFileNamesTheRunner) {
     ASSERT_TRUE(StartCommandFile({}));
     ASSERT_TRUE(AppendCommand("echo made > made\n"));
 
-    EXPECT_TRUE(RunShell(Options(other)));
+    EXPECT_TRUE(RunShell(Options(other)).Ran());
 
     EXPECT_TRUE(Exists(InWork("made")));
     ExpectShellFilesGone();
@@ -134,7 +138,7 @@ TEST_F(WindowlessSessionTest, ARunnerThatCannotStartEndsTheWaitAndTheFiles) {
     ASSERT_TRUE(StartCommandFile({}));
     ASSERT_TRUE(AppendCommand("echo made > made\n"));
 
-    EXPECT_FALSE(RunShell(Options(empty)));
+    EXPECT_EQ(RunShell(Options(empty)).Code, TSessionResult::TCode::Failed);
 
     EXPECT_FALSE(Exists(InWork("made")));
     ExpectShellFilesGone();
@@ -148,33 +152,185 @@ TEST_F(WindowlessSessionTest, WithoutATerminalProgramTheRunnerRunsAlone) {
     ASSERT_TRUE(StartCommandFile({}));
     ASSERT_TRUE(AppendCommand("echo made > made\n"));
 
-    TSessionOptions options = Options(Program);
-    options.ShellTerminal = "/missing/terminal";
-    EXPECT_TRUE(RunShell(options));
+    EXPECT_TRUE(RunShell(Options(Program)).Ran());
 
     EXPECT_TRUE(Exists(InWork("made")));
     ExpectShellFilesGone();
+}
+
+// A terminal that cannot run the session is named to the user with the way
+// to choose another; nothing runs, and nothing is left behind.
+TEST_F(WindowlessSessionTest, ATerminalThatCannotRunTheSessionIsReported) {
+    const std::string exits = Base + "/exits";
+    ASSERT_TRUE(test::WriteFile(exits, "#!/bin/sh\nexit 0\n"));
+    std::filesystem::permissions(exits, std::filesystem::perms::owner_all);
+    struct TCase {
+        std::string Terminal;
+        std::string Named;
+    };
+    // xterm on a display that nothing serves fails at once; the script ends
+    // successfully as a terminal that handed its window on would, but nobody
+    // ever starts the runner.
+    for (const TCase& c : {TCase{"/missing/terminal", "/missing/terminal"},
+                           TCase{"xterm -fa Mono", "/usr/bin/xterm"}, TCase{exits, exits}}) {
+        test::TScopedEnvironment display("DISPLAY", ":31999");
+        ASSERT_TRUE(StartCommandFile({}));
+        ASSERT_TRUE(AppendCommand("echo made > made\n"));
+        TSessionOptions options = Options(Program);
+        options.ShellTerminal = c.Terminal;
+
+        const TSessionResult result = RunShell(options);
+
+        EXPECT_EQ(result.Code, TSessionResult::TCode::Failed) << c.Terminal;
+        EXPECT_NE(result.Message.find(c.Named), std::string::npos) << result.Message;
+        EXPECT_NE(result.Message.find("ShellTerminal="), std::string::npos) << result.Message;
+        EXPECT_FALSE(Exists(InWork("made")));
+        ExpectShellFilesGone();
+        EXPECT_TRUE(std::filesystem::is_empty(PrivateFolder()));
+    }
 }
 
 TEST_F(WindowlessSessionTest, ASecondSessionIsRefusedWhileOneRuns) {
     ASSERT_TRUE(StartCommandFile({}));
     ASSERT_TRUE(AppendCommand("echo ran >> count\n"));
     ASSERT_TRUE(AppendCommand("sleep 0.5\n"));
-    std::optional<bool> second;
+    std::optional<TSessionResult::TCode> second;
     bool runningMeanwhile = false;
     bool filesKept = false;
     QTimer::singleShot(0, [&] {
-        second = RunShell(Options(Program));
+        second = RunShell(Options(Program)).Code;
         runningMeanwhile = IsShellRunning();
         filesKept = Exists(CommandFileName());
     });
 
-    EXPECT_TRUE(RunShell(Options(Program)));
+    EXPECT_TRUE(RunShell(Options(Program)).Ran());
 
-    EXPECT_EQ(second, false);
+    EXPECT_EQ(second, TSessionResult::TCode::Busy);
     EXPECT_TRUE(runningMeanwhile);
     EXPECT_TRUE(filesKept);
     EXPECT_EQ(ReadFile(InWork("count")), "ran\n");
+    ExpectShellFilesGone();
+}
+
+// --- Through a terminal that hands its window on ------------------------------
+
+// A stand-in for a terminal that hands the window to an instance already
+// running: it notes its arguments and environment, starts the runner after
+// `-e` in the background, from another folder and with an empty
+// environment, and ends at once, successfully.
+class HandingOnSessionTest : public WindowlessSessionTest {
+protected:
+    void SetUp() override {
+        WindowlessSessionTest::SetUp();
+        Terminal = Base + "/handing-on-terminal";
+        const std::string script = "#!/bin/sh\n"
+                                   "printf '%s\\n' \"$@\" > '" +
+                                   Base +
+                                   "/args'\n"
+                                   "env > '" +
+                                   Base +
+                                   "/environment'\n"
+                                   "sleep \"${KESTRA_TEST_DELAY:-0}\"\n"
+                                   "while [ \"$1\" != -e ]; do shift; done; shift\n"
+                                   "cd / && env -i \"$@\" </dev/null >/dev/null 2>&1 &\n"
+                                   "exit 0\n";
+        ASSERT_TRUE(test::WriteFile(Terminal, script));
+        std::filesystem::permissions(Terminal, std::filesystem::perms::owner_all);
+    }
+
+    TSessionOptions TerminalOptions() const {
+        TSessionOptions options = Options(Program);
+        options.ShellTerminal = Terminal;
+        return options;
+    }
+
+    // The socket the terminal was asked to start the runner at.
+    std::string SocketPath() const {
+        const std::string args = ReadFile(Base + "/args").value_or("");
+        const std::size_t option = args.find("--session\n");
+        return option == std::string::npos
+                   ? std::string()
+                   : args.substr(option + 10, args.find('\n', option + 10) - option - 10);
+    }
+
+    std::string Terminal;
+    test::TScopedEnvironment Display{"DISPLAY", ":31999"};
+};
+
+TEST_F(HandingOnSessionTest, TheWaitLastsUntilTheRunnerHasEndedWithWhatItWasHanded) {
+    const std::string password = "s3cret \"pa55\"";
+    ASSERT_TRUE(StartCommandFile({.PauseBetweenCommands = false}));
+    ASSERT_TRUE(AppendCommand("sleep 1\n"));
+    ASSERT_TRUE(AppendCommand("pwd > here\n"));
+    ASSERT_TRUE(AppendCommand("printf %s " + PasswordReference(password) + " > out\n"));
+    ASSERT_TRUE(AppendCommand("command -v kestra-probe > probe\n"));
+    ASSERT_TRUE(test::WriteFile(Program + "/tools/kestra-probe", "#!/bin/sh\n"));
+    std::filesystem::permissions(Program + "/tools/kestra-probe",
+                                 std::filesystem::perms::owner_all);
+
+    EXPECT_TRUE(RunShell(TerminalOptions()).Ran());
+
+    EXPECT_EQ(ReadFile(InWork("here")), Work + "\n");
+    EXPECT_EQ(ReadFile(InWork("out")), password);
+    EXPECT_EQ(ReadFile(InWork("probe")), Program + "/tools/kestra-probe\n");
+    // Neither the terminal's command line nor its environment carried it.
+    EXPECT_EQ(ReadFile(Base + "/args").value_or("").find("s3cret"), std::string::npos);
+    EXPECT_EQ(ReadFile(Base + "/environment").value_or("").find("s3cret"), std::string::npos);
+    ExpectShellFilesGone();
+}
+
+TEST_F(HandingOnSessionTest, OnlyTheRunnerIsHandedTheSession) {
+    test::TScopedEnvironment delay("KESTRA_TEST_DELAY", "1");
+    const std::string password = "s3cret";
+    ASSERT_TRUE(StartCommandFile({.PauseBetweenCommands = false}));
+    ASSERT_TRUE(AppendCommand("printf %s " + PasswordReference(password) + " > out\n"));
+    // Before the runner comes, a peer that greets wrongly and one that says
+    // nothing connect; neither holds the session up or is handed anything.
+    std::vector<int> peers;
+    QTimer connector;
+    connector.setInterval(20);
+    QObject::connect(&connector, &QTimer::timeout, [&] {
+        const std::string path = SocketPath();
+        if (path.empty()) {
+            return;
+        }
+        connector.stop();
+        for (const std::string_view greeting : {"kestra-runner 2\n", ""}) {
+            const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            path.copy(address.sun_path, sizeof address.sun_path - 1);
+            connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+            send(fd, greeting.data(), greeting.size(), MSG_NOSIGNAL);
+            peers.push_back(fd);
+        }
+    });
+    connector.start();
+
+    EXPECT_TRUE(RunShell(TerminalOptions()).Ran());
+
+    EXPECT_EQ(ReadFile(InWork("out")), password);
+    ASSERT_EQ(peers.size(), 2U);
+    for (const int fd : peers) {
+        char byte = 0;
+        EXPECT_LE(recv(fd, &byte, 1, MSG_DONTWAIT), 0);
+        close(fd);
+    }
+    ExpectShellFilesGone();
+}
+
+TEST_F(WindowlessSessionTest, AKilledRunnerEndsTheWaitThoughWhatItStartedGoesOn) {
+    ASSERT_TRUE(StartCommandFile({.PauseBetweenCommands = false}));
+    ASSERT_TRUE(AppendCommand("echo before > before\n"));
+    // The shell's parent is the runner; the shell itself lives on.
+    ASSERT_TRUE(AppendCommand("kill -KILL $PPID; sleep 3; echo late > late\n"));
+    ASSERT_TRUE(AppendCommand("echo after > after\n"));
+
+    EXPECT_TRUE(RunShell(Options(Program)).Ran());
+
+    EXPECT_TRUE(Exists(InWork("before")));
+    EXPECT_FALSE(Exists(InWork("late"))) << "the wait outlasted the runner";
+    EXPECT_FALSE(Exists(InWork("after")));
     ExpectShellFilesGone();
 }
 
@@ -237,7 +393,7 @@ protected:
     std::optional<TWatchdog> Watchdog;
 };
 
-TEST_F(TerminalSessionTest, PausesForAKeyAndReturnsOnlyWhenTheWindowIsGone) {
+TEST_F(TerminalSessionTest, PausesForAKeyAndReturnsOnlyWhenTheRunnerHasEnded) {
     ASSERT_TRUE(StartCommandFile({.HideShell = false, .PauseBetweenCommands = true}));
     ASSERT_TRUE(AppendCommand("echo one > first\n"));
     ASSERT_TRUE(AppendCommand("echo two > second\n"));
@@ -250,6 +406,8 @@ TEST_F(TerminalSessionTest, PausesForAKeyAndReturnsOnlyWhenTheWindowIsGone) {
     std::string window, state;
     bool visible = false;
     bool secondBeforeKey = true;
+    std::atomic<bool> lastKeyTyped = false;
+    std::atomic<bool> returned = false;
     std::thread user([&] {
         window = AwaitWindow();
         if (window.empty() || !test::WaitUntil([&] { return Exists(InWork("first")); }, 20s)) {
@@ -267,17 +425,22 @@ TEST_F(TerminalSessionTest, PausesForAKeyAndReturnsOnlyWhenTheWindowIsGone) {
                 return test::WaitUntil([&] { return Exists(InWork("second")); }, 1s);
             },
             20s);
+        lastKeyTyped = true;
         test::WaitUntil(
             [&] {
                 Display.PressKey(window, "space");
-                return test::WaitUntil([&] { return Display.WindowsNamed(TitlePattern).empty(); },
-                                       1s);
+                return test::WaitUntil([&] { return returned.load(); }, 1s);
             },
             20s);
     });
 
-    const bool ran = RunShell(Options(Program));
-    const bool windowLeft = !Display.WindowsNamed(TitlePattern).empty();
+    TSessionOptions options = Options(Program);
+    options.ShellTerminal = "xterm";
+    const bool ran = RunShell(options).Ran();
+    const bool returnedAfterLastKey = lastKeyTyped;
+    returned = true;
+    const bool windowGone =
+        test::WaitUntil([&] { return Display.WindowsNamed(TitlePattern).empty(); }, 10s);
     user.join();
     ticker.stop();
 
@@ -288,7 +451,8 @@ TEST_F(TerminalSessionTest, PausesForAKeyAndReturnsOnlyWhenTheWindowIsGone) {
     EXPECT_TRUE(visible);
     EXPECT_FALSE(secondBeforeKey) << "the runner did not wait at its pause";
     EXPECT_TRUE(Exists(InWork("second")));
-    EXPECT_FALSE(windowLeft);
+    EXPECT_TRUE(returnedAfterLastKey);
+    EXPECT_TRUE(windowGone);
     EXPECT_GT(ticks, 0) << "the event loop did not run during the wait";
     ExpectShellFilesGone();
 }
@@ -310,8 +474,9 @@ TEST_F(TerminalSessionTest, AHiddenShellStartsMinimised) {
     });
 
     TSessionOptions options = Options(Program);
+    options.ShellTerminal = "xterm";
     options.HideShell = true;
-    const bool ran = RunShell(options);
+    const bool ran = RunShell(options).Ran();
     user.join();
 
     EXPECT_FALSE(Watchdog->HasFired());
@@ -335,11 +500,15 @@ TEST_F(TerminalSessionTest, TheScreenShowsThePasswordReferenceNeverThePassword) 
 
     TSessionOptions options = Options(Program);
     options.ShellTerminal = terminal;
-    EXPECT_TRUE(RunShell(options));
+    EXPECT_TRUE(RunShell(options).Ran());
 
     EXPECT_FALSE(Watchdog->HasFired());
     EXPECT_EQ(ReadFile(InWork("out")), password);
-    const std::string screen = ReadFile(log).value_or("");
+    // The session ends with the runner; xterm writes the rest of its log as
+    // it closes.
+    std::string screen;
+    test::WaitUntil(
+        [&] { return (screen = ReadFile(log).value_or("")).find(line) != std::string::npos; }, 10s);
     EXPECT_NE(screen.find(line), std::string::npos) << screen;
     EXPECT_EQ(screen.find("s3cret"), std::string::npos);
     ExpectShellFilesGone();
