@@ -16,8 +16,10 @@
 
 namespace kestra {
 
-// The runner's option that names the socket: "--session PATH".
-inline constexpr std::string_view SessionOption = "--session";
+// The runner's option that names the socket: "--kestra-session PATH". Not
+// "--session": Qt and KDE terminals take that one for themselves, wherever
+// it stands on their command line.
+inline constexpr std::string_view SessionOption = "--kestra-session";
 
 // The runner's first words on the channel.
 inline constexpr std::string_view RunnerGreeting = "kestra-runner 1\n";

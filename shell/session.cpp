@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -92,7 +93,8 @@ QStringList ToQStringList(const std::vector<std::string>& words) {
 // --- What the runner is handed ----------------------------------------------
 
 std::string SearchPathWithTools(const std::string& programDirectory) {
-    std::string path = qEnvironmentVariable("PATH").toStdString();
+    const char* inherited = std::getenv("PATH");
+    std::string path = inherited != nullptr ? inherited : "";
     if (path.empty()) {
         // An empty PATH element would mean the current folder.
         std::string standard(::confstr(_CS_PATH, nullptr, 0), '\0');
@@ -150,12 +152,19 @@ public:
 // has greeted.
 struct TPeer {
     explicit TPeer(int fd) : Fd(fd), Notifier(fd, QSocketNotifier::Read) {}
-    ~TPeer() {
-        Notifier.setEnabled(false);
-        close(Fd);
-    }
+    ~TPeer() { Drop(); }
     TPeer(const TPeer&) = delete;
     TPeer& operator=(const TPeer&) = delete;
+
+    // Closes the connection but keeps the notifier, which may be the one
+    // whose signal is being handled, until the wait is over.
+    void Drop() {
+        if (Fd >= 0) {
+            Notifier.setEnabled(false);
+            close(Fd);
+            Fd = -1;
+        }
+    }
 
     int Fd;
     std::string Greeting;
@@ -251,7 +260,7 @@ private:
             peer.Greeting.append(buffer, static_cast<std::size_t>(got));
         }
         if (got <= 0 || !RunnerGreeting.starts_with(peer.Greeting)) {
-            Keep(nullptr, &peer);
+            peer.Drop();
         } else if (peer.Greeting == RunnerGreeting) {
             Join(peer);
         }
@@ -259,19 +268,16 @@ private:
 
     void Join(TPeer& peer) {
         if (!SendHandOff(peer.Fd, HandOff)) {
-            Keep(nullptr, &peer);
+            peer.Drop();
             return;
         }
         Joined = true;
         Accepting.setEnabled(false);
-        Keep(&peer, nullptr);
-    }
-
-    // Drops every peer but kept, or only dropped.
-    void Keep(const TPeer* kept, const TPeer* dropped) {
-        std::erase_if(Peers, [&](const auto& p) {
-            return dropped != nullptr ? p.get() == dropped : p.get() != kept;
-        });
+        for (const auto& other : Peers) {
+            if (other.get() != &peer) {
+                other->Drop();
+            }
+        }
     }
 
     void EndUnlessJoined(TWaitEnd end) {

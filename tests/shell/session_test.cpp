@@ -1,6 +1,7 @@
 #include "shell/session.h"
 
 #include "platform/privatefolder.h"
+#include "platform/sessionchannel.h"
 #include "shell/commandfile.h"
 #include "support/environment.h"
 #include "support/files.h"
@@ -9,6 +10,7 @@
 #include "support/xdisplay.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
@@ -247,10 +249,13 @@ protected:
     // The socket the terminal was asked to start the runner at.
     std::string SocketPath() const {
         const std::string args = ReadFile(Base + "/args").value_or("");
-        const std::size_t option = args.find("--session\n");
-        return option == std::string::npos
-                   ? std::string()
-                   : args.substr(option + 10, args.find('\n', option + 10) - option - 10);
+        const std::string option = std::string(SessionOption) + "\n";
+        const std::size_t at = args.find(option);
+        if (at == std::string::npos) {
+            return {};
+        }
+        const std::size_t start = at + option.size();
+        return args.substr(start, args.find('\n', start) - start);
     }
 
     std::string Terminal;
@@ -338,6 +343,10 @@ TEST_F(WindowlessSessionTest, AKilledRunnerEndsTheWaitThoughWhatItStartedGoesOn)
 
 constexpr const char* TitlePattern = "^Kestra Shell$";
 
+// Keeps the window up until the test has looked at it, for 30 s at most.
+constexpr const char* HoldUntilReleased =
+    "i=0; while [ ! -e release ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done\n";
+
 // Kills the X server, and with it every window and the session, when a test
 // has not finished in time: RunShell then returns and the test fails.
 class TWatchdog {
@@ -374,7 +383,7 @@ protected:
         SessionTest::SetUp();
         std::string error;
         ASSERT_TRUE(Display.Start(error)) << error;
-        Watchdog.emplace(Display, 60s);
+        Watchdog.emplace(Display, TimeLimit);
     }
     void TearDown() override {
         Watchdog.reset();
@@ -389,6 +398,7 @@ protected:
         return windows.empty() ? std::string() : windows.front();
     }
 
+    std::chrono::seconds TimeLimit = 60s;
     test::TXDisplay Display;
     std::optional<TWatchdog> Watchdog;
 };
@@ -459,9 +469,7 @@ TEST_F(TerminalSessionTest, PausesForAKeyAndReturnsOnlyWhenTheRunnerHasEnded) {
 
 TEST_F(TerminalSessionTest, AHiddenShellStartsMinimised) {
     ASSERT_TRUE(StartCommandFile({.HideShell = true}));
-    // Keeps the window up until the test has looked at it, for 30 s at most.
-    ASSERT_TRUE(AppendCommand(
-        "i=0; while [ ! -e release ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done\n"));
+    ASSERT_TRUE(AppendCommand(HoldUntilReleased));
     std::string window, state;
     bool visible = true;
     std::thread user([&] {
@@ -513,6 +521,198 @@ TEST_F(TerminalSessionTest, TheScreenShowsThePasswordReferenceNeverThePassword) 
     EXPECT_EQ(screen.find("s3cret"), std::string::npos);
     ExpectShellFilesGone();
 }
+
+// --- The desktops' own terminals ------------------------------------------------
+
+// A D-Bus session bus of the test's own, as a desktop session has: most
+// desktop terminals find their server there, or register as one.
+class TSessionBus {
+public:
+    explicit TSessionBus(const std::string& folder)
+        : Socket(folder + "/bus"), Address("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + Socket),
+          Daemon(test::StartProgram(
+              {"dbus-daemon", "--session", "--nofork", "--address=unix:path=" + Socket})) {}
+    ~TSessionBus() { test::StopProgram(Daemon); }
+    TSessionBus(const TSessionBus&) = delete;
+    TSessionBus& operator=(const TSessionBus&) = delete;
+
+    bool Ready() const {
+        return Daemon > 0 && test::WaitUntil([&] { return Exists(Socket); }, 10s);
+    }
+
+private:
+    std::string Socket;
+    test::TScopedEnvironment Address;
+    pid_t Daemon;
+};
+
+struct TDesktopTerminal {
+    std::string Program;
+    bool CanMinimise;
+    // A ShellTerminal of the user's without the flags that keep the
+    // terminal from handing its window on; empty: the program alone.
+    std::string Setting{};
+    // Handed on, the command is lost and the window comes up without the
+    // runner: Terminator passes its command line to the instance already
+    // open over D-Bus, which drops the command.
+    bool LosesTheCommandWhenHandedOn = false;
+};
+
+void PrintTo(const TDesktopTerminal& terminal, std::ostream* out) {
+    *out << terminal.Program;
+}
+
+using TDesktopCase = std::tuple<TDesktopTerminal, bool>; // and a window of it already open
+
+class DesktopTerminalTest : public TerminalSessionTest,
+                            public testing::WithParamInterface<TDesktopCase> {
+protected:
+    // Some terminals take a D-Bus timeout (25 s) to open their first window
+    // here, where no desktop answers what they ask of it.
+    DesktopTerminalTest() { TimeLimit = 90s; }
+
+    void SetUp() override {
+        TerminalSessionTest::SetUp();
+        std::filesystem::create_directories(Base + "/home");
+        Bus.emplace(Base);
+        ASSERT_TRUE(Bus->Ready()) << "dbus-daemon did not start";
+    }
+    void TearDown() override {
+        test::StopProgram(OpenWindow);
+        Bus.reset();
+        TerminalSessionTest::TearDown();
+    }
+
+    // A window of the terminal as the user opens one, with a shell in it:
+    // the terminal's server, if it has one, is running from then on.
+    bool OpenAWindow(const std::string& program) {
+        const std::size_t before = Display.WindowsNamed(".").size();
+        OpenWindow = test::StartProgram({program});
+        return test::WaitUntil([&] { return Display.WindowsNamed(".").size() > before; }, 30s);
+    }
+
+    // The state of the session's window. Some toolkits give more than one
+    // window the title; only the one the window manager took has a state.
+    std::string SessionWindowState() const {
+        for (const std::string& window : Display.WindowsNamed(TitlePattern)) {
+            if (std::string state = Display.WindowState(window); !state.empty()) {
+                return state;
+            }
+        }
+        return {};
+    }
+
+    // Whether any process shows text on its command line.
+    static bool OnACommandLine(const std::string& text) {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            if (ReadFile(entry.path().string() + "/cmdline").value_or("").find(text) !=
+                std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The terminals keep their settings in a home of the test's own; GNOME
+    // Terminal runs only in a UTF-8 locale.
+    test::TScopedEnvironment Home{"HOME", Temporary.Path + "/home"};
+    test::TScopedEnvironment ConfigHome{"XDG_CONFIG_HOME", std::nullopt};
+    test::TScopedEnvironment DataHome{"XDG_DATA_HOME", std::nullopt};
+    test::TScopedEnvironment Locale{"LANG", "C.UTF-8"};
+    test::TScopedEnvironment AllLocale{"LC_ALL", std::nullopt};
+    test::TScopedEnvironment NoAccessibility{"NO_AT_BRIDGE", "1"};
+    std::optional<TSessionBus> Bus;
+    pid_t OpenWindow = -1;
+};
+
+// Each terminal runs the session twice: alone, and with a window of its own
+// already open, with Hide Shell on. Called as Kestra calls it, it opens a
+// window of its own either way; called as the user's setting without that,
+// it hands the new window to the instance already open and ends at once,
+// and the environment it was started with is lost.
+TEST_P(DesktopTerminalTest, RunsTheSessionTitledAndTheWaitLastsUntilTheRunnerEnds) {
+    const auto& [terminal, alreadyOpen] = GetParam();
+    if (alreadyOpen) {
+        ASSERT_TRUE(OpenAWindow(terminal.Program)) << "no window of " << terminal.Program;
+    }
+    const bool hide = alreadyOpen;
+    const std::string password = "s3cret pa55";
+    ASSERT_TRUE(StartCommandFile({.HideShell = hide, .PauseBetweenCommands = false}));
+    ASSERT_TRUE(AppendCommand("printf %s " + PasswordReference(password) + " > out\n"));
+    ASSERT_TRUE(AppendCommand(HoldUntilReleased));
+    std::atomic<bool> returned = false;
+    std::string window, state;
+    bool ranMeanwhile = false, returnedMeanwhile = true, passwordShown = true;
+    std::thread user([&] {
+        test::WaitUntil(
+            [&] {
+                const auto windows = Display.WindowsNamed(TitlePattern);
+                window = windows.empty() ? std::string() : windows.front();
+                return returned || !window.empty();
+            },
+            30s);
+        if (!window.empty()) {
+            test::WaitUntil([&] { return !(state = SessionWindowState()).empty(); }, 10s);
+            ranMeanwhile = test::WaitUntil([&] { return Exists(InWork("out")); }, 20s);
+            passwordShown =
+                OnACommandLine("s3cret") ||
+                ReadFile(CommandFileName()).value_or("s3cret").find("s3cret") != std::string::npos;
+            returnedMeanwhile = returned;
+        }
+        test::WriteFile(InWork("release"), "");
+    });
+
+    TSessionOptions options = Options(Program);
+    options.ShellTerminal = terminal.Setting.empty() ? terminal.Program : terminal.Setting;
+    options.HideShell = hide;
+    const TSessionResult result = RunShell(options);
+    returned = true;
+    user.join();
+
+    EXPECT_FALSE(Watchdog->HasFired());
+    if (alreadyOpen && terminal.LosesTheCommandWhenHandedOn) {
+        // Kestra says so, naming the terminal, and leaves nothing behind.
+        EXPECT_EQ(result.Code, TSessionResult::TCode::Failed);
+        EXPECT_NE(result.Message.find(terminal.Program), std::string::npos) << result.Message;
+        EXPECT_NE(result.Message.find("ShellTerminal="), std::string::npos) << result.Message;
+        EXPECT_FALSE(Exists(InWork("out")));
+        ExpectShellFilesGone();
+        return;
+    }
+    EXPECT_TRUE(result.Ran()) << result.Message;
+    ASSERT_FALSE(window.empty()) << "no window titled Kestra Shell";
+    EXPECT_EQ(state, hide && terminal.CanMinimise ? "Iconic" : "Normal");
+    EXPECT_TRUE(ranMeanwhile);
+    EXPECT_FALSE(returnedMeanwhile) << "the wait ended before the runner";
+    EXPECT_FALSE(passwordShown) << "the password is on a command line or in the command file";
+    EXPECT_EQ(ReadFile(InWork("out")), password);
+    ExpectShellFilesGone();
+}
+
+std::string DesktopCaseName(const testing::TestParamInfo<TDesktopCase>& info) {
+    const TDesktopTerminal& terminal = std::get<0>(info.param);
+    std::string name = terminal.Program + (terminal.Setting.empty() ? "" : "_handing_on") +
+                       (std::get<1>(info.param) ? "_open" : "");
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, DesktopTerminalTest,
+    testing::Combine(
+        testing::Values(TDesktopTerminal{"xterm", true}, TDesktopTerminal{"gnome-terminal", false},
+                        TDesktopTerminal{"xfce4-terminal", true},
+                        TDesktopTerminal{"konsole", false},
+                        TDesktopTerminal{"mate-terminal", false},
+                        TDesktopTerminal{"lxterminal", false},
+                        TDesktopTerminal{"terminator", false},
+                        TDesktopTerminal{"xfce4-terminal", true, "xfce4-terminal --title %t -x %c"},
+                        TDesktopTerminal{"konsole", false, "konsole -p tabtitle=%t -e %c"},
+                        TDesktopTerminal{"mate-terminal", false, "mate-terminal --title %t -x %c"},
+                        TDesktopTerminal{"lxterminal", false, "lxterminal --title=%t -e %c"},
+                        TDesktopTerminal{"terminator", false, "terminator -T %t -x %c", true}),
+        testing::Bool()),
+    DesktopCaseName);
 
 } // namespace
 } // namespace kestra

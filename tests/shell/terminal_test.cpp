@@ -11,7 +11,7 @@ namespace {
 
 using TWords = std::vector<std::string>;
 
-const TWords Runner{"/opt/kestra/vantor", "--session", "/run/k/session"};
+const TWords Runner{"/opt/kestra/vantor", "--kestra-session", "/run/k/session"};
 
 struct TCommandCase {
     TWords Words; // the terminal, then the user's arguments
@@ -70,23 +70,24 @@ INSTANTIATE_TEST_SUITE_P(
         TCommandCase{{"/usr/bin/xfce4-terminal", "--hide-menubar"},
                      false,
                      {"/usr/bin/xfce4-terminal", "--hide-menubar", "--disable-server", "--title",
-                      "Kestra Shell", "-x", "/opt/kestra/vantor", "--session", "/run/k/session"}},
+                      "Kestra Shell", "-x", "/opt/kestra/vantor", "--kestra-session",
+                      "/run/k/session"}},
         // With them the user's words are the whole form; the minimise flag
         // still goes first.
         TCommandCase{{"/usr/bin/xterm", "-fa", "Deja Vu", "-title", "%t: 100%%", "-e", "%c"},
                      true,
                      {"/usr/bin/xterm", "-iconic", "-fa", "Deja Vu", "-title", "Kestra Shell: 100%",
-                      "-e", "/opt/kestra/vantor", "--session", "/run/k/session"}},
+                      "-e", "/opt/kestra/vantor", "--kestra-session", "/run/k/session"}},
         // %c inside a word is the command as one string for a shell.
         TCommandCase{{"/usr/bin/lxterminal", "--command=%c"},
                      false,
-                     {"/usr/bin/lxterminal", "--command='/opt/kestra/vantor' '--session' "
+                     {"/usr/bin/lxterminal", "--command='/opt/kestra/vantor' '--kestra-session' "
                                              "'/run/k/session'"}}));
 
 TEST(TerminalCommandTest, QuotesAShellStringSoThatAShellGivesTheWordsBack) {
-    const TWords runner{"/it's here/vantor", "--session", "/a b"};
+    const TWords runner{"/it's here/vantor", "--kestra-session", "/a b"};
     const TWords command = TerminalCommand({{"/usr/bin/lxterminal", "--command=%c"}, "T", runner});
-    EXPECT_EQ(command.back(), "--command='/it'\\''s here/vantor' '--session' '/a b'");
+    EXPECT_EQ(command.back(), "--command='/it'\\''s here/vantor' '--kestra-session' '/a b'");
 }
 
 // --- Choosing the terminal ---------------------------------------------------
