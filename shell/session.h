@@ -10,7 +10,7 @@ namespace kestra {
 
 struct TSessionOptions {
     std::string ProgramDirectory; // holds vantor.desktop and the tools folder
-    bool HideShell = false;       // start the terminal minimised
+    bool HideShell = false;       // start the terminal minimised, where it can
     // The terminal as a command line, split as a desktop entry's Exec value,
     // with %t for the title and %c for the runner's command; without them
     // the terminal's own form follows. Empty: the system's default terminal.
