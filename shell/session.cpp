@@ -71,7 +71,7 @@ TSessionFile ReadSessionFile(const std::string& programDirectory) {
     return session;
 }
 
-// --- Choosing the session's window ---------------------------------------
+// --- Starting and awaiting the session ----------------------------------
 
 bool HasDisplay() {
     return !qEnvironmentVariableIsEmpty("DISPLAY") ||
