@@ -14,7 +14,8 @@ struct TKestraSettings {
     std::string ScanProgramName;
     std::string EditorName;
     std::string WorkDirectory;
-    std::string ShellTerminal; // a terminal program taking -T title -e program; empty: the default
+    std::string
+        ShellTerminal; // the terminal as a command line (%t title, %c command); empty: the default
     std::string Browser1Path;
     std::string Browser2Path;
     bool HideShell = false;

@@ -39,12 +39,12 @@ int main(int argc, char** argv) {
     }
     const double cpuBefore = CpuSeconds();
     const auto wallBefore = std::chrono::steady_clock::now();
-    const bool ran = kestra::RunShell({.ProgramDirectory = programDirectory});
+    const kestra::TSessionResult session = kestra::RunShell({.ProgramDirectory = programDirectory});
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallBefore;
     const double cpu = CpuSeconds() - cpuBefore;
 
-    if (!ran) {
-        std::fprintf(stderr, "session wait: no runner in %s\n", programDirectory.c_str());
+    if (!session.Ran()) {
+        std::fprintf(stderr, "session wait: %s\n", session.Message.c_str());
         return 1;
     }
     std::printf("session wait: %.2f s wall, %.3f s CPU (target <= 0.05 s)\n", wall.count(), cpu);

@@ -63,8 +63,8 @@ TOperationResult RunCommandSession(const TOperationContext& context, std::string
     }
     TSessionOptions options = context.Session;
     options.Folder = folder;
-    if (!context.Runner.Run(options)) {
-        return ReportFailure(context, caption, "The Kestra Shell cannot be started.");
+    if (TSessionResult session = context.Runner.Run(options); !session.Ran()) {
+        return ReportFailure(context, caption, std::move(session.Message));
     }
     return TOperationResult::Done();
 }

@@ -35,9 +35,9 @@ class TSessionRunner {
 public:
     virtual ~TSessionRunner() = default;
     virtual bool IsRunning() const = 0;
-    // Runs the session in options.Folder and returns when it has ended;
-    // false when it could not be started.
-    virtual bool Run(const TSessionOptions& options) = 0;
+    // Runs the session in options.Folder and returns when it has ended, or
+    // why it did not run.
+    virtual TSessionResult Run(const TSessionOptions& options) = 0;
 };
 
 struct TArchiveChoices;

@@ -6,7 +6,7 @@ bool TShellSessionRunner::IsRunning() const {
     return IsShellRunning();
 }
 
-bool TShellSessionRunner::Run(const TSessionOptions& options) {
+TSessionResult TShellSessionRunner::Run(const TSessionOptions& options) {
     return RunShell(options);
 }
 

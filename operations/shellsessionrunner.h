@@ -9,7 +9,7 @@ namespace kestra {
 class TShellSessionRunner : public TSessionRunner {
 public:
     bool IsRunning() const override;
-    bool Run(const TSessionOptions& options) override;
+    TSessionResult Run(const TSessionOptions& options) override;
 };
 
 } // namespace kestra

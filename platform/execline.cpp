@@ -8,8 +8,9 @@ constexpr std::string_view Reserved = " \t\n\"'\\><~|&;$*?#()`";
 constexpr std::string_view QuotedEscapes = "\"`$\\";
 constexpr std::string_view WordBreaks = " \t\n";
 
-// The words with their quoting undone and the field codes left in.
-std::optional<std::vector<std::string>> Words(std::string_view exec) {
+} // namespace
+
+std::optional<std::vector<std::string>> ExecWords(std::string_view exec) {
     std::vector<std::string> words;
     std::string word;
     bool inWord = false;
@@ -42,6 +43,8 @@ std::optional<std::vector<std::string>> Words(std::string_view exec) {
     }
     return words;
 }
+
+namespace {
 
 // One word with its field codes filled; none when it held nothing but codes
 // that stand for nothing.
@@ -83,7 +86,7 @@ std::optional<std::string> Expanded(std::string_view word, const TExecFields& fi
 } // namespace
 
 std::optional<TExecCommand> ExecCommand(std::string_view exec, const TExecFields& fields) {
-    const auto words = Words(exec);
+    const auto words = ExecWords(exec);
     if (!words) {
         return std::nullopt;
     }

@@ -25,6 +25,11 @@ struct TExecCommand {
     bool NamesFile = false; // the value had a code for the file
 };
 
+// The words of an Exec value with their quoting undone and the field codes
+// left in, for a caller whose codes mean something of its own. None when a
+// quote is left open.
+std::optional<std::vector<std::string>> ExecWords(std::string_view exec);
+
 // The argument vector of an Exec value whose string escapes are undone. A
 // word of nothing but codes that stand for nothing (%i and the deprecated
 // ones) is left out. None when a quote is left open or no word is left.

@@ -5,12 +5,14 @@
 #include "platform/commandfileformat.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/sessionchannel.h"
 
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -145,10 +147,38 @@ void RunCommandFile(std::FILE* file) {
     }
 }
 
+// Takes over what Kestra hands on over the channel: the folder and the
+// environment of the commands. The connection stays open until the runner
+// ends; its close tells Kestra the session is over.
+bool JoinSession(const std::string& socketPath) {
+    const std::optional<TRunnerChannel> channel = ConnectToKestra(socketPath);
+    if (!channel) {
+        std::fprintf(stderr, "vantor: Kestra does not answer at %s\n",
+                     DisplayName(socketPath).c_str());
+        return false;
+    }
+    if (!channel->HandOff.Folder.empty() && chdir(channel->HandOff.Folder.c_str()) != 0) {
+        std::fprintf(stderr, "vantor: %s: %s\n", DisplayName(channel->HandOff.Folder).c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    for (const std::string& entry : channel->HandOff.Environment) {
+        const std::size_t equals = entry.find('=');
+        setenv(entry.substr(0, equals).c_str(), entry.c_str() + equals + 1, 1);
+    }
+    return true;
+}
+
 } // namespace
 } // namespace kestra
 
-int main() {
+// vantor [--session PATH]: with the option the runner joins Kestra's session
+// at PATH and takes the command file's name from it; without it, from the
+// environment.
+int main(int argc, char** argv) {
+    if (argc == 3 && argv[1] == kestra::SessionOption && !kestra::JoinSession(argv[2])) {
+        return 1;
+    }
     // Without a command file there is nothing to do; ending at once lets Kestra
     // go on, because it waits for this program to end.
     const char* name = std::getenv(kestra::CommandFileVariable);

@@ -4,14 +4,24 @@
 #include "platform/execline.h"
 #include "platform/files.h"
 #include "platform/keyfile.h"
+#include "platform/privatefolder.h"
+#include "platform/sessionchannel.h"
 #include "shell/commandfile.h"
 #include "shell/shellpaths.h"
+#include "shell/terminal.h"
 
 #include <QEventLoop>
 #include <QProcess>
-#include <QProcessEnvironment>
+#include <QSocketNotifier>
 #include <QStringList>
+#include <QTimer>
 
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <unistd.h>
@@ -72,81 +82,286 @@ bool HasDisplay() {
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-std::optional<std::string> FindTerminal(const std::string& configured) {
-    for (const std::string& name :
-         {configured, std::string("x-terminal-emulator"), std::string("xterm")}) {
-        if (name.empty()) {
-            continue;
-        }
-        if (auto found = FindProgram(name)) {
-            return found;
-        }
-    }
-    return std::nullopt;
-}
-
 QString ToQString(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// The program and its arguments: the runner in a terminal window, or the
-// runner alone when no window can be had.
-QStringList SessionCommand(const TSessionFile& session, const TSessionOptions& options) {
-    const std::optional<std::string> terminal =
-        HasDisplay() ? FindTerminal(options.ShellTerminal) : std::nullopt;
-    if (!terminal) {
-        return {ToQString(session.Runner)};
+QStringList ToQStringList(const std::vector<std::string>& words) {
+    QStringList list;
+    for (const std::string& word : words) {
+        list << ToQString(word);
     }
-    QStringList command{ToQString(*terminal), "-T", ToQString(session.Title)};
-    if (options.HideShell) {
-        command << "-iconic";
-    }
-    command << "-e" << ToQString(session.Runner);
-    return command;
+    return list;
 }
 
-QString SearchPathWithTools(const QProcessEnvironment& environment,
-                            const std::string& programDirectory) {
-    QString path = environment.value("PATH");
-    if (path.isEmpty()) {
+// --- What the runner is handed ----------------------------------------------
+
+std::string SearchPathWithTools(const std::string& programDirectory) {
+    const char* inherited = std::getenv("PATH");
+    std::string path = inherited != nullptr ? inherited : "";
+    if (path.empty()) {
         // An empty PATH element would mean the current folder.
         std::string standard(::confstr(_CS_PATH, nullptr, 0), '\0');
         ::confstr(_CS_PATH, standard.data(), standard.size());
-        path = QString::fromLocal8Bit(standard.c_str());
+        path = standard.c_str();
     }
-    return ToQString(JoinPath(programDirectory, "tools")) + ":" + path;
+    return JoinPath(programDirectory, "tools") + ":" + path;
 }
 
-// The passwords travel only here, in the environment, never in argv or a file.
-QProcessEnvironment SessionEnvironment(const std::string& programDirectory) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(CommandFileVariable, ToQString(CommandFileName()));
-    environment.insert("PATH", SearchPathWithTools(environment, programDirectory));
+// The passwords travel only here, over the private channel, never in an
+// argument vector, a file or the terminal's environment.
+THandOff SessionHandOff(const TSessionOptions& options) {
+    THandOff handOff{
+        std::filesystem::absolute(options.Folder.empty() ? CurrentDirectory() : options.Folder)
+            .string(),
+        {std::string(CommandFileVariable) + "=" + CommandFileName(),
+         "PATH=" + SearchPathWithTools(options.ProgramDirectory)}};
     for (const auto& [name, value] : SessionPasswords()) {
-        environment.insert(ToQString(name), ToQString(value));
+        handOff.Environment.push_back(name + "=" + value);
     }
-    return environment;
+    return handOff;
 }
 
-// Starts the process and runs a nested event loop until it has ended: Kestra's
-// windows repaint and answer meanwhile, and the loop sleeps between events.
-// False when the process could not be started.
-bool WaitForShell(QProcess& process) {
-    QEventLoop loop;
-    bool started = true;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) {
-            started = false;
-            loop.quit();
-        }
-    });
-    process.start();
-    // A start that fails at once reports before the loop could hear it.
-    if (process.state() != QProcess::NotRunning) {
-        loop.exec();
+// --- Awaiting the runner ----------------------------------------------------
+
+// Long enough for a terminal started cold on a busy machine, through D-Bus
+// activation of its server, to show its window and start the runner; short
+// enough that a terminal that dropped the runner is reported while the user
+// still waits for it.
+constexpr std::chrono::seconds RunnerStartLimit{15};
+
+// The socket the runner joins at, removed with the session.
+class TSessionSocket {
+public:
+    explicit TSessionSocket(std::string path) : Path(std::move(path)) {
+        unlink(Path.c_str()); // left by a session that was killed
+        Fd = ListenForRunner(Path);
+        Error = errno;
     }
-    return started;
+    ~TSessionSocket() {
+        if (Fd >= 0) {
+            close(Fd);
+            unlink(Path.c_str());
+        }
+    }
+    TSessionSocket(const TSessionSocket&) = delete;
+    TSessionSocket& operator=(const TSessionSocket&) = delete;
+
+    const std::string Path;
+    int Fd = -1;
+    int Error = 0;
+};
+
+// One connection to the session's socket; it becomes the runner's once it
+// has greeted.
+struct TPeer {
+    explicit TPeer(int fd) : Fd(fd), Notifier(fd, QSocketNotifier::Read) {}
+    ~TPeer() { Drop(); }
+    TPeer(const TPeer&) = delete;
+    TPeer& operator=(const TPeer&) = delete;
+
+    // Closes the connection but keeps the notifier, which may be the one
+    // whose signal is being handled, until the wait is over.
+    void Drop() {
+        if (Fd >= 0) {
+            Notifier.setEnabled(false);
+            close(Fd);
+            Fd = -1;
+        }
+    }
+
+    int Fd;
+    std::string Greeting;
+    QSocketNotifier Notifier;
+};
+
+enum class TWaitEnd { Ran, NotStarted, EndedEarly, NoRunner };
+
+// Starts the program that runs the runner (a terminal, or the runner
+// itself) and waits in a nested event loop, which sleeps between events,
+// until the runner has joined, taken its hand-off and ended, or until it is
+// clear that it never will. Kestra's windows repaint and answer meanwhile.
+class TRunnerWait {
+public:
+    TRunnerWait(const TSessionSocket& socket, THandOff handOff, bool runnerAlone)
+        : Socket(socket), HandOff(std::move(handOff)), RunnerAlone(runnerAlone),
+          Accepting(socket.Fd, QSocketNotifier::Read) {
+        QObject::connect(&Accepting, &QSocketNotifier::activated, &Loop, [this] { Accept(); });
+    }
+
+    TWaitEnd Run(const std::vector<std::string>& command) {
+        QTimer::singleShot(RunnerStartLimit, &Loop,
+                           [this] { EndUnlessJoined(TWaitEnd::NoRunner); });
+        Start(command);
+        if (!Ended) {
+            Loop.exec();
+        }
+        return *Ended;
+    }
+
+    std::string StartError; // why the program could not be started
+    int ExitCode = 0;       // of a program that ended early; -1: killed
+
+private:
+    // The program is left to end in its own time: a terminal may outlive
+    // the runner for a moment, or for good when it holds its window open.
+    void Start(const std::vector<std::string>& command) {
+        auto* process = new QProcess;
+        process->setProgram(ToQString(command.front()));
+        process->setArguments(ToQStringList({command.begin() + 1, command.end()}));
+        // Nobody reads the session's output from here: a pipe would fill up
+        // and stop it. A windowless runner must not wait on Kestra's input.
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+        process->setStandardInputFile(QProcess::nullDevice());
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        QObject::connect(process, &QProcess::finished, &Loop,
+                         [this](int code, QProcess::ExitStatus status) {
+                             ProgramEnded(status == QProcess::NormalExit ? code : -1);
+                         });
+        QObject::connect(process, &QProcess::errorOccurred, &Loop,
+                         [this, process](QProcess::ProcessError error) {
+                             if (error == QProcess::FailedToStart) {
+                                 StartError = process->errorString().toStdString();
+                                 process->deleteLater();
+                                 EndUnlessJoined(TWaitEnd::NotStarted);
+                             }
+                         });
+        process->start();
+    }
+
+    // Many terminals hand the window to an instance already running and
+    // end at once, successfully: only a failure ends the wait, or the end
+    // of a runner that runs alone.
+    void ProgramEnded(int exitCode) {
+        if (RunnerAlone || exitCode != 0) {
+            ExitCode = exitCode;
+            EndUnlessJoined(TWaitEnd::EndedEarly);
+        }
+    }
+
+    void Accept() {
+        for (int fd; (fd = AcceptRunner(Socket.Fd)) >= 0;) {
+            auto& peer = Peers.emplace_back(std::make_unique<TPeer>(fd));
+            QObject::connect(&peer->Notifier, &QSocketNotifier::activated, &Loop,
+                             [this, heard = peer.get()] { Hear(*heard); });
+        }
+    }
+
+    // A peer that sends anything but the greeting, or closes before it is
+    // done, is dropped unheard; the runner's close ends the session.
+    void Hear(TPeer& peer) {
+        char buffer[256];
+        ssize_t got;
+        while ((got = read(peer.Fd, buffer, sizeof buffer)) < 0 && errno == EINTR) {
+        }
+        if (Joined) {
+            if (got <= 0) {
+                End(TWaitEnd::Ran);
+            }
+            return;
+        }
+        if (got > 0) {
+            peer.Greeting.append(buffer, static_cast<std::size_t>(got));
+        }
+        if (got <= 0 || !RunnerGreeting.starts_with(peer.Greeting)) {
+            peer.Drop();
+        } else if (peer.Greeting == RunnerGreeting) {
+            Join(peer);
+        }
+    }
+
+    void Join(TPeer& peer) {
+        if (!SendHandOff(peer.Fd, HandOff)) {
+            peer.Drop();
+            return;
+        }
+        Joined = true;
+        Accepting.setEnabled(false);
+        for (const auto& other : Peers) {
+            if (other.get() != &peer) {
+                other->Drop();
+            }
+        }
+    }
+
+    void EndUnlessJoined(TWaitEnd end) {
+        if (!Joined) {
+            End(end);
+        }
+    }
+
+    void End(TWaitEnd end) {
+        if (!Ended) {
+            Ended = end;
+            Loop.quit();
+        }
+    }
+
+    const TSessionSocket& Socket;
+    THandOff HandOff;
+    bool RunnerAlone;
+    QEventLoop Loop;
+    QSocketNotifier Accepting;
+    std::vector<std::unique_ptr<TPeer>> Peers;
+    bool Joined = false;
+    std::optional<TWaitEnd> Ended;
+};
+
+// What the user is told when the runner never ran: which program failed,
+// and for a terminal how to choose another.
+std::string NotRunMessage(const TRunnerWait& wait, TWaitEnd end, const std::string& program,
+                          bool inTerminal) {
+    const std::string what = (inTerminal ? "The terminal " : "The runner ") + DisplayName(program);
+    std::string message;
+    switch (end) {
+    case TWaitEnd::NotStarted:
+        message = what + " cannot be started: " + wait.StartError + ".";
+        break;
+    case TWaitEnd::EndedEarly:
+        message =
+            what +
+            (wait.ExitCode < 0 ? " was killed"
+                               : " failed (exit status " + std::to_string(wait.ExitCode) + ")") +
+            " before the Kestra Shell started.";
+        break;
+    default:
+        message = what + " did not start the Kestra Shell within " +
+                  std::to_string(RunnerStartLimit.count()) + " seconds.";
+        break;
+    }
+    return inTerminal ? message + ChooseAnother() : message;
+}
+
+TSessionResult Failed(std::string message) {
+    return {TSessionResult::TCode::Failed, std::move(message)};
+}
+
+TSessionResult RunSession(const TSessionOptions& options) {
+    const TTerminalChoice terminal =
+        HasDisplay() ? ChooseTerminal(options.ShellTerminal) : TTerminalChoice{};
+    if (!terminal.Fault.empty()) {
+        return Failed(terminal.Fault);
+    }
+    if (PrivateFolder().empty()) {
+        return Failed("Kestra's private folder cannot be made.");
+    }
+    const TSessionSocket socket(JoinPath(PrivateFolder(), "session"));
+    if (socket.Fd < 0) {
+        return Failed("The session's socket " + DisplayName(socket.Path) +
+                      " cannot be made: " + std::strerror(socket.Error) + ".");
+    }
+    const TSessionFile session = ReadSessionFile(options.ProgramDirectory);
+    const std::vector<std::string> runner{session.Runner, std::string(SessionOption), socket.Path};
+    const bool inTerminal = !terminal.Words.empty();
+    const std::vector<std::string> command =
+        inTerminal ? TerminalCommand({terminal.Words, session.Title, runner, options.HideShell})
+                   : runner;
+    TRunnerWait wait(socket, SessionHandOff(options), !inTerminal);
+    const TWaitEnd end = wait.Run(command);
+    if (end == TWaitEnd::Ran) {
+        return {};
+    }
+    return Failed(NotRunMessage(wait, end, command.front(), inTerminal));
 }
 
 } // namespace
@@ -155,30 +370,17 @@ bool IsShellRunning() {
     return Running;
 }
 
-bool RunShell(const TSessionOptions& options) {
+TSessionResult RunShell(const TSessionOptions& options) {
     if (Running) {
-        return false;
+        return {TSessionResult::TCode::Busy, "The Kestra Shell is still running."};
     }
     Running = true;
-    const TSessionFile session = ReadSessionFile(options.ProgramDirectory);
-    const QStringList command = SessionCommand(session, options);
-
-    QProcess process;
-    process.setProgram(command.front());
-    process.setArguments(command.mid(1));
-    process.setProcessEnvironment(SessionEnvironment(options.ProgramDirectory));
-    // Nobody reads the session's output from here: a pipe would fill up and
-    // stop it. A windowless runner must not wait on Kestra's input either.
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.setStandardInputFile(QProcess::nullDevice());
-    if (!options.Folder.empty()) {
-        process.setWorkingDirectory(ToQString(options.Folder));
-    }
-    const bool ran = WaitForShell(process);
-
+    TSessionResult result = RunSession(options);
+    // Only now that the runner has ended or can no longer join: a terminal
+    // that handed its window on may start the runner late.
     DeleteShellFiles();
     Running = false;
-    return ran;
+    return result;
 }
 
 void PatchSessionFile(const std::string& programDirectory) {

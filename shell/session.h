@@ -10,18 +10,31 @@ namespace kestra {
 
 struct TSessionOptions {
     std::string ProgramDirectory; // holds vantor.desktop and the tools folder
-    bool HideShell = false;       // start the terminal minimised
-    std::string ShellTerminal;    // a terminal taking -T title -e program; empty: the default
-    std::string Folder;           // where the commands run; empty: Kestra's current directory
+    bool HideShell = false;       // start the terminal minimised, where it can
+    // The terminal as a command line, split as a desktop entry's Exec value,
+    // with %t for the title and %c for the runner's command; without them
+    // the terminal's own form follows. Empty: the system's default terminal.
+    std::string ShellTerminal;
+    std::string Folder; // where the commands run; empty: Kestra's current directory
 };
 
 // The session file beside the programs; it names the runner and the title.
 inline constexpr const char* SessionFileName = "vantor.desktop";
 
-// Starts the session in options.Folder, waits for it to end and then
-// deletes the command file and both include lists. Returns false at once,
-// doing nothing, while another session runs.
-bool RunShell(const TSessionOptions& options);
+struct TSessionResult {
+    enum class TCode { Ran, Busy, Failed };
+    TCode Code = TCode::Ran;
+    std::string Message; // for the user, when the session did not run
+
+    bool Ran() const { return Code == TCode::Ran; }
+};
+
+// Starts the session in options.Folder, waits until its runner has ended and
+// then deletes the command file and both include lists. Busy at once, doing
+// nothing, while another session runs; Failed, with the files deleted, when
+// the terminal or the runner could not be started or the runner never
+// joined the session.
+TSessionResult RunShell(const TSessionOptions& options);
 
 // True from the start of a session until its files are deleted.
 bool IsShellRunning();

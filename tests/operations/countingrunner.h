@@ -8,7 +8,7 @@ namespace kestra::test {
 
 class TCountingRunner : public TShellSessionRunner {
 public:
-    bool Run(const TSessionOptions& options) override {
+    TSessionResult Run(const TSessionOptions& options) override {
         ++Runs;
         return TShellSessionRunner::Run(options);
     }
