@@ -82,14 +82,3 @@ wait_for_window() {
     done
     echo "no window titled 'Kestra 2.0' appeared"; cat "$work/kestra.log"; exit 1
 }
-
-# wait_for_title PATTERN: the id of a window titled so, within 20 s.
-wait_for_title() {
-    local found=""
-    for _ in $(seq 200); do
-        found=$(xdotool search --name "$1" 2>/dev/null | head -n1 || true)
-        [[ -n "$found" ]] && { echo "$found"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
