@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Drags as a user does them in the real kestra on a real X server under a
 # window manager, the pointer moved by xdotool with the button held: a file
-# dragged from the left pane onto the right pane's list is copied there, and
+# dragged from the left pane onto the right pane's list is copied there,
 # dragged onto the right pane's Comp icon is packed into a new archive in
-# the right pane's folder by the real session in its terminal window.
+# the right pane's folder by the real session in its terminal window, and
+# files dragged by another X client onto the left pane's list are copied
+# there.
 set -euo pipefail
 kestra=$1
+drag_source=$2
 
 # shellcheck source=../support/xsession.sh
 source "$(dirname "$0")/../support/xsession.sh"
@@ -49,19 +52,30 @@ place_window() {
 }
 place_window
 
-# drag FROM_X FROM_Y TO_X TO_Y, in the window: a plain press on a line, a
-# move in small steps with the button held, the release over the target.
+# pointer: where the pointer is on the screen, as "X Y".
+pointer() {
+    eval "$(xdotool getmouselocation --shell)"
+    echo "$X $Y"
+}
+
+# drag FROM_X FROM_Y TO_X TO_Y [FROM_WINDOW]: a plain press at FROM in
+# FROM_WINDOW, the main window unless given, a move in small steps with the
+# button held, the release over TO in the main window.
 drag() {
     place_window
-    xdotool mousemove --window "$window" "$1" "$2"
+    local origin_x origin_y from_x from_y
+    xdotool mousemove --window "$window" 0 0
+    read -r origin_x origin_y < <(pointer)
+    xdotool mousemove --window "${5:-$window}" "$1" "$2"
+    read -r from_x from_y < <(pointer)
     sleep 0.3
     xdotool mousedown 1
     sleep 0.2
     local step x y
     for step in 1 2 3 4 5 6 7 8 9 10; do
-        x=$(($1 + ($3 - $1) * step / 10))
-        y=$(($2 + ($4 - $2) * step / 10))
-        xdotool mousemove --window "$window" "$x" "$y"
+        x=$((from_x + (origin_x + $3 - from_x) * step / 10))
+        y=$((from_y + (origin_y + $4 - from_y) * step / 10))
+        xdotool mousemove "$x" "$y"
         sleep 0.1
     done
     sleep 0.3
@@ -110,4 +124,27 @@ listing=$("$kestra" --list "$archive") || {
 if [[ "$(cut -f1 <<<"$listing")" != "$copied" ]]; then
     echo "the archive holds:"; echo "$listing"; echo "expected $copied"; exit 1
 fi
-echo "dragged $copied into the right pane and into $archive"
+
+# Another application's files: the drag source's window, put where it
+# covers none of the main window, drags the files of its folder.
+outside="$work/outside"
+mkdir -p "$outside"
+printf 'one\n' > "$outside/one.txt"
+printf 'two two\n' > "$outside/two.txt"
+"$drag_source" "$outside" > "$work/drag_source.log" 2>&1 &
+source_window=$(wait_for_title '^Drag Source$') || { echo "the drag source did not show"; exit 1; }
+xdotool windowmove --sync "$source_window" 0 0
+drag 40 40 "$left_list_x" "$list_y" "$source_window"
+copy=$(wait_for_title '^Copy$') || {
+    echo "the drop of another application's files asked no Copy question"; cat "$work/kestra.log"
+    exit 1
+}
+xdotool windowfocus --sync "$copy" key Return
+for name in one.txt two.txt; do
+    for _ in $(seq 50); do
+        cmp -s "$outside/$name" "$source_folder/$name" && break
+        sleep 0.1
+    done
+    cmp "$outside/$name" "$source_folder/$name" || { echo "$name was not copied in"; exit 1; }
+done
+echo "dragged $copied into the right pane and into $archive; took another application's files"
