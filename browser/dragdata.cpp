@@ -53,14 +53,14 @@ protected:
             return QMimeData::retrieveData(format, type);
         }
         if (!Urls) {
-            const std::optional<std::string> folder = Extract();
-            Urls = folder ? FileUrls(*folder, Selection) : QList<QUrl>{};
+            // The session's wait serves the X selection: a question that
+            // comes meanwhile gets no files rather than a second session.
+            Urls.emplace();
+            if (const std::optional<std::string> folder = Extract()) {
+                Urls = FileUrls(*folder, Selection);
+            }
         }
-        QVariantList list;
-        for (const QUrl& url : *Urls) {
-            list.append(url);
-        }
-        return list;
+        return QVariantList(Urls->begin(), Urls->end());
     }
 
 private:
