@@ -514,40 +514,42 @@ void TMainWindow::WatchDrops() {
 // The drag cursor shows wherever the files are over the window, a place
 // that takes them or not; Qt puts the arrow back when the drag ends.
 void TMainWindow::StartDrag(TBrowserPane& pane) {
-    std::unique_ptr<QMimeData> data = DragData(pane);
-    if (data == nullptr) {
-        return;
-    }
     auto* drag = new QDrag(pane.FileList());
-    drag->setMimeData(data.release());
+    drag->setMimeData(DragData(pane).release());
     const QPixmap cursor = DragCursor().pixmap();
     drag->setDragCursor(cursor, Qt::CopyAction);
     drag->setDragCursor(cursor, Qt::IgnoreAction);
     drag->exec(Qt::CopyAction);
 }
 
-// Other applications take files: an archive's members are extracted first,
-// by a session of their own, into a scratch folder that stays while Kestra
-// runs, as the receiver may read them after the drop. While another
-// session runs there is none: only Kestra's own windows take the members.
+// Other applications take files: an archive's members are extracted, by a
+// session of their own, when a receiver first asks for them, into a
+// scratch folder that stays while Kestra runs, as the receiver may read
+// them after the drop. While another session runs there are none: only
+// Kestra's own windows take the members.
 std::unique_ptr<QMimeData> TMainWindow::DragData(const TBrowserPane& pane) {
-    TPaneState lines = pane.State();
-    if (pane.ArchiveId != 0 && !Runner.IsRunning()) {
-        TOperationContext context = OperationContext(pane);
-        std::optional<TScratchFolder> scratch = TScratchFolder::Make(context, "Drag", "kestradrag");
-        if (!scratch) {
-            return nullptr;
-        }
-        context.Target = {};
-        context.Target.Path = scratch->Path();
-        if (RunInContext(ExtractMembers, context, nullptr, pane).Code != TOutcome::Done) {
-            return nullptr;
-        }
-        lines.Path = scratch->Path();
-        lines.ArchiveId = 0;
-        DragFolders.push_back(std::move(*scratch));
+    if (pane.ArchiveId == 0 || Runner.IsRunning()) {
+        return MakeDragData(pane.PaneNumber(), pane.State());
     }
-    return MakeDragData(pane.PaneNumber(), lines);
+    return MakeDragData(
+        pane.PaneNumber(), pane.State(),
+        [this, &pane, context = OperationContext(pane)] { return ExtractForDrag(context, pane); });
+}
+
+// The members that context selects, extracted into a new scratch folder.
+std::optional<std::string> TMainWindow::ExtractForDrag(TOperationContext context,
+                                                       const TBrowserPane& pane) {
+    std::optional<TScratchFolder> scratch = TScratchFolder::Make(context, "Drag", "kestradrag");
+    if (!scratch) {
+        return std::nullopt;
+    }
+    context.Target = {};
+    context.Target.Path = scratch->Path();
+    if (RunInContext(ExtractMembers, context, nullptr, pane).Code != TOutcome::Done) {
+        return std::nullopt;
+    }
+    DragFolders.push_back(std::move(*scratch));
+    return DragFolders.back().Path();
 }
 
 // A drop is acted on once the drag has ended: the operation's dialogs and

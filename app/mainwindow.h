@@ -63,8 +63,7 @@ public:
 
     // Drags the selected lines of pane's list until the button is released.
     void StartDrag(TBrowserPane& pane);
-    // What a drag of pane's selected lines carries; none when an archive's
-    // members could not be extracted for it.
+    // What a drag of pane's selected lines carries.
     std::unique_ptr<QMimeData> DragData(const TBrowserPane& pane);
     // The lines of source dropped on target: the other pane's list, a drop
     // icon, or anything else, which does nothing.
@@ -112,6 +111,7 @@ private:
     TCommandState CommandState(const TBrowserPane& pane) const;
     void ReadLineType(const TBrowserPane& pane, TCommandState& state) const;
     void WatchDrops();
+    std::optional<std::string> ExtractForDrag(TOperationContext context, const TBrowserPane& pane);
     bool TakeDragEvent(QObject* watched, QEvent* event);
     bool AcceptsDrop(const QObject* target, const QMimeData& data) const;
     void QueueDrop(const QMimeData& data, QObject* target);

@@ -5,7 +5,9 @@
 #include "shell/shellpaths.h"
 
 #include <QList>
+#include <QStringList>
 #include <QUrl>
+#include <QVariant>
 
 #include <algorithm>
 
@@ -23,22 +25,65 @@ QByteArray PaneTag(char paneNumber) {
     return QByteArray::number(static_cast<qint64>(::getpid())) + ' ' + paneNumber;
 }
 
+const QString UriListFormat = QStringLiteral("text/uri-list");
+
+QList<QUrl> FileUrls(const std::string& folder, const std::vector<TListLine>& selection) {
+    QList<QUrl> urls;
+    for (const TListLine& line : selection) {
+        if (line.Name != ParentName) {
+            urls.append(QUrl::fromLocalFile(QString::fromStdString(JoinPath(folder, line.Name))));
+        }
+    }
+    return urls;
+}
+
+// Offers an archive's members as files without having them yet. Qt asks
+// retrieveData() only for what a receiver reads: another application's
+// drop through the X selection, never Kestra's own, which reads the pane.
+class TMemberDragData : public QMimeData {
+public:
+    TMemberDragData(std::vector<TListLine> selection, TMemberExtraction extract)
+        : Selection(std::move(selection)), Extract(std::move(extract)) {}
+
+    QStringList formats() const override { return QMimeData::formats() << UriListFormat; }
+
+protected:
+    QVariant retrieveData(const QString& format, QMetaType type) const override {
+        if (format != UriListFormat) {
+            return QMimeData::retrieveData(format, type);
+        }
+        if (!Urls) {
+            // The session's wait serves the X selection: a question that
+            // comes meanwhile gets no files rather than a second session.
+            Urls.emplace();
+            if (const std::optional<std::string> folder = Extract()) {
+                Urls = FileUrls(*folder, Selection);
+            }
+        }
+        return QVariantList(Urls->begin(), Urls->end());
+    }
+
+private:
+    std::vector<TListLine> Selection;
+    TMemberExtraction Extract;
+    // Set at the first question: the receiver may ask again.
+    mutable std::optional<QList<QUrl>> Urls;
+};
+
 } // namespace
 
-std::unique_ptr<QMimeData> MakeDragData(char paneNumber, const TPaneState& pane) {
-    auto data = std::make_unique<QMimeData>();
-    data->setData(PaneFormat, PaneTag(paneNumber));
+std::unique_ptr<QMimeData> MakeDragData(char paneNumber, const TPaneState& pane,
+                                        TMemberExtraction extract) {
+    std::unique_ptr<QMimeData> data;
     if (pane.ArchiveId == 0) {
-        QList<QUrl> urls;
-        for (const TListLine& line : pane.Selection) {
-            if (line.Name == ParentName) {
-                continue;
-            }
-            urls.append(
-                QUrl::fromLocalFile(QString::fromStdString(JoinPath(pane.Path, line.Name))));
-        }
-        data->setUrls(urls);
+        data = std::make_unique<QMimeData>();
+        data->setUrls(FileUrls(pane.Path, pane.Selection));
+    } else if (extract) {
+        data = std::make_unique<TMemberDragData>(pane.Selection, std::move(extract));
+    } else {
+        data = std::make_unique<QMimeData>();
     }
+    data->setData(PaneFormat, PaneTag(paneNumber));
     return data;
 }
 

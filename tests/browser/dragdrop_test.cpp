@@ -250,10 +250,11 @@ TEST_F(DragDrop, FilesOfAnotherApplicationAreTakenAsASelection) {
     }
 }
 
-// Members dragged out of an archive are extracted first, by the real
-// session, for other applications to take as files; the files go with
-// the window.
-TEST_F(DragDrop, MembersDraggedOutOfAnArchiveAreOfferedAsFiles) {
+// Members dragged out of an archive are extracted by the real session
+// only when a receiver asks for them as files, and only once; a drop on
+// the other pane reads no files and starts only its own Uncompress. The
+// files go with the window.
+TEST_F(DragDrop, MembersDraggedOutOfAnArchiveAreExtractedWhenAskedFor) {
     const std::string left = MakeFolder("left");
     std::filesystem::copy_file(std::string(KESTRA_TEST_DATA) + "/zip/case.zip", left + "/a.zip");
     const std::string work = MakeFolder("work");
@@ -267,8 +268,15 @@ TEST_F(DragDrop, MembersDraggedOutOfAnArchiveAreOfferedAsFiles) {
     Click(pane, "a.txt");
 
     const std::unique_ptr<QMimeData> data = window.DragData(pane);
-    ASSERT_NE(data, nullptr);
     EXPECT_EQ(DraggedPane(*data), pane.PaneNumber());
+    EXPECT_TRUE(data->hasUrls());
+    {
+        TDialogWatch dialogs;
+        EXPECT_TRUE(DropData(*data, *window.RightPane()->FileList()->viewport()));
+        EXPECT_EQ(dialogs.Seen, std::vector<std::string>{"Uncompress"});
+        EXPECT_TRUE(std::filesystem::is_empty(work));
+    }
+
     ASSERT_EQ(data->urls().size(), 1);
     const std::string file = data->urls().front().toLocalFile().toStdString();
     EXPECT_TRUE(file.starts_with(work + "/")) << file;
@@ -276,6 +284,12 @@ TEST_F(DragDrop, MembersDraggedOutOfAnArchiveAreOfferedAsFiles) {
     const auto info = GetFileInfo(file);
     ASSERT_TRUE(info.has_value()) << file;
     EXPECT_EQ(info->Size, pane.FileList()->Line(RowOf(pane, "a.txt")).Size);
+    // Asked again, the same files, with no second session.
+    EXPECT_EQ(data->data(QStringLiteral("text/uri-list")).trimmed(),
+              data->urls().front().toEncoded());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work),
+                            std::filesystem::directory_iterator()),
+              1);
 
     Window.reset();
     EXPECT_FALSE(FileExists(file));
