@@ -55,8 +55,8 @@ TEST_F(PaneKeys, KeysMoveMarkOpenSwitchAndChooseCommands) {
         QString Caret;
         QStringList Selected;
         bool LeftActive;
-        std::string Shows; // the left pane's title after home, ".." for home's parent
-        QString Dialog;    // the caption of the dialog that opened, empty when none
+        std::string Shows;   // the left pane's title after home, ".." for home's parent
+        QString Dialog = {}; // the caption of the dialog that opened, empty when none
         bool Refreshed = false;
     } cases[] = {
         {"down", {Qt::Key_Down}, "another.txt", {}, true, ""},
