@@ -28,9 +28,6 @@ TCommandLine ParsePaths(const std::vector<std::string>& arguments) {
             line.Paths.push_back(argument);
         }
     }
-    if (line.Paths.size() > PaneCount) {
-        return Failure("at most two paths, one per pane", true);
-    }
     return line;
 }
 
@@ -69,7 +66,8 @@ std::string UsageText() {
            "A two-pane browser of folders and archives (ZIP, ARJ, LZH, ZOO, PAK).\n"
            "The first PATH opens in the left pane, the second in the right one. An\n"
            "archive opens in its folder as a double click on it opens it; any other\n"
-           "file opens its folder.\n"
+           "file opens its folder. Further paths are not opened, and a message\n"
+           "names them.\n"
            "\n"
            "  --list ARCHIVE  print the members of ARCHIVE, one per line: name, tab, size\n"
            "  --help          print this help\n"
@@ -99,6 +97,17 @@ TStartPath ResolveStartPath(const std::string& path, const std::string& startFol
     // menu's commands take it.
     const bool isArchive = archivers.ArchiverByName(absolute) != nullptr;
     return {ParentOf(absolute), isArchive ? absolute : std::string(), {}};
+}
+
+std::string UnopenedPathsProblem(const std::vector<std::string>& paths) {
+    if (paths.size() <= PaneCount) {
+        return {};
+    }
+    std::string names;
+    for (auto path = paths.begin() + PaneCount; path != paths.end(); ++path) {
+        names += "\n" + *path;
+    }
+    return "Kestra has two panes: only the first two paths are opened. Not opened:" + names;
 }
 
 } // namespace kestra

@@ -1,7 +1,7 @@
 #pragma once
 
-// kestra's command line: up to two paths, one per pane, or one of the
-// options that run without a window.
+// kestra's command line: paths, the first two opened one per pane, or one
+// of the options that run without a window.
 
 #include <string>
 #include <vector>
@@ -24,6 +24,10 @@ struct TCommandLine {
 // arguments leaves out the program's own name. A "--" ends the options, so
 // that a path may start with '-'.
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The message naming the paths beyond one per pane, which are not opened (a
+// file manager may hand over any number); empty when there are none.
+std::string UnopenedPathsProblem(const std::vector<std::string>& paths);
 
 // What --help prints.
 std::string UsageText();

@@ -101,6 +101,7 @@ TMainWindow::TMainWindow(const TStartup& startup, const QString& title)
     for (std::size_t i = 0; i < std::min(startup.Paths.size(), StartPaths.size()); ++i) {
         StartPaths[i] = ResolveStartPath(startup.Paths[i], startup.StartFolder, ArchiverTable);
     }
+    UnopenedPaths = UnopenedPathsProblem(startup.Paths);
     auto* client = new QWidget(this);
     setCentralWidget(client);
     Left = new TBrowserPane(client, *this, '1', FolderOr(StartPaths[0], Settings.Browser1Path));
@@ -204,6 +205,9 @@ void TMainWindow::OpenStartPaths() {
         if (!StartPaths[i].Problem.empty()) {
             Ui.MessageBox(StartPaths[i].Problem, "Kestra", TIcon::Exclamation, TButtons::Ok);
         }
+    }
+    if (!UnopenedPaths.empty()) {
+        Ui.MessageBox(UnopenedPaths, "Kestra", TIcon::Exclamation, TButtons::Ok);
     }
 }
 

@@ -152,6 +152,7 @@ private:
     TBrowserPane* Right;
     TBrowserPane* Active;
     std::array<TStartPath, 2> StartPaths; // the command line's, left and right
+    std::string UnopenedPaths;            // the message on the command line's further paths
     QFrame* CentreBox;
     std::array<TDropIcon*, 4> DropIcons{}; // 51 to 54, top to bottom
     QMenu* ArchiverPopup = nullptr;

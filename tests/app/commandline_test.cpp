@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ParseCommandLineTest,
     testing::Values(TParseCase{{}, A::Open, {}}, TParseCase{{"a"}, A::Open, {"a"}},
                     TParseCase{{"a", "b.zip"}, A::Open, {"a", "b.zip"}},
-                    TParseCase{{"a", "b", "c"}, A::Error, {}, true},
+                    TParseCase{{"a", "b", "c"}, A::Open, {"a", "b", "c"}},
                     TParseCase{{"--", "-x", "-"}, A::Open, {"-x", "-"}},
                     TParseCase{{"a", "--help"}, A::Error, {}, true},
                     TParseCase{{"-z"}, A::Error, {}, true}, TParseCase{{"--help"}, A::Help, {}},

@@ -286,15 +286,17 @@ QStringList ShowWide(TMainWindow& window) {
 
 // kestra FOLDER ARCHIVE: the folder in the left pane, the archive open in
 // archive mode in the right one, its folder one step up; a relative path is
-// taken from the folder Kestra starts in.
+// taken from the folder Kestra starts in; further paths are named, not opened.
 TEST_F(MainWindowTest, TheCommandLinePathsOpenInTheirPanes) {
     MarkFirstRunDone();
     const std::string folder = Folder.File("left");
     ASSERT_TRUE(MakeFolders(folder));
     std::filesystem::copy_file(KESTRA_TEST_DATA "/zip/case.zip", Folder.File("case.zip"));
 
-    auto window = MakeWindow({"left/", "./case.zip"});
-    EXPECT_TRUE(ShowWide(*window).isEmpty());
+    // A file manager may hand over more files than there are panes.
+    auto window = MakeWindow({"left/", "./case.zip", "more.zip", "-x"});
+    EXPECT_EQ(ShowWide(*window), QStringList{"Kestra: Kestra has two panes: only the first two "
+                                             "paths are opened. Not opened:\nmore.zip\n-x"});
     EXPECT_EQ(TitleOf(window->LeftPane()), QString::fromStdString(folder));
     EXPECT_EQ(window->LeftPane()->ArchiveId, 0);
     EXPECT_EQ(TitleOf(window->RightPane()), QString::fromStdString(Folder.File("case.zip")));
