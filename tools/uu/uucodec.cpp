@@ -209,6 +209,7 @@ private:
     std::optional<std::string> DecodeLine(std::string_view line);
     void CheckSums(const TSection& section, std::size_t at, std::string_view encoded, bool last);
     void Damaged(const TSectionLine& place, const std::string& what);
+    void Missing(int first, int last, int total);
     void Problem(int section, std::string text) {
         Result.Problems.push_back({section, std::move(text)});
     }
@@ -232,16 +233,29 @@ std::vector<const TSection*> TDecoder::Ordered(const TSections& sections) {
             byNumber.emplace(section.Place.Number, &section);
         }
     }
+    // The gaps between the sections present are named as runs: a section
+    // line may announce billions of sections, and the problems must stay as
+    // few as the sections the text holds.
     std::vector<const TSection*> ordered;
-    for (int number = 1; number <= total; ++number) {
-        const auto found = byNumber.find(number);
-        if (found == byNumber.end()) {
-            Problem(number, SectionName({number, total}) + " is missing.");
-        } else {
-            ordered.push_back(found->second);
+    long long next = 1;
+    for (const auto& [number, section] : byNumber) {
+        if (number > next) {
+            Missing(static_cast<int>(next), number - 1, total);
         }
+        ordered.push_back(section);
+        next = number + 1LL;
+    }
+    if (next <= total) {
+        Missing(static_cast<int>(next), total, total);
     }
     return ordered;
+}
+
+void TDecoder::Missing(int first, int last, int total) {
+    Problem(first, first == last
+                       ? SectionName({first, total}) + " is missing."
+                       : "sections " + std::to_string(first) + " to " + std::to_string(last) +
+                             " of " + std::to_string(total) + " are missing.");
 }
 
 TUuDecodeResult TDecoder::Run(const TSections& sections) {
@@ -389,15 +403,18 @@ void TDecoder::DecodeSection(const TSection& section, bool first, bool last) {
 // damaged section already explains a mismatch there.
 void TDecoder::CheckSums(const TSection& section, std::size_t at, std::string_view encoded,
                          bool last) {
+    // Summed once each: a section may repeat its sum lines any number of times.
+    const unsigned encodedSum = BsdSum(encoded);
+    const unsigned fileSum = last ? BsdSum(File.Data) : 0;
     for (; at < section.Lines.size(); ++at) {
         if (const auto sum = ParseSumLine(section.Lines[at], SectionSumTail)) {
-            if (sum->first != BsdSum(encoded) || sum->second != encoded.size()) {
+            if (sum->first != encodedSum || sum->second != encoded.size()) {
                 Damaged(section.Place, "its checksum does not match.");
                 return;
             }
         } else if (const auto whole = ParseSumLine(section.Lines[at], FileSumTail);
                    whole && last && Result.Problems.empty()) {
-            if (whole->first != BsdSum(File.Data) || whole->second != File.Data.size()) {
+            if (whole->first != fileSum || whole->second != File.Data.size()) {
                 Damaged(section.Place, "the checksum of the whole file does not match.");
                 return;
             }

@@ -63,7 +63,7 @@ struct TUuDecodedFile {
 };
 
 struct TUuProblem {
-    int Section = 0; // 0: the problem concerns no one section
+    int Section = 0; // 0: the problem concerns no one section; else the (first) one it does
     std::string Text;
 };
 
@@ -74,7 +74,8 @@ struct TUuDecodeResult {
 
 // Decodes the sections that text holds, in any order and from any number of
 // concatenated texts; UU or XX is recognised from the first encoded line.
-// Every problem found is given, each section's first one.
+// Every problem found is given, each section's first one; sections missing
+// one after the other are one problem.
 TUuDecodeResult UuDecode(std::string_view text);
 
 // The count of sections that text's section lines announce (0 when it has
