@@ -232,6 +232,19 @@ INSTANTIATE_TEST_SUITE_P(
                       "sections 4 to 2147483647 of 2147483647 are missing."}}),
     [](const auto& info) { return std::string(info.param.Title); });
 
+// A sum line's leading words and its tail may share their blank; such a
+// line holds no sum and is passed over like any other text after "end".
+TEST(UuDecodeTest, SumLinesWithoutNumbersArePassedOver) {
+    const std::string data = BinaryData(100);
+    std::string text = UuEncode(data, "x", 0644, {TUuAlphabet::Uu, false, true, 0, 0})[0];
+    text.erase(text.find("sum -r/size "));
+    for (const char* line : {"sum -r/size section", "sum -r/size entire input file"}) {
+        const TUuDecodeResult result = UuDecode(text + line + "\n");
+        ASSERT_TRUE(result.File) << line;
+        EXPECT_EQ(result.File->Data, data);
+    }
+}
+
 TEST(UuDecodeTest, TextWithoutBeginIsNoEncodedFile) {
     const TUuDecodeResult result = UuDecode("just some text\nend\n");
     EXPECT_FALSE(result.File);

@@ -178,7 +178,10 @@ std::string SectionName(const TSectionLine& place) {
 std::optional<std::pair<unsigned, std::size_t>> ParseSumLine(std::string_view line,
                                                              std::string_view tail) {
     line = Trimmed(line);
-    if (!line.starts_with(SumWord) || !line.ends_with(tail)) {
+    // The blank that ends SumWord may also begin tail: "sum -r/size section"
+    // is both, and holds no numbers.
+    if (line.size() < SumWord.size() + tail.size() || !line.starts_with(SumWord) ||
+        !line.ends_with(tail)) {
         return std::nullopt;
     }
     line.remove_prefix(SumWord.size());

@@ -220,6 +220,9 @@ def make_uu():
     for count, name in ((b"2147483647", "uu-huge-section-count.uue"),
                         (b"4000000000", "uu-section-count-beyond-int.uue")):
         write(name, plain.replace(line, b"section 1 of " + count + b" of file", 1))
+    file_sum = plain.rindex(b"sum -r/size ")
+    write("uu-sum-line-without-numbers.uue",
+          plain[:file_sum] + b"sum -r/size entire input file\n")
 
 
 if __name__ == "__main__":
