@@ -3,8 +3,9 @@
 
 // uudecode reads whatever text it is handed, and a news or mail message may
 // say anything in its section lines. A text that decodes must also survive
-// being written again: encoded anew, split into sections that come in
-// reverse order, it must decode to the same name, mode and bytes.
+// being written again when its name can be: encoded anew, split into
+// sections that come in reverse order, it must decode to the same name,
+// mode and bytes.
 
 #include "tools/uu/uucodec.h"
 
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result.File.has_value() == !result.Problems.empty()) {
         std::abort();
     }
-    if (result.File) {
+    if (result.File && kestra::IsEncodableName(result.File->Name)) {
         CheckRoundTrip(*result.File);
     }
     return 0;

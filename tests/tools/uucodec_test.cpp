@@ -104,6 +104,23 @@ TEST(UuEncodeTest, WritesTheAnnouncedLayout) {
                            "sum -r/size 16556/3 entire input file\n");
 }
 
+// The begin line carries the name to the line feed, less a carriage return
+// before it: a name the encoder takes must come back whole.
+TEST(UuEncodeTest, EncodableNamesComeBackWhole) {
+    const std::pair<const char*, bool> names[] = {
+        {"a b.bin", true},          {"blank at the end ", true}, {"cr\rinside", true},
+        {"cr at the end\r", false}, {"lf\ninside", false},       {"lf at the end\n", false},
+    };
+    for (const auto& [name, encodable] : names) {
+        ASSERT_EQ(IsEncodableName(name), encodable) << name;
+        if (encodable) {
+            const TUuDecodeResult result = UuDecode(Joined(UuEncode("data", name, 0644, {})));
+            ASSERT_TRUE(result.File) << name;
+            EXPECT_EQ(result.File->Name, name);
+        }
+    }
+}
+
 TEST(UuEncodeTest, XxAndLineChecksums) {
     TUuEncodeOptions options;
     options.Alphabet = TUuAlphabet::Xx;

@@ -436,6 +436,10 @@ std::uint16_t BsdSum(std::string_view bytes) {
     return sum;
 }
 
+bool IsEncodableName(std::string_view name) {
+    return name.find('\n') == std::string_view::npos && !name.ends_with('\r');
+}
+
 std::vector<std::string> UuEncode(std::string_view data, std::string_view name, unsigned mode,
                                   const TUuEncodeOptions& options) {
     const std::string_view characters =

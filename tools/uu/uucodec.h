@@ -51,8 +51,12 @@ struct TUuEncodeOptions {
     std::size_t PaddingLines = 0; // empty lines at the start of the first section
 };
 
-// The sections' texts, in order. name must hold no line feed; mode is the
-// file's permission bits.
+// Whether a begin line can carry name: it holds no line feed, and does not
+// end in a carriage return, which decoders take for part of a DOS line end.
+bool IsEncodableName(std::string_view name);
+
+// The sections' texts, in order. name must be encodable; mode is the file's
+// permission bits.
 std::vector<std::string> UuEncode(std::string_view data, std::string_view name, unsigned mode,
                                   const TUuEncodeOptions& options);
 
