@@ -220,6 +220,8 @@ def make_uu():
     for count, name in ((b"2147483647", "uu-huge-section-count.uue"),
                         (b"4000000000", "uu-section-count-beyond-int.uue")):
         write(name, plain.replace(line, b"section 1 of " + count + b" of file", 1))
+    write("uu-name-ending-in-cr.uue",
+          plain.replace(b"begin 644 numbers.txt\n", b"begin 644 numbers.txt\r\r\n", 1))
     file_sum = plain.rindex(b"sum -r/size ")
     write("uu-sum-line-without-numbers.uue",
           plain[:file_sum] + b"sum -r/size entire input file\n")
