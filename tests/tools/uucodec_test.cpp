@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <tuple>
+#include <utility>
 
 namespace kestra {
 
@@ -102,6 +104,23 @@ TEST(UuEncodeTest, WritesTheAnnouncedLayout) {
                            "sum -r/size 16556/3 entire input file\n");
 }
 
+// The begin line carries the name to the line feed, less a carriage return
+// before it: a name the encoder takes must come back whole.
+TEST(UuEncodeTest, EncodableNamesComeBackWhole) {
+    const std::pair<const char*, bool> names[] = {
+        {"a b.bin", true},          {"blank at the end ", true}, {"cr\rinside", true},
+        {"cr at the end\r", false}, {"lf\ninside", false},       {"lf at the end\n", false},
+    };
+    for (const auto& [name, encodable] : names) {
+        ASSERT_EQ(IsEncodableName(name), encodable) << name;
+        if (encodable) {
+            const TUuDecodeResult result = UuDecode(Joined(UuEncode("data", name, 0644, {})));
+            ASSERT_TRUE(result.File) << name;
+            EXPECT_EQ(result.File->Name, name);
+        }
+    }
+}
+
 TEST(UuEncodeTest, XxAndLineChecksums) {
     TUuEncodeOptions options;
     options.Alphabet = TUuAlphabet::Xx;
@@ -178,6 +197,71 @@ TEST(UuDecodeTest, MissingAndCutSections) {
     EXPECT_EQ(unended.Problems[0].Section, 5);
 }
 
+// Sections missing one after the other are named as one run, so that a
+// section line announcing billions of sections gives as few problems as
+// the text holds sections, straight away.
+struct TMissingCase {
+    const char* Title;
+    std::vector<std::size_t> Kept; // indexes of the six sections kept
+    const char* Count;             // written over each section line's count
+    std::vector<std::string> Problems;
+};
+
+std::ostream& operator<<(std::ostream& out, const TMissingCase& c) {
+    return out << c.Title;
+}
+
+class UuMissingTest : public ::testing::TestWithParam<TMissingCase> {};
+
+TEST_P(UuMissingTest, NamesTheMissingSectionsAsRuns) {
+    const TMissingCase& c = GetParam();
+    const std::vector<std::string> sections =
+        UuEncode(BinaryData(1000), "x", 0644, {TUuAlphabet::Uu, false, true, 4, 0});
+    ASSERT_EQ(sections.size(), 6u);
+    std::string text;
+    for (const std::size_t kept : c.Kept) {
+        std::string section = sections[kept];
+        section.replace(section.find(" of 6 ") + 4, 1, c.Count);
+        text += section;
+    }
+    const TUuDecodeResult result = UuDecode(text);
+    EXPECT_FALSE(result.File);
+    std::vector<std::string> problems;
+    for (const TUuProblem& problem : result.Problems) {
+        problems.push_back(problem.Text);
+    }
+    EXPECT_EQ(problems, c.Problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, UuMissingTest,
+    ::testing::Values(
+        TMissingCase{"OneAlone", {0, 1, 3, 4, 5}, "6", {"section 3 of 6 is missing."}},
+        TMissingCase{"RunsBetweenAndAtTheEnd",
+                     {3, 0},
+                     "6",
+                     {"sections 2 to 3 of 6 are missing.", "sections 5 to 6 of 6 are missing."}},
+        TMissingCase{"RunAtTheStart", {5, 4}, "6", {"sections 1 to 4 of 6 are missing."}},
+        TMissingCase{"HugeCount",
+                     {0, 2},
+                     "2147483647",
+                     {"section 2 of 2147483647 is missing.",
+                      "sections 4 to 2147483647 of 2147483647 are missing."}}),
+    [](const auto& info) { return std::string(info.param.Title); });
+
+// A sum line's leading words and its tail may share their blank; such a
+// line holds no sum and is passed over like any other text after "end".
+TEST(UuDecodeTest, SumLinesWithoutNumbersArePassedOver) {
+    const std::string data = BinaryData(100);
+    std::string text = UuEncode(data, "x", 0644, {TUuAlphabet::Uu, false, true, 0, 0})[0];
+    text.erase(text.find("sum -r/size "));
+    for (const char* line : {"sum -r/size section", "sum -r/size entire input file"}) {
+        const TUuDecodeResult result = UuDecode(text + line + "\n");
+        ASSERT_TRUE(result.File) << line;
+        EXPECT_EQ(result.File->Data, data);
+    }
+}
+
 TEST(UuDecodeTest, TextWithoutBeginIsNoEncodedFile) {
     const TUuDecodeResult result = UuDecode("just some text\nend\n");
     EXPECT_FALSE(result.File);
@@ -207,6 +291,31 @@ TEST(UuFilesTest, SectionFileNames) {
     EXPECT_EQ(SiblingSectionFile("a.x100", 3), "a.x03");
     EXPECT_EQ(SiblingSectionFile("a.bin.uue", 2), std::nullopt);
     EXPECT_EQ(SiblingSectionFile("a.bin", 2), std::nullopt);
+}
+
+// The decoder lists the folder for the sections it lacks: only the names
+// SiblingSectionFile gives are siblings.
+TEST(UuFilesTest, SiblingSectionNumber) {
+    const std::pair<const char*, std::optional<int>> names[] = {
+        {"a.bin.u02", 2},
+        {"a.bin.u12", 12},
+        {"a.bin.u100", 100},
+        {"a.bin.u01", 1},
+        {"a.bin.u2", std::nullopt},
+        {"a.bin.u002", std::nullopt},
+        {"a.bin.u00", std::nullopt},
+        {"a.bin.u-1", std::nullopt},
+        {"a.bin.x02", std::nullopt},
+        {"b.bin.u02", std::nullopt},
+        {"a.bin.uue", std::nullopt},
+        {"a.bin.u", std::nullopt},
+        {"a.bin.u99999999999", std::nullopt},
+    };
+    for (const auto& [name, number] : names) {
+        EXPECT_EQ(SiblingSectionNumber("/d/a.bin.u07", name), number) << name;
+    }
+    EXPECT_EQ(SiblingSectionNumber("a.x01", "a.x03"), 3);
+    EXPECT_EQ(SiblingSectionNumber("a.bin.uue", "a.bin.u02"), std::nullopt);
 }
 
 // A begin line names a file in the current folder and nowhere else.

@@ -134,6 +134,32 @@ TEST_F(UueTest, DamagedSectionIsNamedAndNothingWritten) {
     EXPECT_TRUE(FilesUnder(Decoded).empty());
 }
 
+// A section line may announce any count: the decoder finds the sections it
+// lacks among the files beside the one it is given, not by trying every
+// announced number, and names the rest as one run.
+TEST_F(UueTest, HugeSectionCountIsAnsweredAtOnce) {
+    Uue.SectionSize.Text = "40";
+    EXPECT_EQ(Encode().Statuses, std::vector<int>{0});
+    for (const char* suffix : {".u01", ".u02", ".u03"}) {
+        const std::string section = Work + "/" + FileName + suffix;
+        std::string text = ReadFile(section).value_or("");
+        const std::size_t count = text.find(" of 3 of file ");
+        ASSERT_NE(count, std::string::npos) << suffix;
+        text.replace(count + 4, 1, "2147483647");
+        WriteFile(section, text);
+    }
+
+    const TSessionRun run = Decode(Work + "/" + FileName + ".u01");
+    ASSERT_EQ(run.Statuses.size(), 1u) << run.Output;
+    EXPECT_NE(run.Statuses[0], 0);
+    EXPECT_NE(run.Output.find("sections 4 to 2147483647 of 2147483647 are missing."),
+              std::string::npos)
+        << run.Output;
+    EXPECT_EQ(run.Output.find("section 2 of"), std::string::npos) << run.Output;
+    EXPECT_EQ(run.Output.find("section 3 of"), std::string::npos) << run.Output;
+    EXPECT_TRUE(FilesUnder(Decoded).empty());
+}
+
 TEST_F(UueTest, SharutilsDecodesSingleSectionOutput) {
     EXPECT_EQ(Encode().Statuses, std::vector<int>{0});
     const TProgramRun run = RunProgram(

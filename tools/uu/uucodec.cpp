@@ -178,7 +178,10 @@ std::string SectionName(const TSectionLine& place) {
 std::optional<std::pair<unsigned, std::size_t>> ParseSumLine(std::string_view line,
                                                              std::string_view tail) {
     line = Trimmed(line);
-    if (!line.starts_with(SumWord) || !line.ends_with(tail)) {
+    // The blank that ends SumWord may also begin tail: "sum -r/size section"
+    // is both, and holds no numbers.
+    if (line.size() < SumWord.size() + tail.size() || !line.starts_with(SumWord) ||
+        !line.ends_with(tail)) {
         return std::nullopt;
     }
     line.remove_prefix(SumWord.size());
@@ -209,6 +212,7 @@ private:
     std::optional<std::string> DecodeLine(std::string_view line);
     void CheckSums(const TSection& section, std::size_t at, std::string_view encoded, bool last);
     void Damaged(const TSectionLine& place, const std::string& what);
+    void Missing(int first, int last, int total);
     void Problem(int section, std::string text) {
         Result.Problems.push_back({section, std::move(text)});
     }
@@ -232,16 +236,29 @@ std::vector<const TSection*> TDecoder::Ordered(const TSections& sections) {
             byNumber.emplace(section.Place.Number, &section);
         }
     }
+    // The gaps between the sections present are named as runs: a section
+    // line may announce billions of sections, and the problems must stay as
+    // few as the sections the text holds.
     std::vector<const TSection*> ordered;
-    for (int number = 1; number <= total; ++number) {
-        const auto found = byNumber.find(number);
-        if (found == byNumber.end()) {
-            Problem(number, SectionName({number, total}) + " is missing.");
-        } else {
-            ordered.push_back(found->second);
+    long long next = 1;
+    for (const auto& [number, section] : byNumber) {
+        if (number > next) {
+            Missing(static_cast<int>(next), number - 1, total);
         }
+        ordered.push_back(section);
+        next = number + 1LL;
+    }
+    if (next <= total) {
+        Missing(static_cast<int>(next), total, total);
     }
     return ordered;
+}
+
+void TDecoder::Missing(int first, int last, int total) {
+    Problem(first, first == last
+                       ? SectionName({first, total}) + " is missing."
+                       : "sections " + std::to_string(first) + " to " + std::to_string(last) +
+                             " of " + std::to_string(total) + " are missing.");
 }
 
 TUuDecodeResult TDecoder::Run(const TSections& sections) {
@@ -389,15 +406,18 @@ void TDecoder::DecodeSection(const TSection& section, bool first, bool last) {
 // damaged section already explains a mismatch there.
 void TDecoder::CheckSums(const TSection& section, std::size_t at, std::string_view encoded,
                          bool last) {
+    // Summed once each: a section may repeat its sum lines any number of times.
+    const unsigned encodedSum = BsdSum(encoded);
+    const unsigned fileSum = last ? BsdSum(File.Data) : 0;
     for (; at < section.Lines.size(); ++at) {
         if (const auto sum = ParseSumLine(section.Lines[at], SectionSumTail)) {
-            if (sum->first != BsdSum(encoded) || sum->second != encoded.size()) {
+            if (sum->first != encodedSum || sum->second != encoded.size()) {
                 Damaged(section.Place, "its checksum does not match.");
                 return;
             }
         } else if (const auto whole = ParseSumLine(section.Lines[at], FileSumTail);
                    whole && last && Result.Problems.empty()) {
-            if (whole->first != BsdSum(File.Data) || whole->second != File.Data.size()) {
+            if (whole->first != fileSum || whole->second != File.Data.size()) {
                 Damaged(section.Place, "the checksum of the whole file does not match.");
                 return;
             }
@@ -414,6 +434,10 @@ std::uint16_t BsdSum(std::string_view bytes) {
         sum = static_cast<std::uint16_t>(sum + static_cast<unsigned char>(c));
     }
     return sum;
+}
+
+bool IsEncodableName(std::string_view name) {
+    return name.find('\n') == std::string_view::npos && !name.ends_with('\r');
 }
 
 std::vector<std::string> UuEncode(std::string_view data, std::string_view name, unsigned mode,

@@ -51,8 +51,12 @@ struct TUuEncodeOptions {
     std::size_t PaddingLines = 0; // empty lines at the start of the first section
 };
 
-// The sections' texts, in order. name must hold no line feed; mode is the
-// file's permission bits.
+// Whether a begin line can carry name: it holds no line feed, and does not
+// end in a carriage return, which decoders take for part of a DOS line end.
+bool IsEncodableName(std::string_view name);
+
+// The sections' texts, in order. name must be encodable; mode is the file's
+// permission bits.
 std::vector<std::string> UuEncode(std::string_view data, std::string_view name, unsigned mode,
                                   const TUuEncodeOptions& options);
 
@@ -63,7 +67,7 @@ struct TUuDecodedFile {
 };
 
 struct TUuProblem {
-    int Section = 0; // 0: the problem concerns no one section
+    int Section = 0; // 0: the problem concerns no one section; else the (first) one it does
     std::string Text;
 };
 
@@ -74,7 +78,8 @@ struct TUuDecodeResult {
 
 // Decodes the sections that text holds, in any order and from any number of
 // concatenated texts; UU or XX is recognised from the first encoded line.
-// Every problem found is given, each section's first one.
+// Every problem found is given, each section's first one; sections missing
+// one after the other are one problem.
 TUuDecodeResult UuDecode(std::string_view text);
 
 // The count of sections that text's section lines announce (0 when it has

@@ -15,11 +15,37 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 namespace kestra {
 namespace {
 
 constexpr TTool Tool("uudecode");
+
+// The sibling section files beside path that hold sections count announces
+// and the text does not, in the order of their numbers. The folder is listed
+// rather than every announced number looked for: a section line may
+// announce billions of sections.
+std::vector<std::string> MissingSectionFiles(const std::string& path,
+                                             const TUuSectionCount& count) {
+    std::vector<TFileInfo> entries;
+    if (count.Total == 0 || !ReadFolder(ParentOf(path), entries)) {
+        return {};
+    }
+    std::map<int, std::string> missing;
+    for (const TFileInfo& entry : entries) {
+        const std::optional<int> number = SiblingSectionNumber(path, entry.Name);
+        if (number && *number <= count.Total &&
+            std::find(count.Present.begin(), count.Present.end(), *number) == count.Present.end()) {
+            missing.emplace(*number, *SiblingSectionFile(path, *number));
+        }
+    }
+    std::vector<std::string> files;
+    for (auto& [number, file] : missing) {
+        files.push_back(std::move(file));
+    }
+    return files;
+}
 
 // FILE's text, followed by the texts of the sections it announces but does
 // not hold, where sibling section files hold them.
@@ -28,14 +54,8 @@ std::optional<std::string> GatherSections(const std::string& path) {
     if (!text) {
         return std::nullopt;
     }
-    const TUuSectionCount count = CountUuSections(*text);
-    for (int number = 1; number <= count.Total; ++number) {
-        if (std::find(count.Present.begin(), count.Present.end(), number) != count.Present.end()) {
-            continue;
-        }
-        const std::optional<std::string> sibling = SiblingSectionFile(path, number);
-        const std::optional<std::string> more = sibling ? ReadWholeFile(*sibling) : std::nullopt;
-        if (more) {
+    for (const std::string& sibling : MissingSectionFiles(path, CountUuSections(*text))) {
+        if (const std::optional<std::string> more = ReadWholeFile(sibling)) {
             *text += "\n";
             *text += *more;
         }

@@ -89,8 +89,9 @@ std::optional<TEncodeLine> ParseLine(const std::vector<std::string>& words, std:
 
 int Encode(const TEncodeLine& line) {
     const std::string name = BaseNameOf(line.File);
-    if (name.find('\n') != std::string::npos) {
-        Tool.Say(DisplayName(name) + ": a name holding a line feed cannot be encoded.");
+    if (!IsEncodableName(name)) {
+        Tool.Say(DisplayName(name) +
+                 ": a name holding a line feed or ending in a carriage return cannot be encoded.");
         return ExitNotDone;
     }
     struct stat info {};

@@ -1,5 +1,6 @@
 #include "tools/uu/uufiles.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace kestra {
@@ -43,6 +44,27 @@ std::optional<std::string> SiblingSectionFile(const std::string& path, int numbe
         return std::nullopt;
     }
     return path.substr(0, dot) + SectionSuffix(letter, number);
+}
+
+std::optional<int> SiblingSectionNumber(const std::string& path, const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot + 2 >= name.size()) {
+        return std::nullopt;
+    }
+    int number = 0;
+    const char* end = name.data() + name.size();
+    const auto [stop, error] = std::from_chars(name.data() + dot + 2, end, number);
+    if (error != std::errc() || stop != end || number < 1) {
+        return std::nullopt;
+    }
+    // Named exactly as the sibling of that number would be: no other letter,
+    // stem or way of writing the number.
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    if (SiblingSectionFile(path, number) != folder + name) {
+        return std::nullopt;
+    }
+    return number;
 }
 
 std::optional<std::string> DecodedFileName(const std::string& beginName) {

@@ -19,6 +19,11 @@ std::vector<std::string> SectionFileNames(const std::string& name, std::size_t c
 // is; none when path is not named like a section file.
 std::optional<std::string> SiblingSectionFile(const std::string& path, int number);
 
+// The number of the section that the file name, beside path, holds: the
+// number SiblingSectionFile names it for. None when it names no sibling
+// section file of path.
+std::optional<int> SiblingSectionNumber(const std::string& path, const std::string& name);
+
 // The name a decoded file is written under in the current folder: the begin
 // line's name without any folders, so that an encoded text cannot place a
 // file elsewhere. None when nothing usable is left.

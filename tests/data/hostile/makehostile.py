@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the damaged and hostile archives of this folder, each derived from
-a real archive of ../arj, ../lzh, ../pak or from a real file of this folder
-(see README.md), or built with the ZOO writer of ../zoo/makezoo.py."""
+"""Writes the damaged and hostile archives and encoded files of this folder,
+each derived from a real archive of ../arj, ../lzh, ../pak, a real encoded
+file of ../uu or a real file of this folder (see README.md), or built with
+the ZOO writer of ../zoo/makezoo.py."""
 
 import os
 import struct
@@ -210,9 +211,26 @@ def make_zip():
     write("zip-empty-file.zip", b"")
 
 
+# --- UU --------------------------------------------------------------------
+
+def make_uu():
+    plain = read("uu/plain.uue")
+    line = b"section 1 of 1 of file"
+    assert plain.startswith(line)
+    for count, name in ((b"2147483647", "uu-huge-section-count.uue"),
+                        (b"4000000000", "uu-section-count-beyond-int.uue")):
+        write(name, plain.replace(line, b"section 1 of " + count + b" of file", 1))
+    write("uu-name-ending-in-cr.uue",
+          plain.replace(b"begin 644 numbers.txt\n", b"begin 644 numbers.txt\r\r\n", 1))
+    file_sum = plain.rindex(b"sum -r/size ")
+    write("uu-sum-line-without-numbers.uue",
+          plain[:file_sum] + b"sum -r/size entire input file\n")
+
+
 if __name__ == "__main__":
     make_arj()
     make_lzh()
     make_zoo()
     make_pak()
     make_zip()
+    make_uu()
