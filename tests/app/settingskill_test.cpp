@@ -1,18 +1,24 @@
-// Save Options and Path Setup killed with SIGKILL at a hundred moments each,
+// Save Options and Path Setup killed with SIGKILL at a hundred moments each
 // while they write the settings file through their own code: what is left is
 // always exactly the old file or the new one, never cut short and never a
-// mix. The writer (settingswriter.cpp) writes two sets of values in turn,
-// so any moment of its run lies in some write.
+// mix. A child of the test writes two sets of values in turn until it is
+// killed, so that any moment of its run lies in some write.
 
+#include "app/saveoptions.h"
+#include "dialogs/pathsetup.h"
 #include "support/files.h"
+#include "support/scripteduser.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -21,6 +27,7 @@ namespace kestra {
 namespace {
 
 using test::ReadFile;
+using test::TScriptedUser;
 using test::TTempFolder;
 using test::WriteFile;
 
@@ -40,83 +47,117 @@ constexpr const char* Base = "; my settings\n"
                              "[ARJ]\n"
                              "WorkDir=/somewhere\n";
 
-struct TWriterCase {
-    const char* Mode;
-    // The two sets, made in the test's folder.
-    std::function<std::pair<std::string, std::string>(TTempFolder&)> MakeSets;
+// Writes set 0 or 1 of one command's values to the settings file; false
+// when the command failed.
+using TWriteSet = std::function<bool(int set)>;
+
+// Save Options of an archiver table that read its options from a file of
+// the set's own, with the shell configuration of the set.
+struct TOptionsSet {
+    TScriptedUser User;
+    TDriverHost Host;
+    TArchiverTable Archivers;
+    explicit TOptionsSet(const std::string& source) : Host{User, User, source}, Archivers(Host) {}
 };
 
-std::pair<std::string, std::string> OptionSets(TTempFolder& folder) {
-    const auto options = [&folder](const std::string& name, const std::string& value) {
-        const std::string file = folder.File(name);
-        EXPECT_TRUE(WriteFile(file, "[PKZIP]\nWorkDir=/" + value + "\nDateFilter=0101" + value +
-                                        "\n[ARJ]\nWorkDir=/" + value + "\n[LHARC]\nWorkDir=/" +
-                                        value + "\n[PAK]\nWorkDir=/" + value + "\n"));
-        return file;
-    };
-    return {options("set0.ini", "90"), options("set1.ini", "99")};
+std::string OptionsSource(TTempFolder& folder, int set) {
+    const std::string value = set == 0 ? "90" : "99";
+    const std::string file = folder.File("set" + std::to_string(set) + ".ini");
+    EXPECT_TRUE(WriteFile(file, "[PKZIP]\nWorkDir=/" + value + "\nDateFilter=0101" + value +
+                                    "\n[ARJ]\nWorkDir=/" + value + "\n[LHARC]\nWorkDir=/" + value +
+                                    "\n[PAK]\nWorkDir=/" + value + "\n"));
+    return file;
 }
 
-std::pair<std::string, std::string> KestraFolders(TTempFolder& folder) {
-    const auto kestraFolder = [&folder](const std::string& name) {
-        const std::string program = folder.File(name + "/kestra");
-        std::filesystem::create_directories(folder.File(name));
-        EXPECT_TRUE(WriteFile(program, "#!/bin/sh\n"));
-        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-        return folder.File(name);
-    };
-    return {kestraFolder("kestra0"), kestraFolder("kestra1")};
-}
-
-class SettingsKill : public testing::TestWithParam<TWriterCase> {
-protected:
-    std::vector<std::string> Writer(const std::string& file, int first, int count) {
-        return {KESTRA_SETTINGS_WRITER, GetParam().Mode,      file, Sets.first, Sets.second,
-                std::to_string(first),  std::to_string(count)};
+TWriteSet SaveOptionsSets(TTempFolder& folder, const std::string& settingsFile) {
+    auto sets = std::make_shared<std::array<std::unique_ptr<TOptionsSet>, 2>>();
+    for (int set : {0, 1}) {
+        (*sets)[set] = std::make_unique<TOptionsSet>(OptionsSource(folder, set));
     }
-    static pid_t Start(const std::vector<std::string>& argv) {
-        const pid_t child = fork();
-        if (child == 0) {
-            std::vector<char*> pointers;
-            for (const std::string& word : argv) {
-                pointers.push_back(const_cast<char*>(word.c_str()));
+    return [sets, settingsFile](int set) {
+        const bool on = set == 1;
+        return SaveOptions(settingsFile, (*sets)[set]->Archivers, on, on).empty();
+    };
+}
+
+// Path Setup's OK with every field of the set: a Kestra folder of its own,
+// "true" or "false" as every program, and a work folder of its own.
+struct TPathSetupRun {
+    TScriptedUser User;
+    TDriverHost Host;
+    TArchiverTable Archivers;
+    std::string ProgramDirectory, WorkDirectory, EditorName, ScanProgramName;
+    TPathSetupTarget Target;
+    TPathTexts Texts[2];
+    explicit TPathSetupRun(const std::string& settingsFile)
+        : Host{User, User, settingsFile},
+          Archivers(Host), Target{ProgramDirectory, WorkDirectory, EditorName,
+                                  ScanProgramName,  Archivers,     settingsFile} {}
+};
+
+TWriteSet PathSetupSets(TTempFolder& folder, const std::string& settingsFile) {
+    auto run = std::make_shared<TPathSetupRun>(settingsFile);
+    for (int set : {0, 1}) {
+        const std::string kestraFolder = folder.File("kestra" + std::to_string(set));
+        std::filesystem::create_directories(kestraFolder);
+        EXPECT_TRUE(WriteFile(kestraFolder + "/kestra", "#!/bin/sh\n"));
+        std::filesystem::permissions(kestraFolder + "/kestra", std::filesystem::perms::owner_all);
+        for (const TPathField& field : PathFields()) {
+            run->Texts[set][field.Id] = set == 0 ? "true" : "false";
+        }
+        run->Texts[set][201] = kestraFolder;
+        run->Texts[set][240] = "/var/tmp/kestra-work-" + std::to_string(set);
+    }
+    return [run](int set) { return !TakeOverPathFields(run->Texts[set], run->Target); };
+}
+
+struct TCommandCase {
+    const char* Name;
+    std::function<TWriteSet(TTempFolder&, const std::string&)> Prepare;
+};
+
+// Writes the sets in turn from first on until killed.
+pid_t StartWriting(const TWriteSet& writeSet, int first) {
+    const pid_t child = fork();
+    if (child == 0) {
+        for (int set = first;; set = 1 - set) {
+            if (!writeSet(set)) {
+                _exit(1);
             }
-            pointers.push_back(nullptr);
-            execv(pointers[0], pointers.data());
-            _exit(127);
         }
-        return child;
     }
-    static int Wait(pid_t child) {
-        int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-        return status;
-    }
-    // The file after the writer ran to its end, from what file holds now.
-    std::string WrittenOnce(const std::string& file, int set) {
-        EXPECT_EQ(Wait(Start(Writer(file, set, 1))), 0);
-        return ReadFile(file).value_or("");
-    }
+    return child;
+}
 
-    TTempFolder Folder;
-    std::pair<std::string, std::string> Sets = GetParam().MakeSets(Folder);
-};
+int Wait(pid_t child) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+class SettingsKill : public testing::TestWithParam<TCommandCase> {};
 
 TEST_P(SettingsKill, LeavesTheOldFileOrTheNewOne) {
-    const std::string file = Folder.File("config/kestra.ini");
-    std::filesystem::create_directories(Folder.File("config"));
+    TTempFolder folder;
+    const std::string file = folder.File("config/kestra.ini");
+    std::filesystem::create_directories(folder.File("config"));
     ASSERT_TRUE(WriteFile(file, Base));
-    const std::string old = WrittenOnce(file, 0);
-    const std::string renewed = WrittenOnce(file, 1);
+    const TWriteSet writeSet = GetParam().Prepare(folder, file);
+    ASSERT_TRUE(writeSet(0));
+    const std::string old = ReadFile(file).value_or("");
+    ASSERT_TRUE(writeSet(1));
+    const std::string renewed = ReadFile(file).value_or("");
     ASSERT_NE(old, renewed);
     ASSERT_TRUE(old.starts_with("; my settings\n[Kestra]\nVersion=2.0\n; kept by hand\n")) << old;
     ASSERT_NE(old.find("[Mine]\ncolour=blue\n"), std::string::npos) << old;
+
     int seen[2] = {0, 0};
     for (int kill = 0; kill < Kills; ++kill) {
-        const pid_t writer = Start(Writer(file, kill % 2, 0));
-        // Spread over the writer's start and a few of its writes.
-        std::this_thread::sleep_for(std::chrono::microseconds(kill * 173 % 20000));
+        const pid_t writer = StartWriting(writeSet, kill % 2);
+        ASSERT_GT(writer, 0);
+        // Spread over its first few writes.
+        std::this_thread::sleep_for(std::chrono::microseconds(kill * 173 % 5000));
         ::kill(writer, SIGKILL);
         const int status = Wait(writer);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself: " << status;
@@ -130,10 +171,10 @@ TEST_P(SettingsKill, LeavesTheOldFileOrTheNewOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, SettingsKill,
-                         testing::Values(TWriterCase{"options", OptionSets},
-                                         TWriterCase{"pathsetup", KestraFolders}),
-                         [](const testing::TestParamInfo<TWriterCase>& info) {
-                             return std::string(info.param.Mode);
+                         testing::Values(TCommandCase{"SaveOptions", SaveOptionsSets},
+                                         TCommandCase{"PathSetup", PathSetupSets}),
+                         [](const testing::TestParamInfo<TCommandCase>& info) {
+                             return std::string(info.param.Name);
                          });
 
 } // namespace
