@@ -144,10 +144,14 @@ TEST_P(SettingsKill, LeavesTheOldFileOrTheNewOne) {
     std::filesystem::create_directories(folder.File("config"));
     ASSERT_TRUE(WriteFile(file, Base));
     const TWriteSet writeSet = GetParam().Prepare(folder, file);
+    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(writeSet(0));
     const std::string old = ReadFile(file).value_or("");
     ASSERT_TRUE(writeSet(1));
     const std::string renewed = ReadFile(file).value_or("");
+    // How long a write takes here and now: the kills are spread over the
+    // first three of the writer's writes.
+    const auto write = (std::chrono::steady_clock::now() - start) / 2;
     ASSERT_NE(old, renewed);
     ASSERT_TRUE(old.starts_with("; my settings\n[Kestra]\nVersion=2.0\n; kept by hand\n")) << old;
     ASSERT_NE(old.find("[Mine]\ncolour=blue\n"), std::string::npos) << old;
@@ -156,8 +160,7 @@ TEST_P(SettingsKill, LeavesTheOldFileOrTheNewOne) {
     for (int kill = 0; kill < Kills; ++kill) {
         const pid_t writer = StartWriting(writeSet, kill % 2);
         ASSERT_GT(writer, 0);
-        // Spread over its first few writes.
-        std::this_thread::sleep_for(std::chrono::microseconds(kill * 173 % 5000));
+        std::this_thread::sleep_for(write * 3 * (kill * 37 % Kills) / Kills);
         ::kill(writer, SIGKILL);
         const int status = Wait(writer);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself: " << status;
