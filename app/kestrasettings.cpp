@@ -44,18 +44,21 @@ std::string ShellConfig(bool hideShell, bool pauseBetweenCommands) {
     return {hideShell ? '1' : '0', pauseBetweenCommands ? '1' : '0'};
 }
 
-bool WriteShellConfig(const std::string& settingsFile, bool hideShell, bool pauseBetweenCommands) {
-    return WritePrivateProfileString(KestraSection, "ShellConfig",
-                                     ShellConfig(hideShell, pauseBetweenCommands), settingsFile);
+void SetShellConfig(TProfileEdit& settings, bool hideShell, bool pauseBetweenCommands) {
+    settings.Set(KestraSection, "ShellConfig", ShellConfig(hideShell, pauseBetweenCommands));
 }
 
 std::string BrowserPathKey(char paneNumber) {
     return std::string("Browser") + paneNumber + "Path";
 }
 
-bool WriteStartupDirectory(const std::string& settingsFile, char paneNumber,
-                           const std::string& path) {
-    return WritePrivateProfileString(KestraSection, BrowserPathKey(paneNumber), path, settingsFile);
+std::string WriteStartupDirectory(const std::string& settingsFile, char paneNumber,
+                                  const std::string& path) {
+    TProfileEdit settings(settingsFile);
+    if (!settings.Set(KestraSection, BrowserPathKey(paneNumber), path)) {
+        return "the folder's name holds a line break";
+    }
+    return settings.Write() ? std::string() : settings.Problem();
 }
 
 bool IsFirstRun(const std::string& settingsFile) {

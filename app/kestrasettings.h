@@ -2,6 +2,8 @@
 
 // The program's own section of the settings file, [Kestra].
 
+#include "platform/profile.h"
+
 #include <string>
 
 namespace kestra {
@@ -35,13 +37,14 @@ TKestraSettings ReadKestraSettings(const std::string& settingsFile,
 void ReadShellConfig(const std::string& value, bool& hideShell, bool& pauseBetweenCommands);
 std::string ShellConfig(bool hideShell, bool pauseBetweenCommands);
 
-bool WriteShellConfig(const std::string& settingsFile, bool hideShell, bool pauseBetweenCommands);
+void SetShellConfig(TProfileEdit& settings, bool hideShell, bool pauseBetweenCommands);
 
 // "Browser1Path" for the left pane, "Browser2Path" for the right: the folder
 // pane paneNumber shows at the start.
 std::string BrowserPathKey(char paneNumber);
-bool WriteStartupDirectory(const std::string& settingsFile, char paneNumber,
-                           const std::string& path);
+// Empty when written; else why the file could not be written.
+std::string WriteStartupDirectory(const std::string& settingsFile, char paneNumber,
+                                  const std::string& path);
 
 // "Version": a first run is any run that does not find "2.0" there.
 bool IsFirstRun(const std::string& settingsFile);

@@ -2,6 +2,7 @@
 
 #include "app/mainlayout.h"
 #include "app/menutables.h"
+#include "app/saveoptions.h"
 #include "browser/browserpane.h"
 #include "browser/dragdata.h"
 #include "browser/dropicon.h"
@@ -181,7 +182,12 @@ void TMainWindow::SetupWindow() {
     Left->SetupWindow();
     Right->SetupWindow();
     QMetaObject::invokeMethod(this, &TMainWindow::OpenStartPaths, Qt::QueuedConnection);
-    if (IsFirstRun(IniFileName)) {
+    if (const int error = ProfileReadError(IniFileName)) {
+        // Not a first run: the file is there. Path Setup would only fail to
+        // write it.
+        QMetaObject::invokeMethod(
+            this, [this, error] { TellUnreadableSettings(error); }, Qt::QueuedConnection);
+    } else if (IsFirstRun(IniFileName)) {
         QMetaObject::invokeMethod(
             this, [this] { Command(CM_PATH_SETUP); }, Qt::QueuedConnection);
         StartReadme();
@@ -191,6 +197,13 @@ void TMainWindow::SetupWindow() {
     Left->FileList()->setFocus();
     SwitchArchiver(CM_ARCHIVER_FIRST);
     UpdateMenus();
+}
+
+void TMainWindow::TellUnreadableSettings(int error) {
+    Ui.MessageBox("The settings file " + DisplayName(IniFileName) +
+                      " cannot be read: " + ErrorText(error) +
+                      ".\nKestra starts with its default settings and leaves the file as it is.",
+                  "Kestra", TIcon::Exclamation, TButtons::Ok);
 }
 
 // Once the window shows, so that a message has it to stand on: the archives
@@ -423,9 +436,10 @@ void TMainWindow::SetStartupDirectory() {
                       TIcon::Question, TButtons::OkCancel) != IDOK) {
         return;
     }
-    if (!WriteStartupDirectory(IniFileName, Active->PaneNumber(), path)) {
+    const std::string problem = WriteStartupDirectory(IniFileName, Active->PaneNumber(), path);
+    if (!problem.empty()) {
         Ui.MessageBox("The startup directory could not be written to " + DisplayName(IniFileName) +
-                          ".",
+                          ": " + problem + ".",
                       Caption, TIcon::Exclamation, TButtons::Ok);
     }
 }
@@ -463,11 +477,11 @@ void TMainWindow::UpdateArchiverChecks(int archiverId) {
 }
 
 void TMainWindow::SaveOptions() {
-    for (auto& entry : ArchiverTable.Entries()) {
-        entry.Object->SaveSettings(IniFileName);
-    }
-    if (!WriteShellConfig(IniFileName, Settings.HideShell, Settings.PauseBetweenCommands)) {
-        Ui.MessageBox("The options could not be written to " + DisplayName(IniFileName) + ".",
+    const std::string problem = kestra::SaveOptions(IniFileName, ArchiverTable, Settings.HideShell,
+                                                    Settings.PauseBetweenCommands);
+    if (!problem.empty()) {
+        Ui.MessageBox("The options could not be written to " + DisplayName(IniFileName) + ": " +
+                          problem + ".",
                       "Save Options", TIcon::Exclamation, TButtons::Ok);
     }
 }

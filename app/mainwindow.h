@@ -134,6 +134,8 @@ private:
     void RefreshActivePane();
     void SetStartupDirectory();
     void OpenStartPaths();
+    // A settings file that is there but cannot be read, told with the reason.
+    void TellUnreadableSettings(int error);
     void OpenStartArchive(TBrowserPane& pane, const std::string& archive);
     TBrowserPane& PaneOf(const TBrowserPane& pane) const;
     TBrowserPane& OtherThan(const TBrowserPane& pane) const;

@@ -150,9 +150,16 @@ void TakeOver(const TPathRule& rule, const std::string& text, TPathSetupTarget& 
     }
 }
 
+TPathRefusal NotWritten(int id, const std::string& settingsFile, const std::string& problem) {
+    return {id,
+            "The settings could not be written to " + DisplayName(settingsFile) + ": " + problem +
+                ".",
+            "Path Setup Configuration"};
+}
+
 // One field's check, take-over and key; the refusal that stops the sequence.
 std::optional<TPathRefusal> TakeOverField(const TPathRule& rule, const std::string& text,
-                                          TPathSetupTarget& target) {
+                                          TPathSetupTarget& target, TProfileEdit& settings) {
     if (rule.IsArchiverProgram) {
         // The objects' fields hold no more; longer text would be cut
         // silently when the settings are read again.
@@ -168,11 +175,8 @@ std::optional<TPathRefusal> TakeOverField(const TPathRule& rule, const std::stri
     if (const std::optional<std::string> missing = MissingFile(rule, text, target)) {
         return FileMissing(rule.Id, *missing);
     }
-    if (!WritePrivateProfileString(rule.Section, rule.Key, text, target.SettingsFile)) {
-        return TPathRefusal{rule.Id,
-                            "The settings could not be written to " +
-                                DisplayName(target.SettingsFile) + ".",
-                            "Path Setup Configuration"};
+    if (!settings.Set(rule.Section, rule.Key, text)) {
+        return NotWritten(rule.Id, target.SettingsFile, "the text holds a line break");
     }
     if (!rule.IsArchiverProgram) {
         TakeOver(rule, text, target);
@@ -194,15 +198,32 @@ TPathTexts ReadPathFields(TPathSetupTarget& target) {
     return texts;
 }
 
+// The keys of the fields taken over reach the settings file in one write,
+// so that a program stopped half-way leaves the old file or the new one.
+// The main window's own settings follow only once the file has them; the
+// fields' checks see them taken over one by one all the same.
 std::optional<TPathRefusal> TakeOverPathFields(const TPathTexts& texts, TPathSetupTarget& target) {
-    for (const TPathRule& rule : Rules) {
-        const auto text = texts.find(rule.Id);
-        if (auto refusal =
-                TakeOverField(rule, text != texts.end() ? text->second : std::string(), target)) {
-            return refusal;
-        }
+    std::string programDirectory = target.ProgramDirectory;
+    std::string workDirectory = target.WorkDirectory;
+    std::string editorName = target.EditorName;
+    std::string scanProgramName = target.ScanProgramName;
+    TPathSetupTarget pending{programDirectory, workDirectory,    editorName,
+                             scanProgramName,  target.Archivers, target.SettingsFile};
+    TProfileEdit settings(target.SettingsFile);
+    std::optional<TPathRefusal> refusal;
+    for (auto rule = Rules.begin(); rule != Rules.end() && !refusal; ++rule) {
+        const auto text = texts.find(rule->Id);
+        refusal = TakeOverField(*rule, text != texts.end() ? text->second : std::string(), pending,
+                                settings);
     }
-    return std::nullopt;
+    if (!settings.Write()) {
+        return NotWritten(Rules.front().Id, target.SettingsFile, settings.Problem());
+    }
+    target.ProgramDirectory = programDirectory;
+    target.WorkDirectory = workDirectory;
+    target.EditorName = editorName;
+    target.ScanProgramName = scanProgramName;
+    return refusal;
 }
 
 } // namespace kestra

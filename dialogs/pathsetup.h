@@ -48,8 +48,10 @@ struct TPathRefusal {
 };
 
 // Checks and takes over the fields one after the other, in their fixed
-// order, each written to its settings key at once. The first field that fails
-// stops the sequence: the fields before it stay taken over and written. An
+// order, each to its settings key. The first field that fails stops the
+// sequence: the fields before it stay taken over and written. The keys reach
+// the settings file in one atomic write; when that fails, nothing but the
+// archivers' program names is taken over and the refusal says why. An
 // archiver's program name is taken into its object before its check, so a
 // refused one is in memory but not in the settings file. None when every
 // field was taken.

@@ -27,17 +27,17 @@ TArjObject::TArjObject(TDriverHost& host) : TCompressionObject(host) {
 
 // Some keys are written with another spelling than they are read with; keys
 // match without regard to case, so both reach the same value.
-void TArjObject::SaveSettings(const std::string& settingsFile) {
-    WriteSetting(Section, "CompAlg", OptionString(CompAlg), settingsFile);
-    WriteSetting(Section, "Date", Date ? "1" : "0", settingsFile);
-    WriteSetting(Section, "DateFilter", DateFilter.Text, settingsFile);
-    WriteSetting(Section, "Volume", Volume.Text, settingsFile);
-    WriteSetting(Section, "WorkDir", WorkDir.Text, settingsFile);
-    WriteSetting(Section, "CompType", OptionString(CompType), settingsFile);
-    WriteSetting(Section, "recurse", OptionString(Recurse), settingsFile);
-    WriteSetting(Section, "extract", OptionString(extract), settingsFile);
-    WriteSetting(Section, "UncompType", OptionString(UncompType), settingsFile);
-    WriteSetting(Section, "CheckItems", OptionString(CheckItems), settingsFile);
+void TArjObject::SaveSettings(TProfileEdit& settings) {
+    settings.Set(Section, "CompAlg", OptionString(CompAlg));
+    settings.Set(Section, "Date", Date ? "1" : "0");
+    settings.Set(Section, "DateFilter", DateFilter.Text);
+    settings.Set(Section, "Volume", Volume.Text);
+    settings.Set(Section, "WorkDir", WorkDir.Text);
+    settings.Set(Section, "CompType", OptionString(CompType));
+    settings.Set(Section, "recurse", OptionString(Recurse));
+    settings.Set(Section, "extract", OptionString(extract));
+    settings.Set(Section, "UncompType", OptionString(UncompType));
+    settings.Set(Section, "CheckItems", OptionString(CheckItems));
 }
 
 void TArjObject::OptionsDialog(int commandId) {

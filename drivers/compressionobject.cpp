@@ -155,7 +155,7 @@ void TCompressionObject::UpdateMenuChecks() {
     }
 }
 
-void TCompressionObject::SaveSettings(const std::string&) {}
+void TCompressionObject::SaveSettings(TProfileEdit&) {}
 
 bool TCompressionObject::InvertToggle(int commandId) {
     const auto toggles = Toggles();
@@ -195,12 +195,6 @@ std::string TCompressionObject::ReadSetting(const char* section, const char* key
                                             const char* defaultValue,
                                             std::size_t bufferSize) const {
     return GetPrivateProfileString(section, key, defaultValue, bufferSize, Host.SettingsFile);
-}
-
-void TCompressionObject::WriteSetting(const char* section, const char* key,
-                                      const std::string& value,
-                                      const std::string& settingsFile) const {
-    WritePrivateProfileString(section, key, value, settingsFile);
 }
 
 bool BreaksLine(std::string_view text) {

@@ -8,6 +8,7 @@
 
 #include "drivers/userinterface.h"
 #include "formats/archivemember.h"
+#include "platform/profile.h"
 #include "shell/selection.h"
 
 #include <cstdint>
@@ -77,7 +78,9 @@ public:
     // file cannot be written.
     virtual TSlotResult WriteIncludeList(const std::string& listFile, const TSelection* selection);
     virtual void UpdateMenuChecks();
-    virtual void SaveSettings(const std::string& settingsFile);
+    // Sets the object's option keys in settings, which the caller writes
+    // once with every other key of the same command.
+    virtual void SaveSettings(TProfileEdit& settings);
 
     // The program names, at most ProgramNameLength characters each.
     static constexpr std::size_t ProgramNameLength = 59;
@@ -118,8 +121,6 @@ protected:
 
     std::string ReadSetting(const char* section, const char* key, const char* defaultValue,
                             std::size_t bufferSize) const;
-    void WriteSetting(const char* section, const char* key, const std::string& value,
-                      const std::string& settingsFile) const;
 
     TDriverHost& Host;
 };

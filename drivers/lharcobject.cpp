@@ -22,12 +22,12 @@ TLhArcObject::TLhArcObject(TDriverHost& host) : TCompressionObject(host) {
 
 // "recurse" and "WorkDir" are read as "Recurse" and "workDir": keys match
 // without regard to case.
-void TLhArcObject::SaveSettings(const std::string& settingsFile) {
-    WriteSetting(Section, "CompType", OptionString(CompType), settingsFile);
-    WriteSetting(Section, "recurse", OptionString(Recurse), settingsFile);
-    WriteSetting(Section, "WorkDir", WorkDir.Text, settingsFile);
-    WriteSetting(Section, "extract", OptionString(extract), settingsFile);
-    WriteSetting(Section, "CheckItems", OptionString(CheckItems), settingsFile);
+void TLhArcObject::SaveSettings(TProfileEdit& settings) {
+    settings.Set(Section, "CompType", OptionString(CompType));
+    settings.Set(Section, "recurse", OptionString(Recurse));
+    settings.Set(Section, "WorkDir", WorkDir.Text);
+    settings.Set(Section, "extract", OptionString(extract));
+    settings.Set(Section, "CheckItems", OptionString(CheckItems));
 }
 
 void TLhArcObject::OptionsDialog(int commandId) {

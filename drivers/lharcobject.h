@@ -50,7 +50,7 @@ public:
     TSlotResult SelfExtractCommand(const std::string& archive) override;
     TSlotResult DeleteCommand(const std::string& archive, const std::string& listFile) override;
     int ReadDirectory(const std::string& archive, TArchiveDirectory& directory) override;
-    void SaveSettings(const std::string& settingsFile) override;
+    void SaveSettings(TProfileEdit& settings) override;
 
     // Positions within the runs of flags below.
     enum TCompType { AddFiles, FreshenFiles, UpdateFiles };

@@ -41,13 +41,13 @@ TPakObject::TPakObject(TDriverHost& host) : TCompressionObject(host) {
 }
 
 // "WorkDir" is read as "workDir": keys match without regard to case.
-void TPakObject::SaveSettings(const std::string& settingsFile) {
-    WriteSetting(Section, "CompType", OptionString(CompType), settingsFile);
-    WriteSetting(Section, "CompOverwrite", OptionString(CompOverwrite), settingsFile);
-    WriteSetting(Section, "WorkDir", WorkDir.Text, settingsFile);
-    WriteSetting(Section, "CheckItems", OptionString(CheckItems), settingsFile);
-    WriteSetting(Section, "extract", OptionString(extract), settingsFile);
-    WriteSetting(Section, "UncompOverwrite", OptionString(UncompOverwrite), settingsFile);
+void TPakObject::SaveSettings(TProfileEdit& settings) {
+    settings.Set(Section, "CompType", OptionString(CompType));
+    settings.Set(Section, "CompOverwrite", OptionString(CompOverwrite));
+    settings.Set(Section, "WorkDir", WorkDir.Text);
+    settings.Set(Section, "CheckItems", OptionString(CheckItems));
+    settings.Set(Section, "extract", OptionString(extract));
+    settings.Set(Section, "UncompOverwrite", OptionString(UncompOverwrite));
 }
 
 void TPakObject::OptionsDialog(int commandId) {

@@ -115,11 +115,10 @@ void TPkZipObject::ReadSettings() {
     }
 }
 
-void TPkZipObject::SaveSettings(const std::string& settingsFile) {
+void TPkZipObject::SaveSettings(TProfileEdit& settings) {
     for (const TSetting& setting : Settings()) {
-        WriteSetting(Section, setting.WriteKey,
-                     setting.Text != nullptr ? setting.Text->Text : RunString(setting.Flags),
-                     settingsFile);
+        settings.Set(Section, setting.WriteKey,
+                     setting.Text != nullptr ? setting.Text->Text : RunString(setting.Flags));
     }
 }
 

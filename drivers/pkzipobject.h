@@ -60,7 +60,7 @@ public:
     TSlotResult SelfExtractCommand(const std::string& archive) override;
     TSlotResult DeleteCommand(const std::string& archive, const std::string& listFile) override;
     int ReadDirectory(const std::string& archive, TArchiveDirectory& directory) override;
-    void SaveSettings(const std::string& settingsFile) override;
+    void SaveSettings(TProfileEdit& settings) override;
 
     // Each run of flags is one option group; its order is the order of the
     // group's dialog and of its characters in the settings file.

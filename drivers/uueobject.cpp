@@ -29,11 +29,11 @@ TUueObject::TUueObject(TDriverHost& host) : TCompressionObject(host) {
 }
 
 // "EncodingType" is read as "encodingType": keys match without regard to case.
-void TUueObject::SaveSettings(const std::string& settingsFile) {
-    WriteSetting(Section, "EncodingType", OptionString(EncodingType), settingsFile);
-    WriteSetting(Section, "Checksumming", OptionString(Checksumming), settingsFile);
-    WriteSetting(Section, "SectionSize", SectionSize.Text, settingsFile);
-    WriteSetting(Section, "HeaderSize", HeaderSize.Text, settingsFile);
+void TUueObject::SaveSettings(TProfileEdit& settings) {
+    settings.Set(Section, "EncodingType", OptionString(EncodingType));
+    settings.Set(Section, "Checksumming", OptionString(Checksumming));
+    settings.Set(Section, "SectionSize", SectionSize.Text);
+    settings.Set(Section, "HeaderSize", HeaderSize.Text);
 }
 
 // The dialog's first radio button is XXEncode, whatever the control ids say.

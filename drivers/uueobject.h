@@ -33,7 +33,7 @@ public:
     // Encodes file; listFile and useList are not used.
     TSlotResult UncompressCommand(const std::string& file, const std::string& listFile,
                                   bool useList) override;
-    void SaveSettings(const std::string& settingsFile) override;
+    void SaveSettings(TProfileEdit& settings) override;
 
     // Positions within the runs of flags below.
     enum TEncodingType { XXEncode, UUEncode, CharacterMappingTable };

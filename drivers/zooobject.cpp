@@ -70,10 +70,10 @@ TZooObject::TZooObject(TDriverHost& host) : TCompressionObject(host) {
     UncompName = ReadSetting(Section, "UncompName", "zoo", ProgramNameLength + 1);
 }
 
-void TZooObject::SaveSettings(const std::string& settingsFile) {
-    WriteSetting(Section, "CompType", OptionString(CompType), settingsFile);
-    WriteSetting(Section, "extract", OptionString(extract), settingsFile);
-    WriteSetting(Section, "CheckItems", OptionString(CheckItems), settingsFile);
+void TZooObject::SaveSettings(TProfileEdit& settings) {
+    settings.Set(Section, "CompType", OptionString(CompType));
+    settings.Set(Section, "extract", OptionString(extract));
+    settings.Set(Section, "CheckItems", OptionString(CheckItems));
 }
 
 void TZooObject::OptionsDialog(int commandId) {

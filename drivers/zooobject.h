@@ -58,7 +58,7 @@ public:
     TSlotResult DeleteCommand(const std::string& archive, const std::string& listFile) override;
     int ReadDirectory(const std::string& archive, TArchiveDirectory& directory) override;
     TSlotResult WriteIncludeList(const std::string& listFile, const TSelection* selection) override;
-    void SaveSettings(const std::string& settingsFile) override;
+    void SaveSettings(TProfileEdit& settings) override;
 
     // Positions within the runs of flags below.
     enum TCompType { AddFiles, FreshenFiles, UpdateFiles };

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "shell/shellpaths.h"
 
+#include <cerrno>
 #include <optional>
 #include <unistd.h>
 
@@ -47,6 +48,12 @@ TOperationResult Stop(const TOperationContext& context, const std::string& text)
     return TOperationResult::Failed(text);
 }
 
+// The system's reason goes with the name: a full disk, a read-only folder
+// and a file gone since it was listed each want something else done.
+std::string NotDuplicated(const std::string& typed, int error) {
+    return "Could not duplicate.  " + typed + ": " + ErrorText(error);
+}
+
 // The space is that of the pane's own file system, whatever file system the
 // typed name names: a duplicate made elsewhere is checked by the copy
 // routine, which leaves no partial file when the space runs out.
@@ -75,7 +82,7 @@ TOperationResult DuplicateFile(const TOperationContext& context, const std::stri
     }
     const int error = CopyFile(source, target);
     if (error != 0 && error != SameFile) {
-        return Refreshed(Stop(context, "Could not duplicate.  " + *typed));
+        return Refreshed(Stop(context, NotDuplicated(*typed, error)));
     }
     return Refreshed(TOperationResult::Done());
 }
@@ -99,7 +106,7 @@ TOperationResult DuplicateFolder(const TOperationContext& context, const std::st
         }
         // The file gives way to the folder; left, it would fail the copy.
         if (::unlink(target.c_str()) != 0) {
-            return Refreshed(Stop(context, "Could not duplicate.  " + *typed));
+            return Refreshed(Stop(context, NotDuplicated(*typed, errno)));
         }
     }
     TTreeFailures failures;

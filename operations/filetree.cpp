@@ -34,10 +34,15 @@ bool List(const std::string& folder, std::vector<TFolderNode>& entries, TTreeFai
     return error == 0;
 }
 
-void MakeFolder(const std::string& folder) {
-    // An existing folder is used as it is; any other failure shows in the
-    // entries that cannot be written into it.
-    ::mkdir(folder.c_str(), 0777);
+// An existing folder is used as it is. One that cannot be made is noted
+// under source with the system's reason; its entries are not tried, as
+// each would fail for want of the folder and hide that reason.
+bool MakeFolder(const std::string& source, const std::string& folder, TTreeFailures& failures) {
+    if (::mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST) {
+        return true;
+    }
+    NoteFailure(failures, source, errno);
+    return false;
 }
 
 void RemoveFolder(const std::string& folder, TTreeFailures& failures) {
@@ -50,16 +55,15 @@ bool IsCancelled(const TProgress* progress) {
 
 // Makes target and hands each entry of source on with the path it takes in
 // target, folders to onFolder, files and links to onFile; system entries
-// stay where they are. False when source cannot be read or the walk was
-// cancelled.
+// stay where they are. False when source cannot be read, target cannot be
+// made or the walk was cancelled.
 template <typename TOnFolder, typename TOnFile>
 bool Walk(const std::string& source, const std::string& target, TTreeFailures& failures,
           const TProgress* progress, TOnFolder onFolder, TOnFile onFile) {
     std::vector<TFolderNode> entries;
-    if (!List(source, entries, failures)) {
+    if (!List(source, entries, failures) || !MakeFolder(source, target, failures)) {
         return false;
     }
-    MakeFolder(target);
     for (const TFolderNode& entry : entries) {
         if (IsCancelled(progress)) {
             return false;
@@ -77,6 +81,7 @@ bool Walk(const std::string& source, const std::string& target, TTreeFailures& f
 
 void MoveEntries(const std::string& source, const std::string& target, TTreeFailures& failures,
                  TProgress* progress) {
+    const std::size_t failedBefore = failures.size();
     const bool walked = Walk(
         source, target, failures, progress,
         [&](const std::string& from, const std::string&) {
@@ -85,7 +90,9 @@ void MoveEntries(const std::string& source, const std::string& target, TTreeFail
         [&](const std::string& from, const std::string& to) {
             NoteFailure(failures, from, MoveFile(from, to, progress));
         });
-    if (walked && !IsCancelled(progress)) {
+    // A folder that keeps an entry that could not be moved stays; the
+    // entry's failure already tells why.
+    if (walked && !IsCancelled(progress) && failures.size() == failedBefore) {
         RemoveFolder(source, failures);
     }
 }

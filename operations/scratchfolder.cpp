@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -16,9 +17,15 @@ namespace {
 
 // Why no scratch folder can be made in workFolder; empty when one can.
 std::string WorkFolderFault(const std::string& workFolder) {
-    if (workFolder.empty() || !IsDirectory(workFolder)) {
+    // A link is followed: one to nothing names no folder.
+    struct stat st {};
+    if (workFolder.empty() || ::stat(workFolder.c_str(), &st) != 0) {
         return "The work directory " + DisplayName(workFolder) +
                " does not exist. Choose another one in Path Setup.";
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        return "The work directory " + DisplayName(workFolder) +
+               " is not a directory. Choose another one in Path Setup.";
     }
     if (::access(workFolder.c_str(), W_OK | X_OK) != 0) {
         return "The work directory " + DisplayName(workFolder) +

@@ -75,17 +75,31 @@ std::optional<TFileInfo> Describe(int dirFd, const char* name, std::string shown
 // Settings files are often links into a dotfiles folder: the new content
 // goes to the file the link names, and the link stays a link.
 std::string ResolveLink(const std::string& path) {
-    struct stat linkStat {};
-    if (lstat(path.c_str(), &linkStat) != 0 || !S_ISLNK(linkStat.st_mode)) {
-        return path;
+    std::string current = path;
+    // As many links in a chain as the system itself follows.
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat linkStat {};
+        if (lstat(current.c_str(), &linkStat) != 0 || !S_ISLNK(linkStat.st_mode)) {
+            return current;
+        }
+        if (char* resolved = realpath(current.c_str(), nullptr)) {
+            std::string target = resolved;
+            std::free(resolved);
+            return target;
+        }
+        // A link to a file not made yet: the file is made where the link
+        // points, and the link is kept.
+        char text[PATH_MAX];
+        const ssize_t length = readlink(current.c_str(), text, sizeof text);
+        if (length <= 0 || static_cast<std::size_t>(length) == sizeof text) {
+            return current;
+        }
+        const std::string_view target(text, static_cast<std::size_t>(length));
+        const std::string folder = ParentOf(current);
+        current = target.front() == '/' ? std::string(target)
+                                        : (folder == "/" ? "" : folder) + "/" + std::string(target);
     }
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) {
-        return path;
-    }
-    std::string target = resolved;
-    std::free(resolved);
-    return target;
+    return current;
 }
 
 void SyncFolder(const std::string& folder) {
@@ -250,7 +264,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view content) {
     ok = close(fd) == 0 && ok;
     ok = ok && rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
+        const int error = errno;
         unlink(temp.c_str());
+        errno = error;
         return false;
     }
     SyncFolder(folder);
@@ -266,7 +282,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     }
     struct stat st {};
     std::optional<std::string> content;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    } else if (S_ISREG(st.st_mode)) {
         content.emplace();
         // One buffer of the known size: grown by doubling, a large file
         // would be copied again at every step. The file may still change
@@ -287,7 +305,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
             content->append(buffer, static_cast<std::size_t>(got));
         }
     }
+    const int error = errno;
     close(fd);
+    errno = error;
     return content;
 }
 

@@ -63,7 +63,9 @@ bool MakeFolders(const std::string& folder);
 
 // Writes content to path through a temporary file in the same folder that is
 // flushed and then renamed over path; on any failure path is left as it was
-// and the temporary file is removed.
+// and the temporary file is removed, errno telling why. A symbolic link at
+// path, even one to a file not made yet, stays a link: the file it names is
+// written.
 bool WriteFileAtomically(const std::string& path, std::string_view content);
 
 // Writes every byte to fd, going on where a signal or a pipe that takes
@@ -71,7 +73,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view content);
 // between fork and exec: it calls nothing but write.
 bool WriteAll(int fd, std::string_view bytes);
 
-// The whole content of a file; none when it cannot be read.
+// The whole content of a file; none when it cannot be read, errno telling
+// why (EISDIR for a folder, EINVAL for any other entry that is no file).
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
 // --- Paths -------------------------------------------------------------

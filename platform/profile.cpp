@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace kestra {
@@ -207,25 +208,79 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
     return CutToBuffer(Trim(std::string_view(text).substr(KeyLine(text)->ValueStart)), bufferSize);
 }
 
-bool WritePrivateProfileString(std::string_view section, std::string_view key,
-                               std::string_view value, const std::string& fileName) {
+namespace {
+
+// The file's content, empty when it is not there yet; none, and error set,
+// when it is there but cannot be read.
+std::optional<std::string> ReadProfile(const std::string& fileName, int& error) {
+    errno = 0;
+    std::optional<std::string> content = ReadWholeFile(fileName);
+    if (!content && (errno == ENOENT || errno == ENOTDIR)) {
+        content.emplace(); // not there, or a link to a file not made yet
+    } else if (!content) {
+        error = errno != 0 ? errno : EIO;
+    }
+    return content;
+}
+
+} // namespace
+
+int ProfileReadError(const std::string& fileName) {
+    int error = 0;
+    ReadProfile(fileName, error);
+    return error;
+}
+
+TProfileEdit::TProfileEdit(std::string fileName)
+    : FileName(std::move(fileName)), Content(ReadProfile(FileName, ReadError)) {}
+
+bool TProfileEdit::Set(std::string_view section, std::string_view key, std::string_view value) {
     section = Trim(section);
     key = Trim(key);
     if (!CanBeStored(section, key, value)) {
         return false;
     }
-    auto content = ReadWholeFile(fileName);
-    if (!content) {
-        // A file that is there but cannot be read must not be replaced by
-        // one holding only this key.
-        if (FileExists(fileName) || !MakeFolders(ParentOf(fileName))) {
-            return false;
-        }
-        content.emplace();
+    if (Content) {
+        std::vector<TLine> lines = SplitLines(*Content);
+        SetValue(lines, section, key, value);
+        Content = JoinLines(lines);
     }
-    std::vector<TLine> lines = SplitLines(*content);
-    SetValue(lines, section, key, value);
-    return WriteFileAtomically(fileName, JoinLines(lines));
+    Changed = true;
+    return true;
+}
+
+bool TProfileEdit::Write() {
+    if (!Changed) {
+        return true;
+    }
+    if (!Content) {
+        // Written now, the file would hold only the keys set here.
+        Why = "the file cannot be read (" + ErrorText(ReadError) + ")";
+        return false;
+    }
+    const auto existing = GetFileInfo(FileName);
+    if (existing && existing->IsReadOnly) {
+        Why = "the file is read-only";
+        return false;
+    }
+    errno = 0;
+    if (!existing && !MakeFolders(ParentOf(FileName))) {
+        // A name in the way of a folder leaves EEXIST, which would not say it.
+        const int error = errno != 0 && errno != EEXIST ? errno : ENOTDIR;
+        Why = "its folder cannot be made (" + ErrorText(error) + ")";
+        return false;
+    }
+    if (!WriteFileAtomically(FileName, *Content)) {
+        Why = ErrorText(errno);
+        return false;
+    }
+    return true;
+}
+
+bool WritePrivateProfileString(std::string_view section, std::string_view key,
+                               std::string_view value, const std::string& fileName) {
+    TProfileEdit edit(fileName);
+    return edit.Set(section, key, value) && edit.Write();
 }
 
 namespace {

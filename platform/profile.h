@@ -5,6 +5,7 @@
 // case; values are returned as stored.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,10 +18,41 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
                                     std::string_view defaultValue, std::size_t bufferSize,
                                     const std::string& fileName);
 
-// Sets key in section to value, creating the file (and its folder), the
-// section and the key as needed and keeping every other line byte for byte.
-// The new file replaces the old one atomically: a failed write leaves the old
-// file whole. Returns false when the file could not be written.
+// 0 when the file can be read or is not there yet; else the system's reason
+// why it cannot be read.
+int ProfileReadError(const std::string& fileName);
+
+// Changes to several keys of one settings file that reach the file together:
+// the file is read once, each key is set in memory, and Write replaces the
+// file in one atomic step. A program killed at any moment leaves the old
+// file or the new one, never a mix of the two. A symbolic link is followed
+// and stays a link; a file that cannot be read or is read-only is never
+// replaced.
+class TProfileEdit {
+public:
+    explicit TProfileEdit(std::string fileName);
+
+    // Sets key in section to value, adding the section and the key as needed
+    // and keeping every other line byte for byte. False, and nothing set,
+    // when the names or the value would read back as something else.
+    bool Set(std::string_view section, std::string_view key, std::string_view value);
+
+    // Writes the file with every key set, making it (and its folder) when it
+    // is missing; nothing is written when no key was set. False when the
+    // file could not be written: Problem then says why, and the file is as
+    // it was.
+    bool Write();
+    const std::string& Problem() const { return Why; }
+
+private:
+    std::string FileName;
+    int ReadError = 0;                  // set while Content is read
+    std::optional<std::string> Content; // none when the file is there but cannot be read
+    bool Changed = false;
+    std::string Why;
+};
+
+// One key written as a TProfileEdit of its own writes it.
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::string& fileName);
 

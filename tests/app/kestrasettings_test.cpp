@@ -69,14 +69,15 @@ TEST(KestraSettings, StoredValuesWinWithoutRegardToCase) {
 TEST(KestraSettings, StartupDirectoryIsThePanesOwnKey) {
     TTempFolder folder;
     const auto ini = folder.File("kestra.ini");
-    ASSERT_TRUE(WriteStartupDirectory(ini, '2', "/srv/right side"));
-    ASSERT_TRUE(WriteStartupDirectory(ini, '1', "/srv/left"));
+    ASSERT_EQ(WriteStartupDirectory(ini, '2', "/srv/right side"), "");
+    ASSERT_EQ(WriteStartupDirectory(ini, '1', "/srv/left"), "");
     EXPECT_EQ(GetPrivateProfileString("Kestra", "browser2Path", "", 100, ini), "/srv/right side");
     const auto s = ReadKestraSettings(ini, "/opt/kestra", "/home/user");
     EXPECT_EQ(s.Browser1Path, "/srv/left");
     EXPECT_EQ(s.Browser2Path, "/srv/right side");
     ASSERT_TRUE(test::WriteFile(folder.File("file"), ""));
-    EXPECT_FALSE(WriteStartupDirectory(folder.File("file/kestra.ini"), '1', "/srv"));
+    EXPECT_EQ(WriteStartupDirectory(folder.File("file/kestra.ini"), '1', "/srv"),
+              "its folder cannot be made (Not a directory)");
 }
 
 TEST(KestraSettings, VersionMarksTheFirstRunDone) {

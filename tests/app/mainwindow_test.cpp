@@ -22,6 +22,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 #include <thread>
 
 namespace kestra {
@@ -330,6 +332,73 @@ TEST_F(MainWindowTest, AnUnusableCommandLinePathIsToldAndAFileOpensItsFolder) {
     EXPECT_EQ(TitleOf(broken->LeftPane()), QString::fromStdString(Folder.Path));
     EXPECT_EQ(broken->LeftPane()->ArchiveId, 0);
     EXPECT_EQ(TitleOf(broken->RightPane()), QString::fromStdString(setting));
+}
+
+// Runs action while every message box it shows is answered with OK; the
+// boxes, one "caption: text" each.
+QStringList Answering(const std::function<void()>& action) {
+    QStringList shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown << box->windowTitle() + ": " + box->text();
+            box->accept();
+        }
+    });
+    answer.start(10);
+    action();
+    return shown;
+}
+
+// A settings file that cannot be read is told at the start and is no first
+// run; Save Options tells why it cannot write, leaves a read-only file as it
+// is and writes through a link, which stays a link.
+TEST_F(MainWindowTest, TheSettingsFileAsTheUserLeftIt) {
+    const struct {
+        const char* Case;
+        std::function<void()> Prepare;
+        QString AtStart; // the message at the start; empty: none
+        QString OnSave;  // Save Options' message; empty: none
+    } cases[] = {
+        {"a folder in its place", [&] { ASSERT_TRUE(MakeFolders(Ini())); },
+         "Kestra: The settings file " + QString::fromStdString(Ini()) +
+             " cannot be read: Is a directory.\nKestra starts with its default settings and "
+             "leaves the file as it is.",
+         "Save Options: The options could not be written to " + QString::fromStdString(Ini()) +
+             ": the file cannot be read (Is a directory)."},
+        {"read-only",
+         [&] {
+             MarkFirstRunDone();
+             ASSERT_EQ(::chmod(Ini().c_str(), 0444), 0);
+         },
+         "",
+         "Save Options: The options could not be written to " + QString::fromStdString(Ini()) +
+             ": the file is read-only."},
+        {"a link",
+         [&] {
+             ASSERT_TRUE(
+                 WritePrivateProfileString("Kestra", "Version", "2.0", Folder.File("real.ini")));
+             std::filesystem::create_symlink("real.ini", Ini());
+         },
+         "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        std::filesystem::remove_all(Ini());
+        std::filesystem::remove_all(Folder.File("real.ini"));
+        c.Prepare();
+        const auto before = ReadWholeFile(Ini());
+        auto window = MakeWindow();
+        EXPECT_EQ(ShowWide(*window), c.AtStart.isEmpty() ? QStringList() : QStringList{c.AtStart});
+        EXPECT_EQ(Answering([&] { window->Command(CM_SAVE_OPTIONS); }),
+                  c.OnSave.isEmpty() ? QStringList() : QStringList{c.OnSave});
+        if (c.OnSave.isEmpty()) {
+            EXPECT_TRUE(std::filesystem::is_symlink(Ini()));
+            EXPECT_EQ(GetPrivateProfileString("Kestra", "ShellConfig", "", 3, Ini()), "00");
+        } else {
+            EXPECT_EQ(ReadWholeFile(Ini()), before);
+        }
+    }
 }
 
 Qt::CursorShape OverrideShape() {

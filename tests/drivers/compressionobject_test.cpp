@@ -1,5 +1,6 @@
 #include "drivers/commandline.h"
 #include "drivers/compressionobject.h"
+#include "savedsettings.h"
 #include "shell/commandfile.h"
 
 #include "support/environment.h"
@@ -279,7 +280,7 @@ TEST_F(CompressionObjectTest, BaseSlotsWriteNothingAndReadNoDirectory) {
         EXPECT_EQ(result.Reason, "");
         EXPECT_FALSE(result.Failed());
     }
-    Object.SaveSettings(Host.SettingsFile);
+    test::SaveSettingsTo(Object, Host.SettingsFile);
     EXPECT_EQ(ReadFile(CommandFileName()), "");
     EXPECT_FALSE(ReadFile(list).has_value());
     EXPECT_FALSE(ReadFile(Host.SettingsFile).has_value());

@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -276,6 +279,104 @@ TEST_F(CopyMoveTest, FailuresAreSummedUpAtTheEnd) {
         EXPECT_TRUE(test::Exists(Source + "/locked"));
         ::unlink((Target + "/locked").c_str());
         ::unlink((Target + "/free").c_str());
+    }
+}
+
+// A read-only target folder and sources gone since they were listed: each
+// item is told with the system's reason, the rest is done, and in Move no
+// source goes that did not arrive.
+TEST_F(CopyMoveTest, ItemsThatCannotBeDoneAreToldWithTheSystemsReason) {
+    TTmpfs readOnly(64 << 10);
+    readOnly.MakeReadOnly();
+    const struct {
+        const char* Case;
+        std::string Target;
+        const char* File;   // the selected file
+        const char* Folder; // the selected folder
+        int Error;
+        bool Listed;   // whether the file and the folder are there
+        bool Writable; // whether a third file, there, arrives
+    } cases[] = {
+        {"a read-only target", readOnly.Path, "f", "d", EROFS, true, false},
+        {"sources gone since they were listed", Target, "gone", "gone folder", ENOENT, false, true},
+    };
+    for (const TCommand& command : {Copy, Move}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(command.Caption) + ", " + c.Case);
+            User.Messages.clear();
+            const std::string file = Source + "/" + c.File;
+            const std::string folder = Source + "/" + c.Folder;
+            if (c.Listed) {
+                ASSERT_TRUE(WriteFile(file, "file"));
+                ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+                ASSERT_TRUE(WriteFile(folder + "/inner", "inner"));
+            }
+            ASSERT_TRUE(WriteFile(Source + "/kept", "kept"));
+            const TOperationResult result =
+                Run(command, {FileLine(c.File), FolderLine(c.Folder), FileLine("kept")}, Source,
+                    c.Target);
+            EXPECT_EQ(result.Code, TOutcome::Done);
+            const std::string done = command.Operation == CopySelection ? "copied" : "moved";
+            ASSERT_EQ(User.Messages.size(), 2u);
+            std::string told = std::string(c.Writable ? "2 items" : "3 items") + " could not be " +
+                               done + ":\n\n" + file + ": " + ErrorText(c.Error) + "\n" + folder +
+                               ": " + ErrorText(c.Error);
+            if (!c.Writable) {
+                told += "\n" + Source + "/kept: " + ErrorText(c.Error);
+            }
+            EXPECT_EQ(User.Messages[1].Text, told);
+            EXPECT_EQ(ReadFile(c.Target + "/kept").has_value(), c.Writable);
+            EXPECT_EQ(test::Exists(Source + "/kept"),
+                      !c.Writable || command.Operation == CopySelection);
+            EXPECT_EQ(test::Exists(file), c.Listed);
+            EXPECT_EQ(ReadFile(folder + "/inner"),
+                      c.Listed ? std::optional<std::string>("inner") : std::nullopt);
+            EXPECT_FALSE(test::Exists(c.Target + "/" + c.File));
+            EXPECT_FALSE(test::Exists(c.Target + "/" + c.Folder));
+            ::unlink(file.c_str());
+            std::filesystem::remove_all(folder);
+            std::filesystem::remove_all(Source + "/kept");
+            std::filesystem::remove_all(Target + "/kept");
+        }
+    }
+}
+
+// Folders are copied without a check of the space first: the file that
+// does not fit is told with the system's reason, no part of it is left,
+// and in Move it stays in its folder, which stays too.
+TEST_F(CopyMoveTest, AFolderThatDoesNotFitIsDoneAsFarAsItGoes) {
+    const std::string content(100 << 10, 'x');
+    for (const auto& [command, done] : {std::pair{Copy, "copied"}, {Move, "moved"}}) {
+        SCOPED_TRACE(command.Caption);
+        TTmpfs small(256 << 10);
+        User.Messages.clear();
+        ASSERT_EQ(::mkdir((Source + "/folder").c_str(), 0755), 0);
+        for (const char* name : {"a", "b", "c"}) {
+            ASSERT_TRUE(WriteFile(Source + "/folder/" + name, content));
+        }
+        const TOperationResult result = Run(command, {FolderLine("folder")}, Source, small.Path);
+        EXPECT_EQ(result.Code, TOutcome::Done);
+        ASSERT_EQ(User.Messages.size(), 2u);
+        const std::string& told = User.Messages[1].Text;
+        const std::string heading = "1 item could not be " + std::string(done) + ":\n\n";
+        EXPECT_TRUE(told.starts_with(heading + Source + "/folder/")) << told;
+        EXPECT_TRUE(told.ends_with(": " + ErrorText(ENOSPC))) << told;
+        int arrived = 0;
+        for (const char* name : {"a", "b", "c"}) {
+            const std::string source = Source + "/folder/" + name;
+            const auto copied = ReadFile(small.File("folder/") + name);
+            if (copied) {
+                ++arrived;
+                EXPECT_EQ(*copied, content) << name << " arrived cut short";
+                EXPECT_EQ(test::Exists(source), command.Operation == CopySelection) << name;
+            } else {
+                EXPECT_NE(told.find(source + ": "), std::string::npos) << name;
+                EXPECT_EQ(ReadFile(source), content) << name;
+            }
+        }
+        EXPECT_EQ(arrived, 2);
+        EXPECT_EQ(Names(small.File("folder")).size(), 2u) << "a temporary file was left";
+        std::filesystem::remove_all(Source + "/folder");
     }
 }
 

@@ -4,12 +4,14 @@
 
 #include "operations/duplicate.h"
 #include "operationsession.h"
+#include "platform/files.h"
 #include "support/files.h"
 #include "support/tmpfs.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -154,17 +156,40 @@ TEST_F(DuplicateTest, AFile) {
 }
 
 // The space is checked on the pane's own file system, which has room: the
-// copy routine finds the full one and leaves nothing of the copy there.
-TEST_F(DuplicateTest, AFileOntoAFullFileSystem) {
+// copy routine finds the full one. A read-only folder and a file gone since
+// it was listed fail the same way: each is told with the system's reason,
+// and nothing of the copy is left.
+TEST_F(DuplicateTest, AFileThatCannotBeCopiedIsToldWhyAndLeavesNothing) {
     test::TTmpfs small(64 << 10);
-    ASSERT_TRUE(WriteFile(Pane("big"), std::string(256 << 10, 'x')));
-    const std::string typed = small.File("big copy");
-    const TUserRun run{
-        typed, {}, {Message("Could not duplicate.  " + typed, TIcon::Stop)}, RefreshSource};
-    const TOperationResult result =
-        Run(Line("big"), run, "Duplicate File", "Enter name of duplicate file:");
-    EXPECT_EQ(result.Code, TOutcome::Failed);
-    EXPECT_TRUE(Names(small.Path).empty());
+    test::TTmpfs readOnly(64 << 10);
+    readOnly.MakeReadOnly();
+    const std::string big(256 << 10, 'x');
+    const struct {
+        const char* Case;
+        const char* Name; // the file at the caret
+        std::string Typed;
+        int Error;
+    } cases[] = {
+        {"a full file system", "big", small.File("big copy"), ENOSPC},
+        {"a read-only folder", "a.txt", readOnly.File("a copy"), EROFS},
+        {"a file gone since it was listed", "gone.txt", Pane("gone copy"), ENOENT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        Renew();
+        ASSERT_TRUE(WriteFile(Pane("big"), big));
+        const TUserRun run{
+            c.Typed,
+            {},
+            {Message("Could not duplicate.  " + c.Typed + ": " + ErrorText(c.Error), TIcon::Stop)},
+            RefreshSource};
+        const TOperationResult result =
+            Run(Line(c.Name), run, "Duplicate File", "Enter name of duplicate file:");
+        EXPECT_EQ(result.Code, TOutcome::Failed);
+        EXPECT_FALSE(test::Exists(c.Typed));
+        EXPECT_TRUE(Names(small.Path).empty());
+        EXPECT_EQ(ReadFile(Pane("big")), big);
+    }
 }
 
 TEST_F(DuplicateTest, ADirectory) {

@@ -3,8 +3,13 @@
 #include "support/environment.h"
 #include "support/files.h"
 #include "support/tempfolder.h"
+#include "support/tmpfs.h"
 
+#include "platform/files.h"
+
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/resource.h>
@@ -216,6 +221,163 @@ TEST(ProfileWriteFailure, WriteCutShortByFileSizeLimit) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write reported success";
     EXPECT_EQ(ReadFile(file), OldSettings);
     EXPECT_EQ(CountEntries(folder.Path), 1u) << "a temporary file was left behind";
+}
+
+// --- The settings file as the user may have left it ----------------------
+
+// What is in place of the settings file, whether a batch of keys reaches it
+// and why not. A link is followed and stays a link; a file that cannot be
+// read or is read-only is never replaced.
+struct TPlaceCase {
+    const char* Name;
+    // Makes what stands at folder/kestra.ini (the old settings where there
+    // is a file); the file the content lives in.
+    std::function<std::string(TTempFolder&)> Prepare;
+    const char* Problem; // empty when written
+};
+
+const char* const NewKey = "EditorName=nano";
+
+std::string OldFileAt(const std::string& path, mode_t mode = 0600) {
+    EXPECT_TRUE(WriteFile(path, OldSettings));
+    EXPECT_EQ(chmod(path.c_str(), mode), 0);
+    return path;
+}
+
+class ProfilePlace : public testing::TestWithParam<TPlaceCase> {};
+
+TEST_P(ProfilePlace, WrittenThroughALinkButNeverOverWhatCannotBeRead) {
+    TTempFolder folder;
+    const std::string name = folder.File("kestra.ini");
+    const std::string content = GetParam().Prepare(folder);
+    const bool wasLink = std::filesystem::is_symlink(name);
+    const auto before = ReadFile(content);
+    const auto entriesBefore = CountEntries(folder.Path);
+
+    TProfileEdit edit(name);
+    EXPECT_TRUE(edit.Set("Kestra", "EditorName", "nano"));
+    EXPECT_TRUE(edit.Set("Kestra", "WorkDirectory", "/tmp"));
+    const bool written = edit.Write();
+
+    EXPECT_EQ(edit.Problem(), GetParam().Problem);
+    EXPECT_EQ(written, std::string(GetParam().Problem).empty());
+    EXPECT_EQ(std::filesystem::is_symlink(name), wasLink);
+    if (written) {
+        EXPECT_NE(ReadFile(content).value_or("").find(NewKey), std::string::npos);
+    } else {
+        EXPECT_EQ(ReadFile(content), before);
+        EXPECT_EQ(CountEntries(folder.Path), entriesBefore) << "a temporary file was left behind";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfilePlace,
+    testing::Values(TPlaceCase{"LinkToTheFile",
+                               [](TTempFolder& f) {
+                                   symlink("real.ini", f.File("kestra.ini").c_str());
+                                   return OldFileAt(f.File("real.ini"));
+                               },
+                               ""},
+                    TPlaceCase{"LinkToAFileNotMadeYet",
+                               [](TTempFolder& f) {
+                                   std::filesystem::create_directory(f.File("dotfiles"));
+                                   symlink("dotfiles/kestra.ini", f.File("kestra.ini").c_str());
+                                   return f.File("dotfiles/kestra.ini");
+                               },
+                               ""},
+                    TPlaceCase{"ReadOnly",
+                               [](TTempFolder& f) { return OldFileAt(f.File("kestra.ini"), 0444); },
+                               "the file is read-only"},
+                    TPlaceCase{"LinkToAReadOnlyFile",
+                               [](TTempFolder& f) {
+                                   symlink("real.ini", f.File("kestra.ini").c_str());
+                                   return OldFileAt(f.File("real.ini"), 0444);
+                               },
+                               "the file is read-only"},
+                    TPlaceCase{"AFolderInItsPlace",
+                               [](TTempFolder& f) {
+                                   std::filesystem::create_directory(f.File("kestra.ini"));
+                                   return f.File("kestra.ini");
+                               },
+                               "the file cannot be read (Is a directory)"}),
+    [](const testing::TestParamInfo<TPlaceCase>& info) { return info.param.Name; });
+
+// The tests run as root, who reads every file: the edit is made as nobody,
+// to whom the file gives no rights, in a child of its own.
+TEST(ProfilePlaceUnreadable, IsToldAndNeverReplaced) {
+    TTempFolder folder;
+    ASSERT_EQ(chmod(folder.Path.c_str(), 0777), 0);
+    const std::string file = OldFileAt(folder.File("kestra.ini"), 0600);
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        if (setgid(65534) != 0 || setuid(65534) != 0) {
+            _exit(2);
+        }
+        TProfileEdit edit(file);
+        edit.Set("Kestra", "EditorName", "nano");
+        const bool written = edit.Write();
+        const std::string told = std::to_string(ProfileReadError(file)) + " " + edit.Problem();
+        (void)!write(pipeEnds[1], told.data(), told.size());
+        _exit(written ? 1 : 0);
+    }
+    close(pipeEnds[1]);
+    char told[200] = {};
+    (void)!read(pipeEnds[0], told, sizeof told - 1);
+    close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(std::string(told),
+              std::to_string(EACCES) + " the file cannot be read (Permission denied)");
+    EXPECT_EQ(ReadFile(file), OldSettings);
+    EXPECT_EQ(ProfileReadError(file), 0);
+    EXPECT_EQ(ProfileReadError(folder.File("not yet")), 0);
+}
+
+// A failed write says why, for the message that tells it.
+TEST(ProfileWriteFailure, SaysWhy) {
+    TTempFolder folder;
+    WriteFile(folder.File("notafolder"), OldSettings);
+    TProfileEdit underAFile(folder.File("notafolder/kestra.ini"));
+    underAFile.Set("Kestra", "EditorName", "nano");
+    EXPECT_FALSE(underAFile.Write());
+    EXPECT_EQ(underAFile.Problem(), "its folder cannot be made (Not a directory)");
+
+    test::TTmpfs readOnly(64 << 10);
+    const std::string file = OldFileAt(readOnly.File("kestra.ini"));
+    readOnly.MakeReadOnly();
+    TProfileEdit onReadOnly(file);
+    onReadOnly.Set("Kestra", "EditorName", "nano");
+    EXPECT_FALSE(onReadOnly.Write());
+    EXPECT_EQ(onReadOnly.Problem(), ErrorText(EROFS));
+    EXPECT_EQ(ReadFile(file), OldSettings);
+}
+
+// Many keys, one write: the file's inode changes once, and a batch that set
+// nothing writes nothing.
+TEST(ProfileEditBatch, SetsEveryKeyAndWritesOnce) {
+    TTempFolder folder;
+    const std::string file = OldFileAt(folder.File("kestra.ini"));
+    struct stat before {};
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    TProfileEdit nothing(file);
+    EXPECT_TRUE(nothing.Write());
+    struct stat untouched {};
+    ASSERT_EQ(stat(file.c_str(), &untouched), 0);
+    EXPECT_EQ(untouched.st_ino, before.st_ino);
+
+    TProfileEdit edit(file);
+    EXPECT_TRUE(edit.Set("Kestra", "EditorName", "nano"));
+    EXPECT_TRUE(edit.Set("PKZIP", "WorkDir", "/w"));
+    EXPECT_FALSE(edit.Set("Kestra", "Bad", "a\nb"));
+    EXPECT_TRUE(edit.Set("Kestra", "ShellConfig", "10"));
+    EXPECT_EQ(ReadFile(file), OldSettings) << "written before Write";
+    ASSERT_TRUE(edit.Write());
+    EXPECT_EQ(ReadFile(file), "[Kestra]\nEditorName=nano\nShellConfig=10\n\n[PKZIP]\nWorkDir=/w\n");
 }
 
 // --- Where the settings live ----------------------------------------------

@@ -13,6 +13,12 @@ TTmpfs::TTmpfs(std::uint64_t bytes) {
     }
 }
 
+void TTmpfs::MakeReadOnly() {
+    if (::mount(nullptr, Folder.Path.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+        throw std::system_error(errno, std::generic_category(), "not read-only: " + Folder.Path);
+    }
+}
+
 TTmpfs::~TTmpfs() {
     ::umount2(Folder.Path.c_str(), MNT_DETACH);
 }

@@ -21,6 +21,10 @@ public:
 
     std::string File(const std::string& name) const { return Folder.File(name); }
 
+    // Mounts it again read-only, which even root cannot write: what is on it
+    // stays, and every change fails with EROFS.
+    void MakeReadOnly();
+
 private:
     TTempFolder Folder;
 

@@ -72,7 +72,13 @@ TSessionRun TToolSession::Run(const std::string& folder, const std::vector<TAnsw
     for (const auto& [name, value] : SessionPasswords()) {
         setup.Environment.push_back(name + "=" + value);
     }
-    setup.Environment.insert(setup.Environment.end(), environment.begin(), environment.end());
+    for (const std::string& entry : environment) {
+        // An entry of the test's own takes the place of the default one.
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        std::erase_if(setup.Environment,
+                      [&name](const std::string& given) { return given.starts_with(name); });
+        setup.Environment.push_back(entry);
+    }
 
     TTerminalRun run(setup);
     for (const TAnswer& answer : answers) {

@@ -40,7 +40,8 @@ public:
     // A fresh command file that does not pause between lines.
     void StartCommandFile();
 
-    // Runs the command file in folder, answering the prompts in order.
+    // Runs the command file in folder, answering the prompts in order;
+    // environment's entries replace those of the same name.
     TSessionRun Run(const std::string& folder, const std::vector<TAnswer>& answers = {},
                     const std::vector<std::string>& environment = {});
 

@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace kestra::test {
 namespace {
@@ -388,18 +389,50 @@ TEST_F(PathSetupTest, CancelTakesNothing) {
     EXPECT_EQ(WorkDirectory, Folder.Path);
 }
 
+// Nothing is written and nothing but the archivers' names is taken over;
+// the message says why.
 TEST_F(PathSetupTest, ASettingsFileThatCannotBeWrittenIsReported) {
-    // A settings file under a plain file: no user, not even root, can make
-    // that folder.
-    MakeFile(Folder.File("plain"), false);
-    Target.SettingsFile = Folder.File("plain/kestra.ini");
-    const TScriptedRun run = RunWith({{201, Kestra + "/"}});
-    EXPECT_TRUE(run.StayedOpen);
-    const std::vector<TShownMessage> refusal = {
-        {"The settings could not be written to " + Target.SettingsFile + ".",
-         "Path Setup Configuration", TIcon::None, TButtons::Ok}};
-    EXPECT_EQ(User.Messages, refusal);
-    EXPECT_EQ(ProgramDirectory, Kestra);
+    const struct {
+        const char* Case;
+        std::function<std::string()> Prepare; // the settings file
+        std::string Why;
+    } cases[] = {
+        // No user, not even root, can make a folder under a plain file.
+        {"under a plain file",
+         [&] {
+             MakeFile(Folder.File("plain"), false);
+             return Folder.File("plain/kestra.ini");
+         },
+         "its folder cannot be made (Not a directory)"},
+        {"read-only",
+         [&] {
+             MakeFile(Folder.File("locked.ini"), false);
+             fs::permissions(Folder.File("locked.ini"), fs::perms::owner_read);
+             return Folder.File("locked.ini");
+         },
+         "the file is read-only"},
+        {"a folder in its place",
+         [&] {
+             fs::create_directories(Folder.File("folder.ini"));
+             return Folder.File("folder.ini");
+         },
+         "the file cannot be read (Is a directory)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        User.Messages.clear();
+        Target.SettingsFile = c.Prepare();
+        const auto before = ReadWholeFile(Target.SettingsFile);
+        const TScriptedRun run = RunWith({{201, Kestra + "/"}, {240, Folder.File("work")}});
+        EXPECT_TRUE(run.StayedOpen);
+        const std::vector<TShownMessage> refusal = {
+            {"The settings could not be written to " + Target.SettingsFile + ": " + c.Why + ".",
+             "Path Setup Configuration", TIcon::None, TButtons::Ok}};
+        EXPECT_EQ(User.Messages, refusal);
+        EXPECT_EQ(ProgramDirectory, Kestra);
+        EXPECT_EQ(WorkDirectory, Folder.Path);
+        EXPECT_EQ(ReadWholeFile(Target.SettingsFile), before);
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "../savedsettings.h"
 #include "drivers/arjobject.h"
 #include "drivers/lharcobject.h"
 #include "drivers/pakobject.h"
@@ -220,7 +221,7 @@ TEST_P(OptionsTest, EachToggleInvertsItsFlagAndSetsTheCheckMarks) {
         EXPECT_TRUE(Bench.User.Dialogs.empty());
 
         const std::string saved = Bench.Folder.File(std::to_string(toggle.CommandId) + ".ini");
-        object->SaveSettings(saved);
+        test::SaveSettingsTo(*object, saved);
         std::string expected = DefaultCheckItems();
         if (toggle.CheckItem >= 0) {
             char& item = expected[static_cast<std::size_t>(toggle.CheckItem)];

@@ -1,3 +1,4 @@
+#include "../savedsettings.h"
 #include "drivers/arjobject.h"
 #include "drivers/lharcobject.h"
 #include "drivers/pakobject.h"
@@ -181,7 +182,7 @@ TEST_P(SettingsTest, ReadsEachKeyUnderItsReadSpelling) {
 TEST_P(SettingsTest, SavesUnderTheWriteSpellingsInOrder) {
     WriteOtherValues();
     const std::string saved = Bench.Folder.File("saved.ini");
-    GetParam().Make(Bench.Host)->SaveSettings(saved);
+    test::SaveSettingsTo(*GetParam().Make(Bench.Host), saved);
 
     std::string expected = "[" + GetParam().Section + "]\n";
     for (const TKey& key : GetParam().Keys) {
@@ -192,7 +193,7 @@ TEST_P(SettingsTest, SavesUnderTheWriteSpellingsInOrder) {
 
 TEST_P(SettingsTest, SavedOptionsComeBackInANewObject) {
     WriteOtherValues();
-    GetParam().Make(Bench.Host)->SaveSettings(Bench.Folder.File("saved.ini"));
+    test::SaveSettingsTo(*GetParam().Make(Bench.Host), Bench.Folder.File("saved.ini"));
 
     TDriverHost savedHost{Bench.User, Bench.User, Bench.Folder.File("saved.ini")};
     EXPECT_EQ(GetParam().Values(*GetParam().Make(savedHost)), Column(&TKey::Other));
@@ -216,7 +217,7 @@ TEST(PakSettings, RecurseSubdirectoriesIsNeverStored) {
     const auto object = bench.Make();
     object->OptionsDialog(305);
     ASSERT_TRUE(object->RecurseSubdirectories);
-    object->SaveSettings(bench.SettingsFile);
+    test::SaveSettingsTo(*object, bench.SettingsFile);
 
     EXPECT_EQ(ReadWholeFile(bench.SettingsFile)->find("ecurse"), std::string::npos);
     EXPECT_FALSE(bench.Make()->RecurseSubdirectories);

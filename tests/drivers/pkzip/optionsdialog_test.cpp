@@ -1,6 +1,7 @@
 // The "&PKZip Options" popup: which command opens which dialog on which
 // fields, and which inverts which toggle.
 
+#include "../savedsettings.h"
 #include "shell/commandfile.h"
 
 #include "pkziptest.h"
@@ -120,12 +121,12 @@ TEST_F(OptionsDialogTest, OkChangesTheFollowingLines) {
 }
 
 TEST_F(OptionsDialogTest, CancelLeavesEveryFieldAsItWas) {
-    Object.SaveSettings(Folder.File("before.ini"));
+    test::SaveSettingsTo(Object, Folder.File("before.ini"));
     for (const int id : {302, 303, 305, 306, 308, 309, 401, 403, 500}) {
         User.DialogAnswers.push_back({false, {}});
         Object.OptionsDialog(id);
     }
-    Object.SaveSettings(Folder.File("after.ini"));
+    test::SaveSettingsTo(Object, Folder.File("after.ini"));
 
     EXPECT_EQ(User.Dialogs.size(), 9u);
     EXPECT_EQ(ReadFile(Folder.File("after.ini")), ReadFile(Folder.File("before.ini")));
@@ -183,11 +184,11 @@ TEST_F(OptionsDialogTest, ToggleTwiceIsAsBefore) {
 
 // Ids of other archivers' popups, and those that reach no driver.
 TEST_F(OptionsDialogTest, OtherCommandsDoNothing) {
-    Object.SaveSettings(Folder.File("before.ini"));
+    test::SaveSettingsTo(Object, Folder.File("before.ini"));
     for (const int id : {0, 1, 301, 307, 310, 311, 315, 317, 408, 409, 501, 502, 601, 721}) {
         Object.OptionsDialog(id);
     }
-    Object.SaveSettings(Folder.File("after.ini"));
+    test::SaveSettingsTo(Object, Folder.File("after.ini"));
 
     EXPECT_TRUE(User.Dialogs.empty());
     EXPECT_TRUE(User.CheckMarks.empty());

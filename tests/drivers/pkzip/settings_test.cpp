@@ -1,5 +1,6 @@
 // The [PKZIP] section of a real settings file: defaults, reading, SaveSettings.
 
+#include "../savedsettings.h"
 #include "platform/profile.h"
 
 #include "pkziptest.h"
@@ -57,7 +58,7 @@ TEST_F(SettingsTest, DefaultsWithoutSettingsFile) {
 // Setup's to write.
 TEST_F(SettingsTest, SaveWritesEveryOptionInItsOrder) {
     TPkZipObject object(Host);
-    object.SaveSettings(SettingsFile);
+    test::SaveSettingsTo(object, SettingsFile);
 
     EXPECT_EQ(ReadFile(SettingsFile), "[PKZIP]\n" + DefaultOptions);
 }
@@ -84,7 +85,7 @@ TEST_F(SettingsTest, SavedOptionsReadBackTheSame) {
     saved.OverwriteExisting = true;
     saved.UncompPassword = true;
     saved.CompName = "/not/written";
-    saved.SaveSettings(SettingsFile);
+    test::SaveSettingsTo(saved, SettingsFile);
 
     TPkZipObject read(Host);
     EXPECT_EQ(Options(read), Options(saved));
@@ -129,7 +130,7 @@ TEST_F(SettingsTest, SaveReplacesKeysInAnyCaseAndKeepsTheRest) {
     object.CompAlg[1] = false;
     object.CompAlg[0] = true;
     object.Volume.Text = "";
-    object.SaveSettings(SettingsFile);
+    test::SaveSettingsTo(object, SettingsFile);
 
     const auto content = ReadFile(SettingsFile);
     ASSERT_TRUE(content.has_value());
