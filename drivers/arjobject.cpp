@@ -250,6 +250,32 @@ TSlotResult TArjObject::DeleteCommand(const std::string& archive, const std::str
     return AppendLine(DeleteLine(archive, listFile));
 }
 
+// What ARJ does with a line of its list file other than take it as the
+// name it spells: '*', '?' and '[' match other names too (a member "*"
+// deleted would take the whole archive with it), '\\' separates folders,
+// blanks at either end are dropped, and a name of dots and blanks alone
+// sends it into an endless loop.
+std::string TArjObject::UnlistableReason(std::string_view name) const {
+    if (std::string reason = TCompressionObject::UnlistableReason(name); !reason.empty()) {
+        return reason;
+    }
+    if (name.find_first_of("*?[") != std::string_view::npos) {
+        return "holds a character ARJ takes as a wildcard";
+    }
+    if (name.find('\\') != std::string_view::npos) {
+        return "holds a backslash, which ARJ takes for a folder separator";
+    }
+    constexpr std::string_view blanks = " \t";
+    if (!name.empty() && (blanks.find(name.front()) != std::string_view::npos ||
+                          blanks.find(name.back()) != std::string_view::npos)) {
+        return "begins or ends with a blank, which ARJ drops";
+    }
+    if (name.find_first_not_of(". ") == std::string_view::npos) {
+        return "is made of dots and blanks alone, which ARJ cannot take";
+    }
+    return {};
+}
+
 int TArjObject::ReadDirectory(const std::string& archive, TArchiveDirectory& directory) {
     return ReadArchiveDirectory(archive, directory, ReadArjDirectory, ArchiverId);
 }
