@@ -207,47 +207,58 @@ std::string TArjObject::DeleteLine(const std::string& archive, const std::string
 
 // --- Slots ------------------------------------------------------------------
 
+// ARJ takes an archive's name as a wildcard too: "*.arj" would reach every
+// ARJ archive of its folder. Such a name is refused with the reason.
+TSlotResult TArjObject::AppendArchiveLine(const std::string& archive, std::string_view line) {
+    if (BaseNameOf(archive).find_first_of("*?[") != std::string::npos) {
+        return {.Written = false,
+                .Reason = "The archive \"" + DisplayName(archive) +
+                          "\" has a name ARJ takes as a wildcard, so ARJ cannot be given it."};
+    }
+    return AppendLine(line);
+}
+
 TSlotResult TArjObject::CompressCommand(const std::string& archive, const std::string& listFile,
                                         bool move) {
     const std::string passwordSwitch = PasswordSwitchIf(CompPassword);
-    return AppendLine(CompressLine(archive, listFile, move, passwordSwitch));
+    return AppendArchiveLine(archive, CompressLine(archive, listFile, move, passwordSwitch));
 }
 
 TSlotResult TArjObject::UncompressCommand(const std::string& archive, const std::string& listFile,
                                           bool useList) {
     const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
-    return AppendLine(UncompressLine(archive, listFile, useList, passwordSwitch));
+    return AppendArchiveLine(archive, UncompressLine(archive, listFile, useList, passwordSwitch));
 }
 
 TSlotResult TArjObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
                                          bool useList) {
     const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
-    return AppendLine(ViewFilesLine(archive, listFile, useList, passwordSwitch));
+    return AppendArchiveLine(archive, ViewFilesLine(archive, listFile, useList, passwordSwitch));
 }
 
 TSlotResult TArjObject::ListCommand(const std::string& archive) {
-    return AppendLine(ArchiveLine("%s v %s\n", archive));
+    return AppendArchiveLine(archive, ArchiveLine("%s v %s\n", archive));
 }
 
 TSlotResult TArjObject::ExtractAllCommand(const std::string& archive) {
     const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
-    return AppendLine(ExtractAllLine(archive, passwordSwitch));
+    return AppendArchiveLine(archive, ExtractAllLine(archive, passwordSwitch));
 }
 
 TSlotResult TArjObject::TestCommand(const std::string& archive) {
-    return AppendLine(ArchiveLine("%s t %s\n", archive));
+    return AppendArchiveLine(archive, ArchiveLine("%s t %s\n", archive));
 }
 
 TSlotResult TArjObject::CommentCommand(const std::string& archive) {
-    return AppendLine(ArchiveLine("%s c %s\n", archive));
+    return AppendArchiveLine(archive, ArchiveLine("%s c %s\n", archive));
 }
 
 TSlotResult TArjObject::SelfExtractCommand(const std::string& archive) {
-    return AppendLine(ArchiveLine("%s f -je %s\n", archive));
+    return AppendArchiveLine(archive, ArchiveLine("%s f -je %s\n", archive));
 }
 
 TSlotResult TArjObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
-    return AppendLine(DeleteLine(archive, listFile));
+    return AppendArchiveLine(archive, DeleteLine(archive, listFile));
 }
 
 // What ARJ does with a line of its list file other than take it as the

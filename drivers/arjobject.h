@@ -92,6 +92,7 @@ protected:
 
 private:
     std::optional<TOptionGroup> OptionGroup(int commandId);
+    TSlotResult AppendArchiveLine(const std::string& archive, std::string_view line);
 
     // The lines, composed from the options and the slot's arguments alone; a
     // password switch is asked for by the slot and handed in ("" for none).

@@ -10,6 +10,7 @@
 
 #include "drivers/arjobject.h"
 #include "drivers/lharcobject.h"
+#include "formats/bytes.h"
 #include "operations/archiveview.h"
 #include "operations/compress.h"
 #include "operations/convert.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -157,6 +159,7 @@ std::string Lower(std::string text) {
 }
 
 using TListing = std::map<std::string, std::uint64_t>; // member name, size
+using TDialogAnswers = std::deque<test::TDialogAnswer>;
 
 struct TKind {
     const char* Extension;
@@ -281,16 +284,20 @@ protected:
         return untouched && told ? TVerdict::Told : TVerdict::Failed;
     }
 
-    // Records the row and fails for each name whose outcome is not the one
-    // expected of the operation.
+    // Records the row and fails, naming them, for the names whose outcome
+    // is not the one expected of the operation.
     static void Record(const std::string& operation, const std::vector<TVerdict>& verdicts,
-                       const std::vector<TVerdict>& expected) {
+                       const std::vector<TVerdict>& expected, const std::string& output = "") {
         TTable::Record(operation, verdicts);
+        std::string wrong;
         for (std::size_t i = 0; i < Count(); ++i) {
-            EXPECT_EQ(Mark(verdicts[i]), Mark(expected[i]))
-                << operation << ": " << HostileNames()[i].Class << " \"" << DisplayName(NameOf(i))
-                << "\"";
+            if (verdicts[i] != expected[i]) {
+                wrong += "\n  " + HostileNames()[i].Class + " \"" + DisplayName(NameOf(i)) +
+                         "\": " + Mark(verdicts[i]) + " where " + Mark(expected[i]) +
+                         " was expected";
+            }
         }
+        EXPECT_TRUE(wrong.empty()) << operation << ":" << wrong << "\n" << output;
     }
     // Every name kept, but the one that no command line or list can carry.
     static std::vector<TVerdict> KeptButLineFeed() {
@@ -419,10 +426,45 @@ protected:
         return names;
     }
 
-    // What a kind is expected to keep of the set: PAK keeps at most 12
-    // characters of a name, and a name it would change is not added.
-    static std::vector<TVerdict> Expectation(const TKind& kind) {
-        std::vector<TVerdict> expected = KeptButLineFeed();
+    // Whether a kind is expected to leave name out and tell the user. No
+    // include list carries a line feed, nor "*", which it reads as every
+    // file. zip reads a carriage return as the end of a name; a ZOO archive
+    // keeps names of at most 254 bytes; arc (PAK) at most 12 characters, and
+    // neither '\\', '?' nor bytes that are no UTF-8; ARJ takes '*', '?', '['
+    // as wildcards and '\\' as a folder separator, drops blanks at either end
+    // and cannot take a name of dots and blanks alone.
+    static bool LeftOut(const TKind& kind, const std::string& name) {
+        if (BreaksLine(name) || name == "*") {
+            return true;
+        }
+        switch (kind.Id) {
+        case 1:
+            return name.find('\r') != std::string::npos;
+        case 3:
+            return name.size() > 254;
+        case 4:
+            return name.size() > 12 || name.find_first_of("\\?") != std::string::npos ||
+                   !IsUtf8(name);
+        case 5:
+            return name.find_first_of("*?[\\") != std::string::npos ||
+                   std::string_view(" \t").find(name.front()) != std::string::npos ||
+                   std::string_view(" \t").find(name.back()) != std::string::npos ||
+                   name.find_first_not_of(". ") == std::string::npos;
+        default:
+            return false;
+        }
+    }
+    // The row expected of a compress into the kind, for the names of the set
+    // that were asked for.
+    static std::vector<TVerdict> Expectation(const TKind& kind, const TListing* asked = nullptr) {
+        std::vector<TVerdict> expected;
+        for (std::size_t i = 0; i < Count(); ++i) {
+            if (asked != nullptr && !asked->contains(NameOf(i))) {
+                expected.push_back(TVerdict::NotRun);
+            } else {
+                expected.push_back(LeftOut(kind, NameOf(i)) ? TVerdict::Told : TVerdict::Kept);
+            }
+        }
         return expected;
     }
 
@@ -434,14 +476,18 @@ protected:
         User.MessageAnswers = {IDYES};
         const std::string output =
             Run(Uncompress, ArchivePane(kind, archive, names), FolderAt(out));
-        std::vector<TVerdict> verdicts;
         std::vector<bool> got;
         for (std::size_t i = 0; i < Count(); ++i) {
+            got.push_back(HashOf(out + "/" + NameOf(i)) == Expected(i));
+        }
+        // A file under another name than the member's is an altered name:
+        // no name left out counts as told then.
+        const bool altered = Snapshot(out) != Holding(got, false);
+        std::vector<TVerdict> verdicts;
+        for (std::size_t i = 0; i < Count(); ++i) {
             const bool asked = std::ranges::find(names, NameOf(i)) != names.end();
-            const auto hash = HashOf(out + "/" + NameOf(i));
-            verdicts.push_back(asked ? Judge(hash == Expected(i), !hash, Told(NameOf(i), output))
+            verdicts.push_back(asked ? Judge(got[i], !altered, Told(NameOf(i), output))
                                      : TVerdict::NotRun);
-            got.push_back(hash.has_value());
         }
         EXPECT_EQ(Snapshot(out), Holding(got, false)) << output;
         return verdicts;
@@ -466,7 +512,7 @@ TEST_P(HostileArchive, CompressUncompressViewMoveAndDelete) {
     for (std::size_t i = 0; i < test::Bystanders().size(); ++i) {
         bystanders[test::Bystanders()[i]] = BystanderContent(i).size();
     }
-    Record("compress " + ext, Held(made, bystanders, output), Expectation(kind));
+    Record("compress " + ext, Held(made, bystanders, output), Expectation(kind), output);
     EXPECT_EQ(Snapshot(PaneFolder), source);
     const std::vector<std::string> held = HeldNames(made);
     const std::uint64_t archiveHash = HashOf(archive).value_or(0);
@@ -474,7 +520,7 @@ TEST_P(HostileArchive, CompressUncompressViewMoveAndDelete) {
     std::vector<TVerdict> expected(Count(), TVerdict::NotRun);
     for (std::size_t i = 0; i < Count(); ++i) {
         if (made.contains(NameOf(i))) {
-            expected[i] = BreaksLine(NameOf(i)) ? TVerdict::Told : TVerdict::Kept;
+            expected[i] = TVerdict::Kept;
         }
     }
     Record("uncompress " + ext, Extracted(kind, archive, held), expected);
@@ -501,12 +547,7 @@ TEST_P(HostileArchive, CompressUncompressViewMoveAndDelete) {
             into[i] = TVerdict::NotRun;
         }
     }
-    std::vector<TVerdict> intoExpected = Expectation(next);
-    for (std::size_t i = 0; i < Count(); ++i) {
-        if (!made.contains(NameOf(i))) {
-            intoExpected[i] = TVerdict::NotRun;
-        }
-    }
+    const std::vector<TVerdict> intoExpected = Expectation(next, &made);
     Record(ext + " to " + next.Extension, into, intoExpected);
     EXPECT_EQ(HashOf(archive), archiveHash);
     EXPECT_TRUE(test::Names(WorkFolder).empty());
@@ -553,19 +594,28 @@ protected:
         const std::string& name = NameOf(index);
         return name.substr(0, std::min<std::size_t>(name.size(), 251)) + ".zip";
     }
-    static std::vector<std::string> ArchiveNames() {
-        std::vector<std::string> names;
+
+    // Runs operation on all the archives: those whose names a command line
+    // can carry at once, the others by themselves, since an operation that
+    // cannot write one of its lines runs none. The outputs of both.
+    std::string RunOnArchives(TOperation operation, const TDialogAnswers& answers = {}) {
+        std::vector<std::string> batches[2];
         for (std::size_t i = 0; i < Count(); ++i) {
-            names.push_back(ArchiveOf(i));
+            batches[BreaksLine(ArchiveOf(i))].push_back(ArchiveOf(i));
         }
-        return names;
+        User = {};
+        std::string output;
+        for (const std::vector<std::string>& batch : batches) {
+            User.DialogAnswers = answers;
+            output += Run(operation, FolderPane(Selection(batch)));
+        }
+        return output;
     }
 };
 
 TEST_F(HostileArchiveNames, ConvertScanAndList) {
     const TTree before = Snapshot(PaneFolder);
-    User.DialogAnswers = {{true, {true, false, false, false, false}}};
-    std::string output = Run(Convert, FolderPane(Selection(ArchiveNames())));
+    std::string output = RunOnArchives(Convert, {{true, {true, false, false, false, false}}});
     std::vector<TVerdict> converted;
     TTree expectedTree = before;
     for (std::size_t i = 0; i < Count(); ++i) {
@@ -581,7 +631,14 @@ TEST_F(HostileArchiveNames, ConvertScanAndList) {
             expectedTree[fs::path(arj).filename().string()] = HashOf(arj).value_or(0);
         }
     }
-    Record("convert ZIP to ARJ", converted, KeptButLineFeed());
+    // ARJ takes its archive's name as a wildcard too.
+    std::vector<TVerdict> convertible = KeptButLineFeed();
+    for (std::size_t i = 0; i < Count(); ++i) {
+        if (ArchiveOf(i).find_first_of("*?[") != std::string::npos) {
+            convertible[i] = TVerdict::Told;
+        }
+    }
+    Record("convert ZIP to ARJ", converted, convertible, output);
     EXPECT_EQ(Snapshot(PaneFolder), expectedTree) << output;
     EXPECT_TRUE(test::Names(WorkFolder).empty());
 
@@ -591,26 +648,24 @@ TEST_F(HostileArchiveNames, ConvertScanAndList) {
     ASSERT_TRUE(database.Made) << database.PathOrError;
     const test::TScopedEnvironment scanDatabase("KESTRA_SCAN_DATABASE", database.PathOrError);
     const TTree converted2 = Snapshot(PaneFolder);
-    User = {};
-    output = Run(Scan, FolderPane(Selection(ArchiveNames())));
+    output = RunOnArchives(Scan);
     std::vector<TVerdict> scanned;
     for (std::size_t i = 0; i < Count(); ++i) {
         scanned.push_back(Judge(output.find(MemberOf(i) + ": OK") != std::string::npos, true,
                                 Told(ArchiveOf(i), output)));
     }
-    Record("scan", scanned, KeptButLineFeed());
+    Record("scan", scanned, KeptButLineFeed(), output);
     EXPECT_NE(output.find("clean: no virus found"), std::string::npos) << output;
     EXPECT_EQ(Snapshot(PaneFolder), converted2);
     EXPECT_TRUE(test::Names(WorkFolder).empty());
 
-    User = {};
-    output = Run(ArchiveView, FolderPane(Selection(ArchiveNames())));
+    output = RunOnArchives(ArchiveView);
     std::vector<TVerdict> listed;
     for (std::size_t i = 0; i < Count(); ++i) {
         listed.push_back(
             Judge(output.find(MemberOf(i)) != std::string::npos, true, Told(ArchiveOf(i), output)));
     }
-    Record("view archives", listed, KeptButLineFeed());
+    Record("view archives", listed, KeptButLineFeed(), output);
     EXPECT_EQ(Snapshot(PaneFolder), converted2);
 }
 
@@ -641,8 +696,20 @@ TEST_F(HostileNamesTest, UuEncodeAndDecode) {
             ASSERT_TRUE(test::WriteFile(Pane(name), test::ContentOf(i)));
         }
     }
-    Record("uuencode", encoded, KeptButLineFeed());
-    Record("uudecode", decoded, KeptButLineFeed());
+    // The encoded file's name is the name with ".uue": none fits beside a
+    // name of 255 bytes.
+    std::vector<TVerdict> encodable = KeptButLineFeed();
+    std::vector<TVerdict> decodable = KeptButLineFeed();
+    for (std::size_t i = 0; i < Count(); ++i) {
+        if (NameOf(i).size() + 4 > 255) {
+            encodable[i] = TVerdict::Told;
+        }
+        if (encodable[i] == TVerdict::Told) {
+            decodable[i] = TVerdict::NotRun;
+        }
+    }
+    Record("uuencode", encoded, encodable);
+    Record("uudecode", decoded, decodable);
     EXPECT_EQ(Snapshot(PaneFolder), Holding(std::vector(Count(), true)));
 }
 
