@@ -595,13 +595,19 @@ protected:
         return name.substr(0, std::min<std::size_t>(name.size(), 251)) + ".zip";
     }
 
-    // Runs operation on all the archives: those whose names a command line
-    // can carry at once, the others by themselves, since an operation that
-    // cannot write one of its lines runs none. The outputs of both.
-    std::string RunOnArchives(TOperation operation, const TDialogAnswers& answers = {}) {
-        std::vector<std::string> batches[2];
+    // Runs operation on all the archives: at once those the operation can
+    // take, and each of the others by itself, since an operation that cannot
+    // write one of its lines runs none. The outputs of all.
+    template <typename TAlone>
+    std::string RunOnArchives(TOperation operation, const TAlone& alone,
+                              const TDialogAnswers& answers = {}) {
+        std::vector<std::vector<std::string>> batches(1);
         for (std::size_t i = 0; i < Count(); ++i) {
-            batches[BreaksLine(ArchiveOf(i))].push_back(ArchiveOf(i));
+            if (alone(ArchiveOf(i))) {
+                batches.push_back({ArchiveOf(i)});
+            } else {
+                batches.front().push_back(ArchiveOf(i));
+            }
         }
         User = {};
         std::string output;
@@ -611,11 +617,17 @@ protected:
         }
         return output;
     }
+    static bool Unwritable(const std::string& name) { return BreaksLine(name); }
+    // What ARJ takes as a wildcard in an archive's name.
+    static bool NoArjArchive(const std::string& name) {
+        return BreaksLine(name) || name.find_first_of("*?[") != std::string::npos;
+    }
 };
 
 TEST_F(HostileArchiveNames, ConvertScanAndList) {
     const TTree before = Snapshot(PaneFolder);
-    std::string output = RunOnArchives(Convert, {{true, {true, false, false, false, false}}});
+    std::string output =
+        RunOnArchives(Convert, NoArjArchive, {{true, {true, false, false, false, false}}});
     std::vector<TVerdict> converted;
     TTree expectedTree = before;
     for (std::size_t i = 0; i < Count(); ++i) {
@@ -626,17 +638,16 @@ TEST_F(HostileArchiveNames, ConvertScanAndList) {
                           directory.Members.size() == 1 &&
                           directory.Members[0].Name == MemberOf(i) &&
                           directory.Members[0].Size == test::ContentOf(i).size();
-        converted.push_back(Judge(done, !made, Told(ArchiveOf(i), output)));
+        converted.push_back(
+            Judge(done, !made, Told(ArchiveOf(i), output) || Told(BaseNameOf(arj), output)));
         if (made) {
             expectedTree[fs::path(arj).filename().string()] = HashOf(arj).value_or(0);
         }
     }
     // ARJ takes its archive's name as a wildcard too.
-    std::vector<TVerdict> convertible = KeptButLineFeed();
+    std::vector<TVerdict> convertible;
     for (std::size_t i = 0; i < Count(); ++i) {
-        if (ArchiveOf(i).find_first_of("*?[") != std::string::npos) {
-            convertible[i] = TVerdict::Told;
-        }
+        convertible.push_back(NoArjArchive(ArchiveOf(i)) ? TVerdict::Told : TVerdict::Kept);
     }
     Record("convert ZIP to ARJ", converted, convertible, output);
     EXPECT_EQ(Snapshot(PaneFolder), expectedTree) << output;
@@ -648,24 +659,24 @@ TEST_F(HostileArchiveNames, ConvertScanAndList) {
     ASSERT_TRUE(database.Made) << database.PathOrError;
     const test::TScopedEnvironment scanDatabase("KESTRA_SCAN_DATABASE", database.PathOrError);
     const TTree converted2 = Snapshot(PaneFolder);
-    output = RunOnArchives(Scan);
+    output = RunOnArchives(Scan, Unwritable);
     std::vector<TVerdict> scanned;
     for (std::size_t i = 0; i < Count(); ++i) {
         scanned.push_back(Judge(output.find(MemberOf(i) + ": OK") != std::string::npos, true,
                                 Told(ArchiveOf(i), output)));
     }
-    Record("scan", scanned, KeptButLineFeed(), output);
+    Record("scan", scanned, std::vector(Count(), TVerdict::Kept), output);
     EXPECT_NE(output.find("clean: no virus found"), std::string::npos) << output;
     EXPECT_EQ(Snapshot(PaneFolder), converted2);
     EXPECT_TRUE(test::Names(WorkFolder).empty());
 
-    output = RunOnArchives(ArchiveView);
+    output = RunOnArchives(ArchiveView, Unwritable);
     std::vector<TVerdict> listed;
     for (std::size_t i = 0; i < Count(); ++i) {
         listed.push_back(
             Judge(output.find(MemberOf(i)) != std::string::npos, true, Told(ArchiveOf(i), output)));
     }
-    Record("view archives", listed, KeptButLineFeed(), output);
+    Record("view archives", listed, std::vector(Count(), TVerdict::Kept), output);
     EXPECT_EQ(Snapshot(PaneFolder), converted2);
 }
 
