@@ -207,47 +207,84 @@ std::string TArjObject::DeleteLine(const std::string& archive, const std::string
 
 // --- Slots ------------------------------------------------------------------
 
+// ARJ takes an archive's name as a wildcard too: "*.arj" would reach every
+// ARJ archive of its folder. Such a name is refused with the reason.
+TSlotResult TArjObject::AppendArchiveLine(const std::string& archive, std::string_view line) {
+    if (BaseNameOf(archive).find_first_of("*?[") != std::string::npos) {
+        return {.Written = false,
+                .Reason = "The archive \"" + DisplayName(archive) +
+                          "\" has a name ARJ takes as a wildcard, so ARJ cannot be given it."};
+    }
+    return AppendLine(line);
+}
+
 TSlotResult TArjObject::CompressCommand(const std::string& archive, const std::string& listFile,
                                         bool move) {
     const std::string passwordSwitch = PasswordSwitchIf(CompPassword);
-    return AppendLine(CompressLine(archive, listFile, move, passwordSwitch));
+    return AppendArchiveLine(archive, CompressLine(archive, listFile, move, passwordSwitch));
 }
 
 TSlotResult TArjObject::UncompressCommand(const std::string& archive, const std::string& listFile,
                                           bool useList) {
     const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
-    return AppendLine(UncompressLine(archive, listFile, useList, passwordSwitch));
+    return AppendArchiveLine(archive, UncompressLine(archive, listFile, useList, passwordSwitch));
 }
 
 TSlotResult TArjObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
                                          bool useList) {
     const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
-    return AppendLine(ViewFilesLine(archive, listFile, useList, passwordSwitch));
+    return AppendArchiveLine(archive, ViewFilesLine(archive, listFile, useList, passwordSwitch));
 }
 
 TSlotResult TArjObject::ListCommand(const std::string& archive) {
-    return AppendLine(ArchiveLine("%s v %s\n", archive));
+    return AppendArchiveLine(archive, ArchiveLine("%s v %s\n", archive));
 }
 
 TSlotResult TArjObject::ExtractAllCommand(const std::string& archive) {
     const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
-    return AppendLine(ExtractAllLine(archive, passwordSwitch));
+    return AppendArchiveLine(archive, ExtractAllLine(archive, passwordSwitch));
 }
 
 TSlotResult TArjObject::TestCommand(const std::string& archive) {
-    return AppendLine(ArchiveLine("%s t %s\n", archive));
+    return AppendArchiveLine(archive, ArchiveLine("%s t %s\n", archive));
 }
 
 TSlotResult TArjObject::CommentCommand(const std::string& archive) {
-    return AppendLine(ArchiveLine("%s c %s\n", archive));
+    return AppendArchiveLine(archive, ArchiveLine("%s c %s\n", archive));
 }
 
 TSlotResult TArjObject::SelfExtractCommand(const std::string& archive) {
-    return AppendLine(ArchiveLine("%s f -je %s\n", archive));
+    return AppendArchiveLine(archive, ArchiveLine("%s f -je %s\n", archive));
 }
 
 TSlotResult TArjObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
-    return AppendLine(DeleteLine(archive, listFile));
+    return AppendArchiveLine(archive, DeleteLine(archive, listFile));
+}
+
+// What ARJ does with a line of its list file other than take it as the
+// name it spells: '*', '?' and '[' match other names too (a member "*"
+// deleted would take the whole archive with it), '\\' separates folders,
+// blanks at either end are dropped, and a name of dots and blanks alone
+// sends it into an endless loop.
+std::string TArjObject::UnlistableReason(std::string_view name) const {
+    if (std::string reason = TCompressionObject::UnlistableReason(name); !reason.empty()) {
+        return reason;
+    }
+    if (name.find_first_of("*?[") != std::string_view::npos) {
+        return "holds a character ARJ takes as a wildcard";
+    }
+    if (name.find('\\') != std::string_view::npos) {
+        return "holds a backslash, which ARJ takes for a folder separator";
+    }
+    constexpr std::string_view blanks = " \t";
+    if (!name.empty() && (blanks.find(name.front()) != std::string_view::npos ||
+                          blanks.find(name.back()) != std::string_view::npos)) {
+        return "begins or ends with a blank, which ARJ drops";
+    }
+    if (name.find_first_not_of(". ") == std::string_view::npos) {
+        return "is made of dots and blanks alone, which ARJ cannot take";
+    }
+    return {};
 }
 
 int TArjObject::ReadDirectory(const std::string& archive, TArchiveDirectory& directory) {

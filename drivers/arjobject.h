@@ -86,9 +86,13 @@ public:
 
 protected:
     std::span<const TToggle> Toggles() override { return ToggleTable; }
+    // ARJ reads its list file itself and takes every line as a file
+    // specification, not as a name.
+    std::string UnlistableReason(std::string_view name) const override;
 
 private:
     std::optional<TOptionGroup> OptionGroup(int commandId);
+    TSlotResult AppendArchiveLine(const std::string& archive, std::string_view line);
 
     // The lines, composed from the options and the slot's arguments alone; a
     // password switch is asked for by the slot and handed in ("" for none).

@@ -21,18 +21,24 @@ constexpr std::size_t PasswordLength = 59;
 // DOS *.* would miss every Linux name without a dot.
 constexpr std::string_view EveryFile = "*";
 
-struct TIncludeList {
-    std::string Text;
-    std::vector<std::string> Unlistable;
+struct TUnlistable {
+    std::string Name;
+    std::string Reason;
 };
 
-// One exact name per line; a line feed inside a name would split it into two
-// entries, so such a name cannot be listed at all.
-TIncludeList ComposeIncludeList(const TSelection& selection) {
+struct TIncludeList {
+    std::string Text;
+    std::vector<TUnlistable> Unlistable;
+};
+
+// Each name the archiver can take as exactly itself on a line of its own;
+// the others left out with the reason reasonOf gives.
+template <typename TReasonOf>
+TIncludeList ComposeIncludeList(const TSelection& selection, const TReasonOf& reasonOf) {
     TIncludeList list;
     for (const TListLine& line : selection) {
-        if (line.Name.find('\n') != std::string::npos) {
-            list.Unlistable.push_back(line.Name);
+        if (std::string reason = reasonOf(line.Name); !reason.empty()) {
+            list.Unlistable.push_back({line.Name, std::move(reason)});
             continue;
         }
         list.Text += line.Name;
@@ -41,11 +47,13 @@ TIncludeList ComposeIncludeList(const TSelection& selection) {
     return list;
 }
 
-std::string UnlistableMessage(const std::vector<std::string>& names) {
-    std::string text = "The name \"" + DisplayName(names.front()) +
-                       "\" holds a line feed and cannot be listed; it is left out.";
-    if (names.size() > 1) {
-        text += "\n" + std::to_string(names.size() - 1) + " more such names are left out as well.";
+// Every name left out, each on a line of its own: the user must know which.
+std::string UnlistableMessage(const std::vector<TUnlistable>& names) {
+    std::string text;
+    for (const TUnlistable& name : names) {
+        text +=
+            (text.empty() ? "" : "\n") + ("The name \"" + DisplayName(name.Name) + "\" " +
+                                          name.Reason + " and cannot be listed; it is left out.");
     }
     return text;
 }
@@ -136,12 +144,25 @@ int TCompressionObject::ReadDirectory(const std::string&, TArchiveDirectory&) {
     return 0;
 }
 
+// One exact name per line; "*" alone is every file and "NAME/*" every file
+// of a folder, so a name spelled so would be read as more than itself.
+std::string TCompressionObject::UnlistableReason(std::string_view name) const {
+    if (name.find('\n') != std::string_view::npos) {
+        return "holds a line feed";
+    }
+    if (name == EveryFile || name.ends_with("/*")) {
+        return "would be read as every file";
+    }
+    return {};
+}
+
 TSlotResult TCompressionObject::WriteIncludeList(const std::string& listFile,
                                                  const TSelection* selection) {
     if (selection == nullptr) {
         return WrittenList(listFile, EveryFile);
     }
-    const TIncludeList list = ComposeIncludeList(*selection);
+    const TIncludeList list = ComposeIncludeList(
+        *selection, [this](std::string_view name) { return UnlistableReason(name); });
     if (!list.Unlistable.empty()) {
         Host.Ui.MessageBox(UnlistableMessage(list.Unlistable), "Include List", TIcon::Exclamation,
                            TButtons::Ok);

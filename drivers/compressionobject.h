@@ -73,7 +73,7 @@ public:
     // 0 on success, a negative value when the archive cannot be read.
     virtual int ReadDirectory(const std::string& archive, TArchiveDirectory& directory);
     // Writes listFile from selection, or "every file" when there is none.
-    // Names holding a line feed cannot be listed: they are left out and the
+    // Names that cannot be listed (see UnlistableReason) are left out and the
     // user is told; the list of the others is still written. Failed when the
     // file cannot be written.
     virtual TSlotResult WriteIncludeList(const std::string& listFile, const TSelection* selection);
@@ -91,6 +91,12 @@ public:
 
 protected:
     explicit TCompressionObject(TDriverHost& host);
+
+    // Why name cannot stand on a line of an include list for exactly that
+    // name, as words that follow "The name ..."; empty when it can. No
+    // archiver can take a name holding a line feed, nor "*" or one ending
+    // in "/*", which the list reads as every file (of a folder).
+    virtual std::string UnlistableReason(std::string_view name) const;
 
     // The object's toggles, in the order in which their check marks are set.
     virtual std::span<const TToggle> Toggles() { return {}; }

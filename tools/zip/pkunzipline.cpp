@@ -83,6 +83,10 @@ std::vector<std::string> UnzipArguments(const TPkUnzipLine& line,
         if (line.Overwrite) {
             arguments.push_back("-o");
         }
+        // Without it unzip drops control characters and bytes that are
+        // no text from the names it writes: the file would come out under
+        // another name than the member the user chose.
+        arguments.push_back("-^");
     }
     if (line.Password && !line.Password->empty()) {
         arguments.insert(arguments.end(), {"-P", *line.Password});

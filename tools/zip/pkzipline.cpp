@@ -271,9 +271,10 @@ std::string NamesOnInput(const std::vector<std::string>& names,
                          std::vector<std::string>& problems) {
     std::string text;
     for (const std::string& name : names) {
-        if (name.find('\n') != std::string::npos) {
-            problems.push_back(DisplayName(name) +
-                               ": a name holding a line feed cannot be handed to zip.");
+        // zip ends a name it reads at a carriage return as at a line feed.
+        if (name.find_first_of("\r\n") != std::string::npos) {
+            problems.push_back(DisplayName(name) + ": a name holding a line feed or a carriage "
+                                                   "return cannot be handed to zip.");
             continue;
         }
         text += name;

@@ -77,7 +77,8 @@ struct TZipInput {
 TZipInput ZipInputNames(const std::vector<TListEntry>& entries, bool recurse);
 
 // The text for zip's standard input: one name per line. A name holding a
-// line feed cannot be passed so; it is left out and named in problems.
+// line feed or a carriage return cannot be passed so; it is left out and
+// named in problems.
 std::string NamesOnInput(const std::vector<std::string>& names, std::vector<std::string>& problems);
 
 } // namespace kestra

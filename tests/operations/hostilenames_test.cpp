@@ -1,0 +1,728 @@
+// The shared set of hostile names through every operation, the whole set at
+// once wherever an operation takes a selection: with the real session
+// runner, front-ends and archivers for what runs in a session. For each
+// operation and each name the outcome is one of: done as asked, with the
+// file's bytes intact ("kept"); not done, the user told so, and nothing of
+// the name changed ("told"); anything else fails. No name may leave the
+// canary behind anywhere, and what the operation was not asked to touch
+// (the bystanders a pattern would match, the sources of a copy) keeps its
+// bytes. The table of outcomes is printed when the program ends.
+
+#include "drivers/arjobject.h"
+#include "drivers/lharcobject.h"
+#include "formats/bytes.h"
+#include "operations/archiveview.h"
+#include "operations/compress.h"
+#include "operations/convert.h"
+#include "operations/copymove.h"
+#include "operations/delete.h"
+#include "operations/duplicate.h"
+#include "operations/rename.h"
+#include "operations/scan.h"
+#include "operations/special.h"
+#include "operationsession.h"
+#include "platform/files.h"
+#include "support/caughtoutput.h"
+#include "support/eicar.h"
+#include "support/files.h"
+#include "support/hostilenames.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+namespace kestra {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Fnv;
+using test::HostileNames;
+using test::Line;
+
+enum class TVerdict { Kept, Told, Failed, NotRun };
+
+char Mark(TVerdict verdict) {
+    constexpr char marks[] = {'K', 't', 'F', '-'};
+    return marks[static_cast<int>(verdict)];
+}
+
+// Operation rows of the table, in the order the tests ran; printed once all
+// have run, so that a run of the whole program gives the whole table.
+class TTable : public testing::Environment {
+public:
+    static void Record(const std::string& operation, const std::vector<TVerdict>& verdicts) {
+        Rows().emplace_back(operation, verdicts);
+    }
+    void TearDown() override;
+
+private:
+    using TRow = std::pair<std::string, std::vector<TVerdict>>;
+    static std::vector<TRow>& Rows() {
+        static std::vector<TRow> rows;
+        return rows;
+    }
+    static std::string Classes(const std::vector<TVerdict>& verdicts, TVerdict which);
+};
+
+std::string TTable::Classes(const std::vector<TVerdict>& verdicts, TVerdict which) {
+    std::string classes;
+    for (std::size_t i = 0; i < verdicts.size(); ++i) {
+        if (verdicts[i] == which) {
+            classes += (classes.empty() ? "" : ", ") + HostileNames()[i].Class;
+        }
+    }
+    return classes;
+}
+
+void TTable::TearDown() {
+    if (Rows().empty()) {
+        return;
+    }
+    std::printf("\nHostile names: K kept, t told it cannot be done (nothing changed), F FAILED, "
+                "- not run\n");
+    for (std::size_t i = 0; i < HostileNames().size(); ++i) {
+        std::printf("%3zu %s\n", i + 1, HostileNames()[i].Class.c_str());
+    }
+    std::printf("%-22s", "");
+    for (std::size_t i = 0; i < HostileNames().size(); ++i) {
+        std::printf("%c", (i + 1) % 10 == 0 ? char('0' + (i + 1) / 10 % 10) : ' ');
+    }
+    std::printf("\n%-22s", "operation");
+    for (std::size_t i = 0; i < HostileNames().size(); ++i) {
+        std::printf("%c", char('0' + (i + 1) % 10));
+    }
+    std::printf("\n");
+    for (const auto& [operation, verdicts] : Rows()) {
+        std::printf("%-22s", operation.c_str());
+        for (const TVerdict verdict : verdicts) {
+            std::printf("%c", Mark(verdict));
+        }
+        for (const TVerdict notable : {TVerdict::Told, TVerdict::Failed}) {
+            if (const std::string classes = Classes(verdicts, notable); !classes.empty()) {
+                std::printf("  %s: %s", notable == TVerdict::Told ? "told" : "FAILED",
+                            classes.c_str());
+            }
+        }
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+}
+
+testing::Environment* const Table = testing::AddGlobalTestEnvironment(new TTable);
+
+// What a folder holds below it, each entry with a hash of its bytes (a
+// folder's is 0).
+using TTree = std::map<std::string, std::uint64_t>;
+
+TTree Snapshot(const std::string& root) {
+    TTree tree;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string path = entry.path().lexically_relative(root).string();
+        tree[path] = entry.is_directory() ? 0 : Fnv(test::ReadFile(entry.path()).value_or(""));
+    }
+    return tree;
+}
+
+bool CanaryBelow(const std::string& root) {
+    return std::ranges::any_of(fs::recursive_directory_iterator(root), [](const auto& entry) {
+        return entry.path().filename() == test::Canary;
+    });
+}
+
+// The hash of the file at path; none when there is none.
+std::optional<std::uint64_t> HashOf(const std::string& path) {
+    if (!fs::is_regular_file(fs::symlink_status(path))) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> content = test::ReadFile(path);
+    return content ? std::optional(Fnv(*content)) : std::nullopt;
+}
+
+std::uint64_t Expected(std::size_t index) {
+    return Fnv(test::ContentOf(index));
+}
+
+std::string BystanderContent(std::size_t index) {
+    return test::ContentOf(1000 + index);
+}
+
+std::string Lower(std::string text) {
+    std::ranges::transform(text, text.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+using TListing = std::map<std::string, std::uint64_t>; // member name, size
+using TDialogAnswers = std::deque<test::TDialogAnswer>;
+
+struct TKind {
+    const char* Extension;
+    int Id;
+};
+
+void PrintTo(const TKind& kind, std::ostream* out) {
+    *out << kind.Extension;
+}
+
+constexpr TKind Kinds[] = {{"ZIP", 1}, {"LZH", 2}, {"ZOO", 3}, {"PAK", 4}, {"ARJ", 5}};
+
+class HostileNamesTest : public test::OperationSession {
+protected:
+    void SetUp() override {
+        Fill(PaneFolder);
+        fs::create_directories(Target);
+        // LHArc and ARJ keep names as the user chose them only when told to
+        // store path names; ARJ asks before it deletes what it moved.
+        dynamic_cast<TLhArcObject&>(*Archivers.ArchiverById(2))
+            .Recurse[TLhArcObject::StorePathNames] = true;
+        dynamic_cast<TArjObject&>(*Archivers.ArchiverById(5)).Recurse[TArjObject::StorePathNames] =
+            true;
+    }
+    void TearDown() override { EXPECT_FALSE(CanaryBelow(Folder.Path)) << "a name ran a command"; }
+
+    static std::size_t Count() { return HostileNames().size(); }
+    static const std::string& NameOf(std::size_t index) { return HostileNames()[index].Name; }
+
+    // The set and the bystanders, each file with its own bytes.
+    static void Fill(const std::string& folder) {
+        for (std::size_t i = 0; i < Count(); ++i) {
+            ASSERT_TRUE(test::WriteFile(folder + "/" + NameOf(i), test::ContentOf(i))) << i;
+        }
+        for (std::size_t i = 0; i < test::Bystanders().size(); ++i) {
+            ASSERT_TRUE(test::WriteFile(folder + "/" + test::Bystanders()[i], BystanderContent(i)));
+        }
+    }
+    void Renew() {
+        for (const std::string& folder : {PaneFolder, Target}) {
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+        }
+        Fill(PaneFolder);
+        User = {};
+    }
+
+    // The tree of a folder that holds the bystanders and those of the set
+    // that held says.
+    static TTree Holding(const std::vector<bool>& held, bool bystanders = true) {
+        TTree tree;
+        for (std::size_t i = 0; i < Count(); ++i) {
+            if (held[i]) {
+                tree[NameOf(i)] = Expected(i);
+            }
+        }
+        for (std::size_t i = 0; bystanders && i < test::Bystanders().size(); ++i) {
+            tree[test::Bystanders()[i]] = Fnv(BystanderContent(i));
+        }
+        return tree;
+    }
+
+    static TSelection Selection(const std::vector<std::string>& names) {
+        TSelection selection;
+        for (const std::string& name : names) {
+            selection.push_back(Line(name));
+        }
+        return selection;
+    }
+    static std::vector<std::string> SetNames() {
+        std::vector<std::string> names;
+        for (const auto& name : HostileNames()) {
+            names.push_back(name.Name);
+        }
+        return names;
+    }
+
+    std::string Pane(const std::string& name) const { return PaneFolder + "/" + name; }
+    static TPaneState FolderAt(const std::string& path) { return {path, 0, "", {}, {}}; }
+    TPaneState CaretPane(const std::string& name) const {
+        return {PaneFolder, 0, "", {Line(name)}, Line(name)};
+    }
+    static TPaneState ArchivePane(const TKind& kind, const std::string& archive,
+                                  const std::vector<std::string>& members) {
+        return {ParentOf(archive), kind.Id, archive, Selection(members), {}};
+    }
+
+    // Runs operation from source to target with the session's output
+    // caught; the output.
+    std::string Run(TOperation operation, TPaneState source, TPaneState target,
+                    TOperationResult& result) {
+        TOperationContext context = Context(std::move(source));
+        context.Target = std::move(target);
+        const std::string output = Folder.File("output");
+        {
+            test::TCaughtOutput caught(output);
+            result = operation(context);
+        }
+        return test::ReadFile(output).value_or("");
+    }
+    std::string Run(TOperation operation, TPaneState source, TPaneState target = {}) {
+        TOperationResult result;
+        return Run(operation, std::move(source), std::move(target), result);
+    }
+
+    // Whether the user was told about name: in a message, or in what the
+    // session showed.
+    bool Told(const std::string& name, const std::string& output) const {
+        const auto names = [&](const std::string& text) {
+            return text.find(name) != std::string::npos ||
+                   text.find(DisplayName(name)) != std::string::npos;
+        };
+        return names(output) || std::ranges::any_of(User.Messages, [&](const auto& message) {
+                   return names(message.Text);
+               });
+    }
+
+    static TVerdict Judge(bool done, bool untouched, bool told) {
+        if (done) {
+            return TVerdict::Kept;
+        }
+        return untouched && told ? TVerdict::Told : TVerdict::Failed;
+    }
+
+    // Records the row and fails, naming them, for the names whose outcome
+    // is not the one expected of the operation.
+    static void Record(const std::string& operation, const std::vector<TVerdict>& verdicts,
+                       const std::vector<TVerdict>& expected, const std::string& output = "") {
+        TTable::Record(operation, verdicts);
+        std::string wrong;
+        for (std::size_t i = 0; i < Count(); ++i) {
+            if (verdicts[i] != expected[i]) {
+                wrong += "\n  " + HostileNames()[i].Class + " \"" + DisplayName(NameOf(i)) +
+                         "\": " + Mark(verdicts[i]) + " where " + Mark(expected[i]) +
+                         " was expected";
+            }
+        }
+        EXPECT_TRUE(wrong.empty()) << operation << ":" << wrong << "\n" << output;
+    }
+    // Every name kept, but the one that no command line or list can carry.
+    static std::vector<TVerdict> KeptButLineFeed() {
+        std::vector<TVerdict> expected(Count(), TVerdict::Kept);
+        for (std::size_t i = 0; i < Count(); ++i) {
+            if (BreaksLine(NameOf(i))) {
+                expected[i] = TVerdict::Told;
+            }
+        }
+        return expected;
+    }
+
+    const std::string Target = Folder.File("target folder");
+    test::TScopedEnvironment AnswerYes{"ARJ_SW", "-y"};
+};
+
+// Copy and Move work without a shell: every name goes, and only the set.
+TEST_F(HostileNamesTest, CopyMoveAndDeleteInAFolder) {
+    const struct {
+        const char* Operation;
+        TOperation Run;
+        bool SourceKept;
+        bool TargetGets;
+    } cases[] = {
+        {"copy", CopySelection, true, true},
+        {"move", MoveSelection, false, true},
+        {"delete", Delete, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Operation);
+        Renew();
+        const std::string output = Run(c.Run, FolderPane(Selection(SetNames())), FolderAt(Target));
+        std::vector<TVerdict> verdicts;
+        std::vector<bool> inSource;
+        std::vector<bool> inTarget;
+        for (std::size_t i = 0; i < Count(); ++i) {
+            const auto source = HashOf(Pane(NameOf(i)));
+            const auto target = HashOf(Target + "/" + NameOf(i));
+            const bool done =
+                (source == Expected(i)) == c.SourceKept && (target == Expected(i)) == c.TargetGets;
+            const bool untouched = source == Expected(i) && !target;
+            verdicts.push_back(Judge(done, untouched, Told(NameOf(i), output)));
+            inSource.push_back(source.has_value());
+            inTarget.push_back(target.has_value());
+        }
+        Record(c.Operation, verdicts, std::vector(Count(), TVerdict::Kept));
+        EXPECT_EQ(Snapshot(PaneFolder), Holding(inSource));
+        EXPECT_EQ(Snapshot(Target), Holding(inTarget, false));
+    }
+    EXPECT_EQ(Runner.Runs, 0);
+}
+
+// Rename and Duplicate take one name at a time, as the caret line's or as
+// the typed one: each name is renamed away and back again, and duplicated.
+TEST_F(HostileNamesTest, RenameAwayAndBackAndDuplicate) {
+    std::vector<TVerdict> away;
+    std::vector<TVerdict> back;
+    std::vector<TVerdict> duplicated;
+    for (std::size_t i = 0; i < Count(); ++i) {
+        const std::string& name = NameOf(i);
+        SCOPED_TRACE(DisplayName(name));
+        const std::string plain = "renamed " + std::to_string(i);
+        const auto run = [&](TOperation operation, const std::string& caret,
+                             const std::string& typed, const std::string& made) {
+            User.Messages.clear();
+            User.InputAnswers = {typed};
+            operation(Context(CaretPane(caret)));
+            const bool done = HashOf(Pane(made)) == Expected(i) &&
+                              HashOf(Pane(caret)).has_value() == (operation == Duplicate);
+            const bool untouched = HashOf(Pane(caret)) == Expected(i) && !test::Exists(Pane(made));
+            return Judge(done, untouched, !User.Messages.empty());
+        };
+        away.push_back(run(Rename, name, plain, plain));
+        back.push_back(away.back() == TVerdict::Kept ? run(Rename, plain, name, name)
+                                                     : TVerdict::NotRun);
+        // The copy's name is the set's name too: one more character, or the
+        // last one changed where there is no room.
+        const std::string copy = name.size() < 255 ? name + "~" : name.substr(0, 254) + "~";
+        duplicated.push_back(run(Duplicate, name, copy, copy));
+    }
+    Record("rename away", away, std::vector(Count(), TVerdict::Kept));
+    Record("rename back", back, std::vector(Count(), TVerdict::Kept));
+    Record("duplicate", duplicated, std::vector(Count(), TVerdict::Kept));
+    EXPECT_EQ(Runner.Runs, 0);
+}
+
+class HostileArchive : public HostileNamesTest, public testing::WithParamInterface<TKind> {
+protected:
+    // The files an archive holds and their sizes, as the pane reads them.
+    TListing Read(const TKind& kind, const std::string& archive) {
+        TArchiveDirectory directory;
+        EXPECT_EQ(Archivers.ArchiverById(kind.Id)->ReadDirectory(archive, directory), 0) << archive;
+        TListing listing;
+        for (const TArchiveMember& member : directory.Members) {
+            listing[member.Name] = member.Size;
+        }
+        return listing;
+    }
+
+    // The row of a compress into archive from a listing read afterwards:
+    // each name held with its size, or told and left out; and nothing else
+    // in the archive than the set and what was there before.
+    std::vector<TVerdict> Held(const TListing& listing, const TListing& before,
+                               const std::string& output) const {
+        std::vector<TVerdict> verdicts;
+        TListing rest = listing;
+        for (std::size_t i = 0; i < Count(); ++i) {
+            const auto member = listing.find(NameOf(i));
+            const bool held = member != listing.end();
+            verdicts.push_back(Judge(held && member->second == test::ContentOf(i).size(), !held,
+                                     Told(NameOf(i), output)));
+            rest.erase(NameOf(i));
+        }
+        EXPECT_EQ(rest, before);
+        return verdicts;
+    }
+
+    // The names of the set an archive holds.
+    static std::vector<std::string> HeldNames(const TListing& listing) {
+        std::vector<std::string> names;
+        for (const std::string& name : SetNames()) {
+            if (listing.contains(name)) {
+                names.push_back(name);
+            }
+        }
+        return names;
+    }
+
+    // Whether a kind is expected to leave name out and tell the user. No
+    // include list carries a line feed, nor "*", which it reads as every
+    // file. zip reads a carriage return as the end of a name; a ZOO archive
+    // keeps names of at most 254 bytes; arc (PAK) at most 12 characters, and
+    // neither '\\', '?' nor bytes that are no UTF-8; ARJ takes '*', '?', '['
+    // as wildcards and '\\' as a folder separator, drops blanks at either end
+    // and cannot take a name of dots and blanks alone.
+    static bool LeftOut(const TKind& kind, const std::string& name) {
+        if (BreaksLine(name) || name == "*") {
+            return true;
+        }
+        switch (kind.Id) {
+        case 1:
+            return name.find('\r') != std::string::npos;
+        case 3:
+            return name.size() > 254;
+        case 4:
+            return name.size() > 12 || name.find_first_of("\\?") != std::string::npos ||
+                   !IsUtf8(name);
+        case 5:
+            return name.find_first_of("*?[\\") != std::string::npos ||
+                   std::string_view(" \t").find(name.front()) != std::string::npos ||
+                   std::string_view(" \t").find(name.back()) != std::string::npos ||
+                   name.find_first_not_of(". ") == std::string::npos;
+        default:
+            return false;
+        }
+    }
+    // The row expected of a compress into the kind, for the names of the set
+    // that were asked for.
+    static std::vector<TVerdict> Expectation(const TKind& kind, const TListing* asked = nullptr) {
+        std::vector<TVerdict> expected;
+        for (std::size_t i = 0; i < Count(); ++i) {
+            if (asked != nullptr && !asked->contains(NameOf(i))) {
+                expected.push_back(TVerdict::NotRun);
+            } else {
+                expected.push_back(LeftOut(kind, NameOf(i)) ? TVerdict::Told : TVerdict::Kept);
+            }
+        }
+        return expected;
+    }
+
+    // Extracts names from archive into a fresh folder; the row.
+    std::vector<TVerdict> Extracted(const TKind& kind, const std::string& archive,
+                                    const std::vector<std::string>& names) {
+        const std::string out = Folder.File("out " + std::string(kind.Extension));
+        fs::create_directories(out);
+        User.MessageAnswers = {IDYES};
+        const std::string output =
+            Run(Uncompress, ArchivePane(kind, archive, names), FolderAt(out));
+        std::vector<bool> got;
+        for (std::size_t i = 0; i < Count(); ++i) {
+            got.push_back(HashOf(out + "/" + NameOf(i)) == Expected(i));
+        }
+        // A file under another name than the member's is an altered name:
+        // no name left out counts as told then.
+        const bool altered = Snapshot(out) != Holding(got, false);
+        std::vector<TVerdict> verdicts;
+        for (std::size_t i = 0; i < Count(); ++i) {
+            const bool asked = std::ranges::find(names, NameOf(i)) != names.end();
+            verdicts.push_back(asked ? Judge(got[i], !altered, Told(NameOf(i), output))
+                                     : TVerdict::NotRun);
+        }
+        EXPECT_EQ(Snapshot(out), Holding(got, false)) << output;
+        return verdicts;
+    }
+};
+
+// One archive of the kind made from the set and the bystanders; the set
+// extracted, shown, moved into an archive of the next kind, and deleted
+// from it, leaving the bystanders.
+TEST_P(HostileArchive, CompressUncompressViewMoveAndDelete) {
+    const TKind& kind = GetParam();
+    const std::string ext = kind.Extension;
+    const std::string archive = Target + "/hostile." + Lower(ext);
+    std::vector<std::string> everything = SetNames();
+    everything.insert(everything.end(), test::Bystanders().begin(), test::Bystanders().end());
+    const TTree source = Snapshot(PaneFolder);
+
+    User.DialogAnswers = {{true, {"hostile", ext}}};
+    std::string output = Run(Compress, FolderPane(Selection(everything)), FolderAt(Target));
+    const TListing made = Read(kind, archive);
+    TListing bystanders;
+    for (std::size_t i = 0; i < test::Bystanders().size(); ++i) {
+        bystanders[test::Bystanders()[i]] = BystanderContent(i).size();
+    }
+    Record("compress " + ext, Held(made, bystanders, output), Expectation(kind), output);
+    EXPECT_EQ(Snapshot(PaneFolder), source);
+    const std::vector<std::string> held = HeldNames(made);
+    const std::uint64_t archiveHash = HashOf(archive).value_or(0);
+
+    std::vector<TVerdict> expected(Count(), TVerdict::NotRun);
+    for (std::size_t i = 0; i < Count(); ++i) {
+        if (made.contains(NameOf(i))) {
+            expected[i] = TVerdict::Kept;
+        }
+    }
+    Record("uncompress " + ext, Extracted(kind, archive, held), expected);
+
+    output = Run(ArchiveView, ArchivePane(kind, archive, held));
+    std::vector<TVerdict> shown;
+    for (std::size_t i = 0; i < Count(); ++i) {
+        const bool asked = made.contains(NameOf(i));
+        const std::string mark = "<content " + std::to_string(i) + ">";
+        shown.push_back(
+            asked ? Judge(output.find(mark) != std::string::npos, true, Told(NameOf(i), output))
+                  : TVerdict::NotRun);
+    }
+    Record("view " + ext, shown, expected);
+
+    const TKind& next = Kinds[kind.Id % std::size(Kinds)];
+    const std::string moved = PaneFolder + "/moved." + Lower(next.Extension);
+    User = {};
+    User.DialogAnswers = {{true, {"moved", next.Extension}}};
+    output = Run(Compress, ArchivePane(kind, archive, held), FolderAt(PaneFolder));
+    std::vector<TVerdict> into = Held(Read(next, moved), {}, output);
+    for (std::size_t i = 0; i < Count(); ++i) {
+        if (!made.contains(NameOf(i))) {
+            into[i] = TVerdict::NotRun;
+        }
+    }
+    const std::vector<TVerdict> intoExpected = Expectation(next, &made);
+    Record(ext + " to " + next.Extension, into, intoExpected);
+    EXPECT_EQ(HashOf(archive), archiveHash);
+    EXPECT_TRUE(test::Names(WorkFolder).empty());
+
+    User = {};
+    output = Run(Delete, ArchivePane(kind, archive, held));
+    const TListing left = Read(kind, archive);
+    std::vector<TVerdict> deleted;
+    for (std::size_t i = 0; i < Count(); ++i) {
+        const bool asked = made.contains(NameOf(i));
+        const bool gone = !left.contains(NameOf(i));
+        deleted.push_back(asked ? Judge(gone, !gone, Told(NameOf(i), output)) : TVerdict::NotRun);
+    }
+    Record("delete " + ext, deleted, expected);
+    for (const auto& [name, size] : bystanders) {
+        EXPECT_EQ(left.contains(name) ? left.at(name) : 0, size) << name << " is a bystander";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HostileArchive, testing::ValuesIn(Kinds),
+                         [](const auto& info) { return std::string(info.param.Extension); });
+
+// Archives that carry the set's names as their own file names, each holding
+// one plain member: converted, scanned and listed, all at once.
+class HostileArchiveNames : public HostileNamesTest {
+protected:
+    void SetUp() override {
+        HostileNamesTest::SetUp();
+        const std::string members = Folder.File("members");
+        fs::create_directories(members);
+        for (std::size_t i = 0; i < Count(); ++i) {
+            const std::string member = MemberOf(i);
+            ASSERT_TRUE(test::WriteFile(members + "/" + member, test::ContentOf(i)));
+            const test::TProgramRun zip =
+                test::RunProgram({"zip", "-q", "-j", members + "/made.zip", member}, members);
+            ASSERT_EQ(zip.Status, 0) << zip.Output;
+            fs::rename(members + "/made.zip", Pane(ArchiveOf(i)));
+        }
+    }
+
+    static std::string MemberOf(std::size_t index) { return "m" + std::to_string(index) + ".txt"; }
+    // The name with ".zip", cut where it would not fit.
+    static std::string ArchiveOf(std::size_t index) {
+        const std::string& name = NameOf(index);
+        return name.substr(0, std::min<std::size_t>(name.size(), 251)) + ".zip";
+    }
+
+    // Runs operation on all the archives: at once those the operation can
+    // take, and each of the others by itself, since an operation that cannot
+    // write one of its lines runs none. The outputs of all.
+    template <typename TAlone>
+    std::string RunOnArchives(TOperation operation, const TAlone& alone,
+                              const TDialogAnswers& answers = {}) {
+        std::vector<std::vector<std::string>> batches(1);
+        for (std::size_t i = 0; i < Count(); ++i) {
+            if (alone(ArchiveOf(i))) {
+                batches.push_back({ArchiveOf(i)});
+            } else {
+                batches.front().push_back(ArchiveOf(i));
+            }
+        }
+        User = {};
+        std::string output;
+        for (const std::vector<std::string>& batch : batches) {
+            User.DialogAnswers = answers;
+            output += Run(operation, FolderPane(Selection(batch)));
+        }
+        return output;
+    }
+    static bool Unwritable(const std::string& name) { return BreaksLine(name); }
+    // What ARJ takes as a wildcard in an archive's name.
+    static bool NoArjArchive(const std::string& name) {
+        return BreaksLine(name) || name.find_first_of("*?[") != std::string::npos;
+    }
+};
+
+TEST_F(HostileArchiveNames, ConvertScanAndList) {
+    const TTree before = Snapshot(PaneFolder);
+    std::string output =
+        RunOnArchives(Convert, NoArjArchive, {{true, {true, false, false, false, false}}});
+    std::vector<TVerdict> converted;
+    TTree expectedTree = before;
+    for (std::size_t i = 0; i < Count(); ++i) {
+        const std::string arj = WithExtension(Pane(ArchiveOf(i)), "arj");
+        TArchiveDirectory directory;
+        const bool made = test::Exists(arj);
+        const bool done = made && Archivers.ArchiverById(5)->ReadDirectory(arj, directory) == 0 &&
+                          directory.Members.size() == 1 &&
+                          directory.Members[0].Name == MemberOf(i) &&
+                          directory.Members[0].Size == test::ContentOf(i).size();
+        converted.push_back(
+            Judge(done, !made, Told(ArchiveOf(i), output) || Told(BaseNameOf(arj), output)));
+        if (made) {
+            expectedTree[fs::path(arj).filename().string()] = HashOf(arj).value_or(0);
+        }
+    }
+    // ARJ takes its archive's name as a wildcard too.
+    std::vector<TVerdict> convertible;
+    for (std::size_t i = 0; i < Count(); ++i) {
+        convertible.push_back(NoArjArchive(ArchiveOf(i)) ? TVerdict::Told : TVerdict::Kept);
+    }
+    Record("convert ZIP to ARJ", converted, convertible, output);
+    EXPECT_EQ(Snapshot(PaneFolder), expectedTree) << output;
+    EXPECT_TRUE(test::Names(WorkFolder).empty());
+
+    const std::string signatures = Folder.File("signatures");
+    fs::create_directories(signatures);
+    const test::TEicarDatabase database = test::MakeEicarDatabase(signatures);
+    ASSERT_TRUE(database.Made) << database.PathOrError;
+    const test::TScopedEnvironment scanDatabase("KESTRA_SCAN_DATABASE", database.PathOrError);
+    const TTree converted2 = Snapshot(PaneFolder);
+    output = RunOnArchives(Scan, Unwritable);
+    std::vector<TVerdict> scanned;
+    for (std::size_t i = 0; i < Count(); ++i) {
+        scanned.push_back(Judge(output.find(MemberOf(i) + ": OK") != std::string::npos, true,
+                                Told(ArchiveOf(i), output)));
+    }
+    Record("scan", scanned, std::vector(Count(), TVerdict::Kept), output);
+    EXPECT_NE(output.find("clean: no virus found"), std::string::npos) << output;
+    EXPECT_EQ(Snapshot(PaneFolder), converted2);
+    EXPECT_TRUE(test::Names(WorkFolder).empty());
+
+    output = RunOnArchives(ArchiveView, Unwritable);
+    std::vector<TVerdict> listed;
+    for (std::size_t i = 0; i < Count(); ++i) {
+        listed.push_back(
+            Judge(output.find(MemberOf(i)) != std::string::npos, true, Told(ArchiveOf(i), output)));
+    }
+    Record("view archives", listed, std::vector(Count(), TVerdict::Kept), output);
+    EXPECT_EQ(Snapshot(PaneFolder), converted2);
+}
+
+// UUEncode and UUDecode take the caret line's file: each name encoded, the
+// file taken away, and decoded again from the encoded one.
+TEST_F(HostileNamesTest, UuEncodeAndDecode) {
+    std::vector<TVerdict> encoded;
+    std::vector<TVerdict> decoded;
+    for (std::size_t i = 0; i < Count(); ++i) {
+        const std::string& name = NameOf(i);
+        SCOPED_TRACE(DisplayName(name));
+        User = {};
+        const std::string uue = name + ".uue";
+        std::string output = Run(UuEncode, CaretPane(name));
+        const bool made = test::Exists(Pane(uue));
+        encoded.push_back(Judge(made && HashOf(Pane(name)) == Expected(i),
+                                !made && HashOf(Pane(name)) == Expected(i), Told(name, output)));
+        if (!made) {
+            decoded.push_back(TVerdict::NotRun);
+            continue;
+        }
+        fs::remove(Pane(name));
+        output = Run(UuDecode, CaretPane(uue));
+        decoded.push_back(
+            Judge(HashOf(Pane(name)) == Expected(i), !test::Exists(Pane(name)), Told(uue, output)));
+        fs::remove(Pane(uue));
+        if (!test::Exists(Pane(name))) {
+            ASSERT_TRUE(test::WriteFile(Pane(name), test::ContentOf(i)));
+        }
+    }
+    // The encoded file's name is the name with ".uue": none fits beside a
+    // name of 255 bytes.
+    std::vector<TVerdict> encodable = KeptButLineFeed();
+    std::vector<TVerdict> decodable = KeptButLineFeed();
+    for (std::size_t i = 0; i < Count(); ++i) {
+        if (NameOf(i).size() + 4 > 255) {
+            encodable[i] = TVerdict::Told;
+        }
+        if (encodable[i] == TVerdict::Told) {
+            decodable[i] = TVerdict::NotRun;
+        }
+    }
+    Record("uuencode", encoded, encodable);
+    Record("uudecode", decoded, decodable);
+    EXPECT_EQ(Snapshot(PaneFolder), Holding(std::vector(Count(), true)));
+}
+
+} // namespace
+} // namespace kestra
