@@ -47,7 +47,7 @@ TEST(ReadArchiveDirectory, FailedWalkSetsNoArchiverId) {
 
 // What a failed walk read stays; the pane lists its folder instead.
 TEST(ReadArchiveDirectory, WalkFailingHalfWayKeepsTheMembersBefore) {
-    const auto halfWay = [](const TArchiveFile&, std::vector<TArchiveMember>& members) {
+    const auto halfWay = [](const TArchiveFile&, TArchiveMembers& members) {
         members.push_back({"first", "first", 1});
         return false;
     };
