@@ -25,6 +25,7 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
 
 void TFileListModel::SetLines(TListLines lines) {
     lines.Sort();
+    lines.ShrinkToFit();
     beginResetModel();
     Rows = std::move(lines);
     endResetModel();

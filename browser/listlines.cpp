@@ -159,4 +159,9 @@ void TListLines::Sort() {
     });
 }
 
+void TListLines::ShrinkToFit() {
+    Bytes.shrink_to_fit();
+    Records.shrink_to_fit();
+}
+
 } // namespace kestra

@@ -64,6 +64,8 @@ public:
 
     // Puts the lines in the order of a file list, by text.
     void Sort();
+    // Gives back what growing the lines left unused.
+    void ShrinkToFit();
 
 private:
     // The name length of a line whose name is its text. No name comes near
