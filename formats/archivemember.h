@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -53,6 +54,13 @@ public:
         const TArchiveMembers* Members;
         std::size_t Index;
     };
+
+    TArchiveMembers() = default;
+    TArchiveMembers(std::initializer_list<TArchiveMember> members) {
+        for (const TArchiveMember& member : members) {
+            push_back(member);
+        }
+    }
 
     // Copies the member's names: they may point anywhere, into this list too.
     void push_back(const TArchiveMember& member);
