@@ -48,18 +48,29 @@ public:
     void EnableMenuItem(int, bool) override {}
 };
 
-std::string Listing(const std::vector<TArchiveMember>& members) {
-    std::string text;
-    text.reserve(members.size() * 32);
+// Writes a line per member to out, a block at a time: the whole listing of
+// a million members would cost as much memory again as the members.
+bool WriteListing(const TArchiveMembers& members, std::FILE* out) {
+    constexpr std::size_t BlockSize = 64 * 1024;
+    std::string block;
+    block.reserve(BlockSize * 2);
+    const auto flush = [&] {
+        const bool written = std::fwrite(block.data(), 1, block.size(), out) == block.size();
+        block.clear();
+        return written;
+    };
     for (const TArchiveMember& member : members) {
         char size[24];
         const auto end = std::to_chars(std::begin(size), std::end(size), member.Size).ptr;
-        text += member.ShownName;
-        text += '\t';
-        text.append(size, end);
-        text += '\n';
+        block += member.ShownName;
+        block += '\t';
+        block.append(size, end);
+        block += '\n';
+        if (block.size() >= BlockSize && !flush()) {
+            return false;
+        }
     }
-    return text;
+    return flush() && std::fflush(out) == 0;
 }
 
 int ArchiveError() {
@@ -81,9 +92,7 @@ int ListArchive(const std::string& archive) {
         directory.ArchiveId == 0) {
         return ArchiveError();
     }
-    const std::string text = Listing(directory.Members);
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
-        std::fflush(stdout) != 0) {
+    if (!WriteListing(directory.Members, stdout)) {
         std::fprintf(stderr, "kestra: cannot write the listing: %s\n", std::strerror(errno));
         return 1;
     }

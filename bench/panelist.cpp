@@ -1,8 +1,11 @@
-// Wall time of a pane listing a folder of 100,000 files against ls -l of that
-// folder, and of a pane opening a ZIP archive of 100,000 members against
-// unzip -Z1 of that file; each the median of several runs taken in turn, on
-// the offscreen platform. A pane's time includes filling its list and
-// painting it once. The target: at most the reference's time. The folder is
+// Wall time of a pane listing a folder of 100,000 files (or the count given
+// as the argument) against ls -l of that folder, and of a pane opening a ZIP
+// archive of as many members against unzip -Z1 of that file; each the median
+// of several runs taken in turn, on the offscreen platform. A pane's time
+// includes filling its list and painting it once: the window answers nothing
+// meanwhile. The target: at most the reference's time. Beside them, the heap
+// memory a pane holds per line beyond the bytes of the line's name, for the
+// folder and for the archive; the target: at most 120 bytes. The folder is
 // filled with empty files and zipped by Info-ZIP's zip in a temporary folder,
 // removed afterwards.
 
@@ -21,6 +24,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <malloc.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,9 +35,26 @@ namespace {
 using namespace kestra;
 using namespace kestra::bench;
 
-constexpr int Entries = 100000;
+constexpr int DefaultEntries = 100000;
 constexpr int Runs = 7;
 constexpr double TargetRatio = 1.0;
+constexpr double TargetBytesPerLine = 120;
+
+// The bytes the program's heap holds, the blocks mapped on their own (every
+// large buffer) among them.
+double HeapBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+// Prints the heap grown from before per line beyond the lines' names.
+bool ReportMemory(const char* what, double before, double nameBytes, int entries) {
+    const double perLine = (HeapBytes() - before - nameBytes) / entries;
+    const bool met = perLine <= TargetBytesPerLine;
+    std::printf("%s, %d entries: %.1f bytes per line beyond its name (target <= %.0f): %s\n", what,
+                entries, perLine, TargetBytesPerLine, met ? "met" : "MISSED");
+    return met;
+}
 
 // The wall time of program with its output thrown away; none when it fails.
 std::optional<double> TimedRun(const QString& program, const QStringList& arguments,
@@ -50,20 +71,23 @@ std::optional<double> TimedRun(const QString& program, const QStringList& argume
     return MillisecondsSince(start);
 }
 
-bool MakeFiles(const std::string& folder) {
-    for (int i = 0; i < Entries; ++i) {
-        const std::string name = folder + "/file" + std::to_string(100000 + i) + ".txt";
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+// The bytes of the files' names; none when a file cannot be made.
+std::optional<double> MakeFiles(const std::string& folder, int entries) {
+    double nameBytes = 0;
+    for (int i = 0; i < entries; ++i) {
+        const std::string name = "file" + std::to_string(100000 + i) + ".txt";
+        const int fd = ::open((folder + "/" + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd < 0) {
-            return false;
+            return std::nullopt;
         }
         ::close(fd);
+        nameBytes += static_cast<double>(name.size());
     }
-    return true;
+    return nameBytes;
 }
 
 // Pane and reference in turn; prints both medians and their ratio.
-bool Compare(const char* what, const std::function<double()>& pane,
+bool Compare(const char* what, int entries, const std::function<double()>& pane,
              const std::function<std::optional<double>()>& reference, const char* referenceName) {
     std::vector<double> paneTimes, referenceTimes;
     for (int run = 0; run < Runs; ++run) {
@@ -77,7 +101,7 @@ bool Compare(const char* what, const std::function<double()>& pane,
     }
     const double paneMedian = Median(paneTimes), referenceMedian = Median(referenceTimes);
     const double ratio = paneMedian / referenceMedian;
-    std::printf("%s, %d entries, median of %d runs\n", what, Entries, Runs);
+    std::printf("%s, %d entries, median of %d runs\n", what, entries, Runs);
     std::printf("  pane           %8.1f ms\n", paneMedian);
     std::printf("  %-14s %8.1f ms\n", referenceName, referenceMedian);
     std::printf("  ratio          %8.2f (target <= %.2f): %s\n", ratio, TargetRatio,
@@ -85,14 +109,14 @@ bool Compare(const char* what, const std::function<double()>& pane,
     return ratio <= TargetRatio;
 }
 
-int Measure(const QTemporaryDir& work) {
+int Measure(const QTemporaryDir& work, int entries) {
     const std::string folder = work.filePath(QStringLiteral("files")).toStdString();
     const std::string archives = work.filePath(QStringLiteral("archives")).toStdString();
     const std::string archive = archives + "/members.zip";
-    if (::mkdir(folder.c_str(), 0755) != 0 || ::mkdir(archives.c_str(), 0755) != 0 ||
-        !MakeFiles(folder) ||
-        !TimedRun("zip", {"-q", "-0", "-r", QString::fromStdString(archive), "."},
-                  QString::fromStdString(folder))) {
+    const bool folders = ::mkdir(folder.c_str(), 0755) == 0 && ::mkdir(archives.c_str(), 0755) == 0;
+    const std::optional<double> nameBytes = folders ? MakeFiles(folder, entries) : std::nullopt;
+    if (!nameBytes || !TimedRun("zip", {"-q", "-0", "-r", QString::fromStdString(archive), "."},
+                                QString::fromStdString(folder))) {
         std::fputs("cannot make the folder and the archive\n", stderr);
         return 2;
     }
@@ -100,11 +124,15 @@ int Measure(const QTemporaryDir& work) {
     WritePrivateProfileString("Kestra", "Version", "2.0", ini);
     WritePrivateProfileString("Kestra", "Browser1Path", folder, ini);
     WritePrivateProfileString("Kestra", "Browser2Path", archives, ini);
+    const double heapBeforeWindow = HeapBytes();
     TMainWindow window({ini, work.path().toStdString(), work.path().toStdString()},
                        QStringLiteral("Kestra 2.0"));
     window.SetupWindow();
     window.show();
     QApplication::processEvents();
+    // The window itself weighs in the folder's figure: a little for a
+    // million lines.
+    const bool folderMemoryMet = ReportMemory("Folder pane", heapBeforeWindow, *nameBytes, entries);
 
     TBrowserPane& lister = *window.LeftPane();
     const auto listFolder = [&] {
@@ -123,7 +151,7 @@ int Measure(const QTemporaryDir& work) {
         doubleClick(list.Count() - 1); // members.zip, after the parent line
         QApplication::processEvents();
         const double time = MillisecondsSince(start);
-        if (opener.ArchiveId == 0 || list.Count() != Entries + 1) {
+        if (opener.ArchiveId == 0 || list.Count() != entries + 1) {
             std::fputs("the archive did not open with every member\n", stderr);
             std::exit(2);
         }
@@ -133,20 +161,31 @@ int Measure(const QTemporaryDir& work) {
     };
     const auto unzip = [&] { return TimedRun("unzip", {"-Z1", QString::fromStdString(archive)}); };
 
-    const bool folderMet = Compare("Folder listing", listFolder, ls, "ls -l");
-    const bool archiveMet = Compare("ZIP opening", openArchive, unzip, "unzip -Z1");
-    return folderMet && archiveMet ? 0 : 1;
+    const double heapBeforeArchive = HeapBytes();
+    doubleClick(list.Count() - 1);
+    const bool archiveMemoryMet = ReportMemory("ZIP pane", heapBeforeArchive, *nameBytes, entries);
+    doubleClick(0);
+
+    const bool folderMet = Compare("Folder listing", entries, listFolder, ls, "ls -l");
+    const bool archiveMet = Compare("ZIP opening", entries, openArchive, unzip, "unzip -Z1");
+    return folderMet && archiveMet && folderMemoryMet && archiveMemoryMet ? 0 : 1;
 }
 
 } // namespace
 
+// The argument, when given, is the number of files and members.
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int entries = argc > 1 ? std::atoi(argv[1]) : DefaultEntries;
+    if (entries <= 0) {
+        std::fputs("usage: panelist_bench [entries]\n", stderr);
+        return 2;
+    }
     const QTemporaryDir work;
     if (!work.isValid()) {
         std::fputs("cannot make a temporary folder\n", stderr);
         return 2;
     }
-    return Measure(work);
+    return Measure(work, entries);
 }

@@ -249,17 +249,16 @@ void TBrowserPane::ListDirectory() {
     // A folder that cannot be read lists as empty.
     std::vector<TFileInfo> entries;
     ReadFolder(Path, entries);
-    std::vector<TListLine> lines;
-    lines.reserve(entries.size() + 1);
+    TListLines lines;
+    lines.Reserve(entries.size() + 1);
     for (const TFileInfo& entry : entries) {
         if (!entry.IsHidden) {
-            lines.push_back(entry.IsDirectory ? DirectoryLine(entry) : FileLine(entry));
+            lines.Append(entry.IsDirectory ? DirectoryLine(entry) : FileLine(entry));
         }
     }
     if (!IsRoot(Path)) {
         const auto parent = GetFileInfo(ParentOf(Path));
-        lines.push_back(
-            ParentLine(parent ? std::optional(parent->ModificationTime) : std::nullopt));
+        lines.Append(ParentLine(parent ? std::optional(parent->ModificationTime) : std::nullopt));
     }
     List->SetLines(std::move(lines));
     ShowDriveOf(Path);
@@ -301,7 +300,7 @@ TPaneState TBrowserPane::State() const {
 void TBrowserPane::SelectAll() {
     std::vector<int> rows;
     for (int row = 0; row < List->Count(); ++row) {
-        if (List->Line(row).Name != ParentName) {
+        if (List->Lines().Name(row) != ParentName) {
             rows.push_back(row);
         }
     }
@@ -315,8 +314,8 @@ void TBrowserPane::SelectWildCards() {
     }
     std::vector<int> rows;
     for (int row = 0; row < List->Count(); ++row) {
-        const TListLine& line = List->Line(row);
-        if (!line.IsDirectory && WildCards.Match(line.Name)) {
+        const TListLines& lines = List->Lines();
+        if (!lines.IsDirectory(row) && WildCards.Match(lines.Name(row))) {
             rows.push_back(row);
         }
     }
@@ -399,11 +398,11 @@ bool TBrowserPane::ShowArchive(TCompressionObject& object, const std::string& ar
     if (object.ReadDirectory(archive, directory) < 0 || directory.ArchiveId == 0) {
         return false;
     }
-    std::vector<TListLine> lines;
-    lines.reserve(directory.Members.size() + 1);
-    lines.push_back(CloseArchiveLine());
+    TListLines lines;
+    lines.Reserve(directory.Members.size() + 1);
+    lines.Append(CloseArchiveLine());
     for (const TArchiveMember& member : directory.Members) {
-        lines.push_back(MemberLine(member));
+        lines.Append(member);
     }
     List->SetLines(std::move(lines));
     ArchiveId = directory.ArchiveId;

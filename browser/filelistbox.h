@@ -3,25 +3,18 @@
 // The file list of a pane: its lines in list order, shown by a view with
 // uniform item sizes so that a folder of 100,000 entries fills at once.
 
-#include "shell/selection.h"
+#include "browser/listlines.h"
 
 #include <QAbstractListModel>
 #include <QListView>
 
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 class QItemSelection;
 class QMouseEvent;
 
 namespace kestra {
-
-// The order of a file list: without regard to case, the backslash of a
-// directory line before everything, then blanks and other punctuation,
-// digits, letters, and last the bytes of non-ASCII characters. Texts that
-// differ only in case keep a fixed order between them.
-bool ListsBefore(std::string_view a, std::string_view b);
 
 class TFileListModel : public QAbstractListModel {
     Q_OBJECT
@@ -32,11 +25,11 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
     // Replaces every line in one reset; the lines are put in list order.
-    void SetLines(std::vector<TListLine> lines);
-    const TListLine& Line(int row) const { return Lines[static_cast<std::size_t>(row)]; }
+    void SetLines(TListLines lines);
+    const TListLines& Lines() const { return Rows; }
 
 private:
-    std::vector<TListLine> Lines;
+    TListLines Rows;
 };
 
 struct TSelectionTotals {
@@ -50,10 +43,12 @@ public:
     explicit TFileListBox(QWidget* parent);
 
     // Fills the list in one go; nothing is selected afterwards.
-    void SetLines(std::vector<TListLine> lines);
+    void SetLines(TListLines lines);
+    // The lines, to be read without copying each.
+    const TListLines& Lines() const { return Model.Lines(); }
 
     int Count() const override;
-    const TListLine& Line(int index) const override;
+    TListLine Line(int index) const override;
     bool IsSelected(int index) const override;
 
     // The line last clicked or moved to with the keyboard; -1 when none.

@@ -1,9 +1,59 @@
 #include "browser/listlines.h"
 
+#include <algorithm>
+#include <array>
 #include <cinttypes>
 #include <cstdio>
 
 namespace kestra {
+
+namespace {
+
+enum TRank : std::uint16_t { Backslash, Punctuation, Digit, Letter, NonAscii };
+
+constexpr std::uint16_t Key(TRank rank, unsigned char value) {
+    return static_cast<std::uint16_t>(rank << 8 | value);
+}
+
+constexpr std::array<std::uint16_t, 256> MakeOrderKeys() {
+    std::array<std::uint16_t, 256> keys{};
+    for (int c = 0; c < 256; ++c) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            keys[c] = Key(Backslash, byte);
+        } else if (c >= '0' && c <= '9') {
+            keys[c] = Key(Digit, byte);
+        } else if (c >= 'a' && c <= 'z') {
+            keys[c] = Key(Letter, byte);
+        } else if (c >= 'A' && c <= 'Z') {
+            keys[c] = Key(Letter, static_cast<unsigned char>(c - 'A' + 'a'));
+        } else if (c < 0x80) {
+            keys[c] = Key(Punctuation, byte);
+        } else {
+            keys[c] = Key(NonAscii, byte);
+        }
+    }
+    return keys;
+}
+
+constexpr std::array<std::uint16_t, 256> OrderKeys = MakeOrderKeys();
+
+} // namespace
+
+bool ListsBefore(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const auto keyA = OrderKeys[static_cast<unsigned char>(a[i])];
+        const auto keyB = OrderKeys[static_cast<unsigned char>(b[i])];
+        if (keyA != keyB) {
+            return keyA < keyB;
+        }
+    }
+    if (a.size() != b.size()) {
+        return a.size() < b.size();
+    }
+    return a < b;
+}
 
 namespace {
 
@@ -68,8 +118,50 @@ TListLine CloseArchiveLine() {
     return {"\\.. (CLOSE ZIP FILE)", ParentName, 0, true};
 }
 
-TListLine MemberLine(const TArchiveMember& member) {
-    return {member.ShownName, member.Name, member.Size, false};
+void TListLines::Append(std::string_view text, std::string_view name, std::uint64_t size,
+                        bool isDirectory) {
+    TRecord record;
+    record.Size = size;
+    record.Start = Bytes.size();
+    record.TextLength = static_cast<std::uint32_t>(text.size()) & 0x7FFFFFFF;
+    record.IsDirectory = isDirectory ? 1 : 0;
+    Bytes += text;
+    if (name != text) {
+        record.NameLength = static_cast<std::uint32_t>(name.size());
+        Bytes += name;
+    }
+    Records.push_back(record);
+}
+
+std::string_view TListLines::TextOf(const TRecord& record) const {
+    return {Bytes.data() + record.Start, record.TextLength};
+}
+
+std::string_view TListLines::Text(int row) const {
+    return TextOf(Record(row));
+}
+
+std::string_view TListLines::Name(int row) const {
+    const TRecord& record = Record(row);
+    if (record.NameLength == NameIsText) {
+        return TextOf(record);
+    }
+    return {Bytes.data() + record.Start + record.TextLength, record.NameLength};
+}
+
+TListLine TListLines::Line(int row) const {
+    return {std::string(Text(row)), std::string(Name(row)), Size(row), IsDirectory(row)};
+}
+
+void TListLines::Sort() {
+    std::sort(Records.begin(), Records.end(), [this](const TRecord& a, const TRecord& b) {
+        return ListsBefore(TextOf(a), TextOf(b));
+    });
+}
+
+void TListLines::ShrinkToFit() {
+    Bytes.shrink_to_fit();
+    Records.shrink_to_fit();
 }
 
 } // namespace kestra

@@ -173,8 +173,9 @@ void TPaneKeys::ToggleCaretLine() {
 // The root has no parent line: there is nowhere to go.
 void TPaneKeys::LeaveFolder() {
     const TFileListBox& list = *Pane.FileList();
-    for (int row = 0; row < list.Count(); ++row) {
-        if (list.Line(row).IsDirectory && list.Line(row).Name == ParentName) {
+    const TListLines& lines = list.Lines();
+    for (int row = 0; row < lines.Count(); ++row) {
+        if (lines.IsDirectory(row) && lines.Name(row) == ParentName) {
             Pane.OpenItem(list.model()->index(row, 0));
             return;
         }
@@ -191,9 +192,11 @@ void TPaneKeys::Search(const QString& typed) {
     }
     Typed += typed;
     SinceTyped.start();
-    const TFileListBox& list = *Pane.FileList();
-    for (int row = 0; row < list.Count(); ++row) {
-        if (QString::fromStdString(list.Line(row).Name).startsWith(Typed, Qt::CaseInsensitive)) {
+    const TListLines& lines = Pane.FileList()->Lines();
+    for (int row = 0; row < lines.Count(); ++row) {
+        const std::string_view name = lines.Name(row);
+        if (QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))
+                .startsWith(Typed, Qt::CaseInsensitive)) {
             MoveCaret(row);
             return;
         }

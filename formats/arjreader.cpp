@@ -54,7 +54,9 @@ bool SeparatesWithBackslash(std::uint8_t hostOs) {
 struct TArjHeader {
     bool IsEnd = false; // the end marker: a basic header size of 0
     bool IsMember = false;
-    TArchiveMember Member;
+    std::string Name;  // as stored
+    std::string Shown; // the stored name with the folders a list shows
+    std::uint64_t Size = 0;
     std::uint64_t Next = 0; // where the next header starts
 };
 
@@ -75,15 +77,12 @@ std::optional<std::uint64_t> SkipExtendedHeaders(THeaderWindow& window, std::uin
     }
 }
 
-TArchiveMember MemberOf(TBytes basic) {
+void ReadMember(TBytes basic, TArjHeader& header) {
     const std::size_t nameStart = Le8(basic, FirstHeaderSizeOffset);
-    TArchiveMember member;
-    member.Name = std::string(UpToNul(basic.subspan(nameStart)));
-    const std::string shown =
-        SeparatesWithBackslash(Le8(basic, HostOsOffset)) ? WithSlashes(member.Name) : member.Name;
-    member.ShownName = ShownArchiveName(shown);
-    member.Size = Le32(basic, OriginalSizeOffset);
-    return member;
+    header.Name = std::string(UpToNul(basic.subspan(nameStart)));
+    header.Shown =
+        SeparatesWithBackslash(Le8(basic, HostOsOffset)) ? WithSlashes(header.Name) : header.Name;
+    header.Size = Le32(basic, OriginalSizeOffset);
 }
 
 // The header at offset; none when it is damaged or cut off.
@@ -115,7 +114,7 @@ std::optional<TArjHeader> ReadHeader(THeaderWindow& window, std::uint64_t offset
     header.IsMember =
         !isMainHeader && compressedSize != 0 && Le8(*basic, FileTypeOffset) != MainHeaderType;
     if (header.IsMember) {
-        header.Member = MemberOf(*basic);
+        ReadMember(*basic, header);
     }
     const auto dataStart =
         SkipExtendedHeaders(window, offset + PrefixLength + basicSize + CrcLength);
@@ -128,7 +127,7 @@ std::optional<TArjHeader> ReadHeader(THeaderWindow& window, std::uint64_t offset
 
 } // namespace
 
-bool ReadArjDirectory(const TArchiveFile& file, std::vector<TArchiveMember>& members) {
+bool ReadArjDirectory(const TArchiveFile& file, TArchiveMembers& members) {
     THeaderWindow window(file);
     std::uint64_t offset = 0;
     for (bool isMainHeader = true;; isMainHeader = false) {
@@ -139,8 +138,8 @@ bool ReadArjDirectory(const TArchiveFile& file, std::vector<TArchiveMember>& mem
         if (header->IsEnd) {
             return true;
         }
-        if (header->IsMember && !header->Member.Name.empty()) {
-            members.push_back(std::move(header->Member));
+        if (header->IsMember) {
+            AppendMember(members, header->Name, header->Shown, header->Size);
         }
         offset = header->Next;
     }

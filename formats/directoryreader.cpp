@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace kestra {
 
@@ -19,27 +20,31 @@ namespace {
 //
 // The first member of each name is found in an open-addressing table of
 // hashes and indexes: a node-based map would cost an allocation and a cache
-// miss per member, as much as reading a large archive's directory.
-void GiveSizesToFirstOfEachName(std::vector<TArchiveMember>& members) {
+// miss per member, as much as reading a large archive's directory. A slot
+// keeps 32 bits of each, so that the table of a million members stays at a
+// few bytes per member; 2^32 members would not fit into memory anyway.
+void GiveSizesToFirstOfEachName(TArchiveMembers& members) {
+    constexpr std::uint32_t Empty = UINT32_MAX;
     struct TSlot {
-        std::size_t Hash = 0;
-        std::size_t Index = SIZE_MAX; // SIZE_MAX: empty
+        std::uint32_t Hash = 0;
+        std::uint32_t Index = Empty;
     };
     const std::size_t mask = std::bit_ceil(members.size() * 2 + 1) - 1;
     std::vector<TSlot> slots(mask + 1);
     const std::hash<std::string_view> hashOf;
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        const std::size_t hash = hashOf(members[i].Name);
+    for (std::uint32_t i = 0; i < members.size(); ++i) {
+        const TArchiveMember member = members[i];
+        const auto hash = static_cast<std::uint32_t>(hashOf(member.Name));
         std::size_t at = hash & mask;
-        while (slots[at].Index != SIZE_MAX &&
-               (slots[at].Hash != hash || members[slots[at].Index].Name != members[i].Name)) {
+        while (slots[at].Index != Empty &&
+               (slots[at].Hash != hash || members[slots[at].Index].Name != member.Name)) {
             at = (at + 1) & mask;
         }
-        if (slots[at].Index == SIZE_MAX) {
+        if (slots[at].Index == Empty) {
             slots[at] = {hash, i};
         } else {
-            members[slots[at].Index].Size = members[i].Size;
-            members[i].Size = 0;
+            members.SetSize(slots[at].Index, member.Size);
+            members.SetSize(i, 0);
         }
     }
 }
@@ -55,6 +60,7 @@ int ReadArchiveDirectory(const std::string& archive, TArchiveDirectory& director
     }
     const bool complete = reader(*file, directory.Members);
     GiveSizesToFirstOfEachName(directory.Members);
+    directory.Members.ShrinkToFit();
     if (!complete) {
         return -1;
     }
@@ -62,10 +68,10 @@ int ReadArchiveDirectory(const std::string& archive, TArchiveDirectory& director
     return 0;
 }
 
-void AppendMember(std::vector<TArchiveMember>& members, std::string_view name,
-                  std::string_view shown, std::uint64_t size) {
+void AppendMember(TArchiveMembers& members, std::string_view name, std::string_view shown,
+                  std::uint64_t size) {
     if (!name.empty()) {
-        members.push_back({std::string(name), ShownArchiveName(shown), size});
+        members.push_back({name, ShownArchiveName(shown), size});
     }
 }
 

@@ -9,13 +9,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kestra {
 
 // Appends the members a reader lists to members; false when the walk fails
 // (the members read so far stay).
-using TDirectoryReader = bool (*)(const TArchiveFile& file, std::vector<TArchiveMember>& members);
+using TDirectoryReader = bool (*)(const TArchiveFile& file, TArchiveMembers& members);
 
 // Opens archive, runs reader over it into directory.Members and, on success,
 // sets directory.ArchiveId to archiverId and returns 0. Returns -1 when the
@@ -26,7 +25,7 @@ int ReadArchiveDirectory(const std::string& archive, TArchiveDirectory& director
 // Appends the member a format's entry stands for: name as stored, and shown
 // (the stored name, or the form of it a list shows) decoded for display. A
 // nameless entry gets no line: a pane could not name it on a command line.
-void AppendMember(std::vector<TArchiveMember>& members, std::string_view name,
-                  std::string_view shown, std::uint64_t size);
+void AppendMember(TArchiveMembers& members, std::string_view name, std::string_view shown,
+                  std::uint64_t size);
 
 } // namespace kestra

@@ -272,7 +272,7 @@ TLzhArchive ReadLzhArchive(const TArchiveFile& file) {
     return archive;
 }
 
-bool ReadLzhDirectory(const TArchiveFile& file, std::vector<TArchiveMember>& members) {
+bool ReadLzhDirectory(const TArchiveFile& file, TArchiveMembers& members) {
     const TLzhArchive archive = ReadLzhArchive(file);
     for (const TLzhEntry& entry : archive.Entries) {
         AppendMember(members, entry.Name, WithSlashes(entry.Name), entry.Size);

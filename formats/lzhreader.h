@@ -30,6 +30,6 @@ TLzhArchive ReadLzhArchive(const TArchiveFile& file);
 
 // The members a pane lists: what ReadLzhArchive read, even of a damaged
 // archive; false when the file is no LZH archive.
-bool ReadLzhDirectory(const TArchiveFile& file, std::vector<TArchiveMember>& members);
+bool ReadLzhDirectory(const TArchiveFile& file, TArchiveMembers& members);
 
 } // namespace kestra

@@ -96,7 +96,7 @@ TArcArchive ReadArcArchive(const TArchiveFile& file) {
     }
 }
 
-bool ReadPakDirectory(const TArchiveFile& file, std::vector<TArchiveMember>& members) {
+bool ReadPakDirectory(const TArchiveFile& file, TArchiveMembers& members) {
     const TArcArchive archive = ReadArcArchive(file);
     for (const TArcEntry& entry : archive.Entries) {
         AppendMember(members, entry.Name, entry.Name, entry.Size);

@@ -33,6 +33,6 @@ TArcArchive ReadArcArchive(const TArchiveFile& file);
 
 // The members a pane lists: what ReadArcArchive read, even of a damaged
 // archive; false when the file is no ARC archive.
-bool ReadPakDirectory(const TArchiveFile& file, std::vector<TArchiveMember>& members);
+bool ReadPakDirectory(const TArchiveFile& file, TArchiveMembers& members);
 
 } // namespace kestra

@@ -1,6 +1,7 @@
 #include "formats/zipreader.h"
 
 #include "formats/bytes.h"
+#include "formats/headerwindow.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -195,7 +196,8 @@ std::string ShownNameOf(std::string_view name, std::uint16_t flags, std::uint8_t
     return DisplayName(Cp437ToUtf8(name));
 }
 
-TArchiveMember MemberOf(TBytes record, std::size_t nameLength, std::size_t extraLength) {
+void AppendMemberOf(TBytes record, std::size_t nameLength, std::size_t extraLength,
+                    TArchiveMembers& members) {
     const std::string_view name = AsText(record.subspan(CentralLength, nameLength));
     std::uint64_t size = Le32(record, CentralUncompressedSize);
     if (size == SizeInZip64Field) {
@@ -203,42 +205,46 @@ TArchiveMember MemberOf(TBytes record, std::size_t nameLength, std::size_t extra
                    .value_or(size);
     }
     const std::uint8_t host = Le8(record, CentralHostSystem);
-    return TArchiveMember{std::string(name), ShownNameOf(name, Le16(record, CentralFlags), host),
-                          size};
+    members.push_back({name, ShownNameOf(name, Le16(record, CentralFlags), host), size});
 }
 
-// Walks the central directory's headers; what follows the last one (a
-// digital signature record) is not read. The count must agree with the end
-// record's: old archivers wrote only its low 16 bits when there were more
-// than 65,535 entries and no ZIP64 record.
-bool ReadCentralDirectory(TBytes directory, const TDirectoryPlace& place,
-                          std::vector<TArchiveMember>& members) {
+// Walks the central directory's headers, from start to end; what follows the
+// last one (a digital signature record) is not read. The headers are read
+// through a window rather than the directory at once: a directory of a
+// million members would cost as much memory as their listing. The count must
+// agree with the end record's: old archivers wrote only its low 16 bits when
+// there were more than 65,535 entries and no ZIP64 record.
+bool ReadCentralDirectory(THeaderWindow& window, std::uint64_t start, const TDirectoryPlace& place,
+                          TArchiveMembers& members) {
     members.reserve(members.size() +
-                    std::min<std::uint64_t>(place.Entries, directory.size() / CentralLength));
+                    std::min<std::uint64_t>(place.Entries, place.Size / CentralLength));
     std::uint64_t count = 0;
-    std::size_t at = 0;
-    while (HasSignature(directory, at, CentralSignature)) {
-        if (directory.size() - at < CentralLength) {
+    for (std::uint64_t at = start; place.End - at >= 4; ++count) {
+        const auto signature = window.Bytes(at, 4);
+        if (!signature || !HasSignature(*signature, 0, CentralSignature)) {
+            break;
+        }
+        const auto header = window.Bytes(at, CentralLength);
+        if (!header || place.End - at < CentralLength) {
             return false;
         }
-        const TBytes header = directory.subspan(at);
-        const std::size_t nameLength = Le16(header, CentralNameLength);
-        const std::size_t extraLength = Le16(header, CentralExtraLength);
+        const std::size_t nameLength = Le16(*header, CentralNameLength);
+        const std::size_t extraLength = Le16(*header, CentralExtraLength);
         const std::size_t recordLength =
-            CentralLength + nameLength + extraLength + Le16(header, CentralCommentLength);
-        if (recordLength > header.size()) {
+            CentralLength + nameLength + extraLength + Le16(*header, CentralCommentLength);
+        const auto record = window.Bytes(at, recordLength);
+        if (!record || recordLength > place.End - at) {
             return false;
         }
-        members.push_back(MemberOf(header.first(recordLength), nameLength, extraLength));
+        AppendMemberOf(*record, nameLength, extraLength, members);
         at += recordLength;
-        ++count;
     }
     return place.IsZip64 ? count == place.Entries : (count & 0xFFFF) == place.Entries;
 }
 
 } // namespace
 
-bool ReadZipDirectory(const TArchiveFile& file, std::vector<TArchiveMember>& members) {
+bool ReadZipDirectory(const TArchiveFile& file, TArchiveMembers& members) {
     const auto place = FindDirectory(file);
     if (!place || place->Size > place->End) {
         return false;
@@ -250,8 +256,8 @@ bool ReadZipDirectory(const TArchiveFile& file, std::vector<TArchiveMember>& mem
     if (place->StatedOffset > start) {
         return false;
     }
-    const auto directory = ReadRange(file, start, place->Size);
-    return directory && ReadCentralDirectory(*directory, *place, members);
+    THeaderWindow window(file);
+    return ReadCentralDirectory(window, start, *place, members);
 }
 
 } // namespace kestra

@@ -5,6 +5,6 @@
 namespace kestra {
 
 // The members of a ZIP archive from its central directory.
-bool ReadZipDirectory(const TArchiveFile& file, std::vector<TArchiveMember>& members);
+bool ReadZipDirectory(const TArchiveFile& file, TArchiveMembers& members);
 
 } // namespace kestra

@@ -146,7 +146,7 @@ TZooArchive ReadZooArchive(std::string_view bytes) {
     return ReadZooArchive(*TArchiveFile::InMemory(AsBytes(bytes)));
 }
 
-bool ReadZooDirectory(const TArchiveFile& file, std::vector<TArchiveMember>& members) {
+bool ReadZooDirectory(const TArchiveFile& file, TArchiveMembers& members) {
     const TZooArchive archive = ReadZooArchive(file);
     for (const TZooEntry& entry : archive.Entries) {
         if (!entry.IsDeleted) {

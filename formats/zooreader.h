@@ -50,6 +50,6 @@ TZooArchive ReadZooArchive(std::string_view bytes);
 // The members a pane lists: the entries ReadZooArchive read that are not
 // deleted, even of a damaged archive; false when the file is no ZOO
 // archive.
-bool ReadZooDirectory(const TArchiveFile& file, std::vector<TArchiveMember>& members);
+bool ReadZooDirectory(const TArchiveFile& file, TArchiveMembers& members);
 
 } // namespace kestra

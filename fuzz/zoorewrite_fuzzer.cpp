@@ -1,5 +1,6 @@
 // fuzz-sources: formats/zooreader.cpp formats/directoryreader.cpp formats/dostime.cpp
 // fuzz-sources: formats/archivefile.cpp platform/files.cpp tools/zoo/zooarchive.cpp
+// fuzz-sources: formats/archivemember.cpp
 // fuzz-corpus: tests/data/zoo tests/data/hostile
 
 // zoo rewrites the archives it reads, copying each member's entry, data and

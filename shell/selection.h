@@ -25,7 +25,7 @@ class TSelectableList {
 public:
     virtual ~TSelectableList() = default;
     virtual int Count() const = 0;
-    virtual const TListLine& Line(int index) const = 0;
+    virtual TListLine Line(int index) const = 0;
     virtual bool IsSelected(int index) const = 0;
 };
 

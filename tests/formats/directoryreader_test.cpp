@@ -47,7 +47,7 @@ TEST(ReadArchiveDirectory, FailedWalkSetsNoArchiverId) {
 
 // What a failed walk read stays; the pane lists its folder instead.
 TEST(ReadArchiveDirectory, WalkFailingHalfWayKeepsTheMembersBefore) {
-    const auto halfWay = [](const TArchiveFile&, std::vector<TArchiveMember>& members) {
+    const auto halfWay = [](const TArchiveFile&, TArchiveMembers& members) {
         members.push_back({"first", "first", 1});
         return false;
     };
@@ -108,6 +108,27 @@ INSTANTIATE_TEST_SUITE_P(Archives, ReadArchiveDirectorySizes,
                          [](const auto& info) {
                              return info.param.File.substr(0, info.param.File.find('.'));
                          });
+
+// A member copied from the list into the list keeps its names however often
+// the list's buffer moves as it grows; a shown name of its own stays apart
+// from the stored one.
+TEST(ArchiveMembers, MembersCopiedFromTheListItselfKeepTheirNames) {
+    TArchiveMembers members;
+    members.push_back({"caf\x82.txt", "caf\u00e9.txt", 5});
+    members.push_back({"plain.txt", "plain.txt", 7});
+    for (int copy = 0; copy < 1000; ++copy) {
+        members.push_back(members[members.size() - 2]);
+    }
+    ASSERT_EQ(members.size(), 1002U);
+    for (std::size_t i = 0; i < members.size(); i += 2) {
+        EXPECT_EQ(members[i].Name, "caf\x82.txt");
+        EXPECT_EQ(members[i].ShownName, "caf\u00e9.txt");
+        EXPECT_EQ(members[i].Size, 5U);
+        EXPECT_EQ(members[i + 1].Name, "plain.txt");
+        EXPECT_EQ(members[i + 1].ShownName, "plain.txt");
+        EXPECT_EQ(members[i + 1].Size, 7U);
+    }
+}
 
 } // namespace
 } // namespace kestra

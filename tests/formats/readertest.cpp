@@ -21,7 +21,7 @@ TListing ListArchive(TDirectoryReader reader, const std::string& relativePath) {
 
 namespace {
 
-std::string Described(const std::vector<TArchiveMember>& members) {
+std::string Described(const TArchiveMembers& members) {
     std::ostringstream text;
     for (const TArchiveMember& member : members) {
         text << "\n  \"" << member.Name << "\" shown \"" << member.ShownName << "\" "
@@ -32,7 +32,7 @@ std::string Described(const std::vector<TArchiveMember>& members) {
 
 } // namespace
 
-::testing::AssertionResult SameMembers(const std::vector<TArchiveMember>& members,
+::testing::AssertionResult SameMembers(const TArchiveMembers& members,
                                        const std::vector<TExpectedMember>& expected) {
     bool same = members.size() == expected.size();
     for (std::size_t i = 0; same && i < members.size(); ++i) {
@@ -44,7 +44,7 @@ std::string Described(const std::vector<TArchiveMember>& members) {
     if (same) {
         return ::testing::AssertionSuccess();
     }
-    std::vector<TArchiveMember> wanted;
+    TArchiveMembers wanted;
     for (const TExpectedMember& want : expected) {
         wanted.push_back({want.Name, want.Shown.empty() ? want.Name : want.Shown, want.Size});
     }

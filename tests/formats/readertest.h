@@ -24,7 +24,7 @@ struct TExpectedMember {
 
 struct TListing {
     bool Ok = false;
-    std::vector<TArchiveMember> Members;
+    TArchiveMembers Members;
 };
 
 // The archive at a path below tests/data, read by reader from the disk.
@@ -42,7 +42,7 @@ template <class TCase> std::string FileTestName(const ::testing::TestParamInfo<T
 }
 
 // Compares a listing's members with the expected ones, all three fields.
-::testing::AssertionResult SameMembers(const std::vector<TArchiveMember>& members,
+::testing::AssertionResult SameMembers(const TArchiveMembers& members,
                                        const std::vector<TExpectedMember>& expected);
 
 } // namespace kestra

@@ -115,7 +115,7 @@ TEST(ZooNamesTest, AreTheNamesLsarLists) {
     const TListing listing = ListArchive(ReadZooDirectory, "zoo/stored.zoo");
     ASSERT_FALSE(listing.Members.empty());
     for (const TArchiveMember& member : listing.Members) {
-        EXPECT_EQ(listed.count(member.Name), 1u) << member.Name;
+        EXPECT_EQ(listed.count(std::string(member.Name)), 1u) << member.Name;
     }
 }
 

@@ -23,7 +23,7 @@ TMemberRow Plain(const std::string& name, std::uint64_t size) {
     return {name, name, size};
 }
 
-std::vector<TMemberRow> RowsOf(const std::vector<TArchiveMember>& members) {
+std::vector<TMemberRow> RowsOf(const TArchiveMembers& members) {
     std::vector<TMemberRow> rows;
     for (const TArchiveMember& member : members) {
         rows.emplace_back(member.Name, member.ShownName, member.Size);
@@ -50,7 +50,7 @@ class ZipReaderReads : public testing::TestWithParam<TReadableCase> {};
 TEST_P(ZipReaderReads, EveryCentralEntryInStoredOrder) {
     const auto file = TArchiveFile::Open(ZipData(GetParam().File));
     ASSERT_TRUE(file);
-    std::vector<TArchiveMember> members;
+    TArchiveMembers members;
     EXPECT_TRUE(ReadZipDirectory(*file, members));
     EXPECT_EQ(RowsOf(members), GetParam().Members);
 }
@@ -112,7 +112,7 @@ class ZipReaderRejects : public testing::TestWithParam<std::string> {};
 TEST_P(ZipReaderRejects, FileThatHoldsNoWholeDirectory) {
     const auto file = TArchiveFile::Open(ZipData(GetParam()));
     ASSERT_TRUE(file);
-    std::vector<TArchiveMember> members;
+    TArchiveMembers members;
     EXPECT_FALSE(ReadZipDirectory(*file, members));
     EXPECT_TRUE(members.empty());
 }
@@ -163,7 +163,7 @@ class ZipReaderOnDamage : public testing::TestWithParam<TDamageCase> {};
 
 TEST_P(ZipReaderOnDamage, FailsKeepingWhatItRead) {
     const std::vector<std::byte> bytes = Damaged(GetParam());
-    std::vector<TArchiveMember> members;
+    TArchiveMembers members;
     EXPECT_FALSE(ReadZipDirectory(*TArchiveFile::InMemory(bytes), members));
     EXPECT_EQ(members.size(), GetParam().MembersKept);
 }
@@ -202,7 +202,7 @@ TEST_P(ZipReaderAfterUnzipSfx, ListsTheArchiveBehindTheProgram) {
     if (GetParam()) {
         ASSERT_EQ(std::system(("zip -q -A " + program).c_str()), 0);
     }
-    std::vector<TArchiveMember> members;
+    TArchiveMembers members;
     EXPECT_TRUE(ReadZipDirectory(*TArchiveFile::Open(program), members));
     EXPECT_EQ(RowsOf(members), ThreeMembers);
 }

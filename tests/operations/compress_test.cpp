@@ -176,7 +176,7 @@ protected:
         TListing listing;
         for (const TArchiveMember& member : directory.Members) {
             if (!member.Name.ends_with('/')) {
-                listing[member.Name] = member.Size;
+                listing[std::string(member.Name)] = member.Size;
             }
         }
         return listing;

@@ -53,7 +53,7 @@ protected:
         TMemberSizes members;
         for (const TArchiveMember& member : directory.Members) {
             if (!member.Name.ends_with('/') && member.Size != 0) {
-                members[member.Name] = member.Size;
+                members[std::string(member.Name)] = member.Size;
             }
         }
         return members;

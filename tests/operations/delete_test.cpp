@@ -142,7 +142,7 @@ std::vector<std::string> MemberNames(const TArchiverTable& archivers, int id,
     EXPECT_EQ(archivers.ArchiverById(id)->ReadDirectory(archive, directory), 0) << archive;
     std::vector<std::string> names;
     for (const TArchiveMember& member : directory.Members) {
-        names.push_back(member.Name);
+        names.emplace_back(member.Name);
     }
     return names;
 }

@@ -13,7 +13,7 @@ public:
         Selected.push_back(selected);
     }
     int Count() const override { return static_cast<int>(Lines.size()); }
-    const TListLine& Line(int index) const override { return Lines.at(index); }
+    TListLine Line(int index) const override { return Lines.at(index); }
     bool IsSelected(int index) const override { return Selected.at(index); }
 
     std::vector<TListLine> Lines;

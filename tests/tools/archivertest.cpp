@@ -32,7 +32,7 @@ TNames PaneMembers(TCompressionObject& driver, const std::string& archive) {
     }
     TNames names;
     for (const TArchiveMember& member : directory.Members) {
-        names.push_back(member.Name);
+        names.emplace_back(member.Name);
     }
     std::sort(names.begin(), names.end());
     return names;

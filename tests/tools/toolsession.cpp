@@ -117,7 +117,7 @@ std::vector<std::string> ReaderMembers(const std::string& archive) {
     }
     std::vector<std::string> names;
     for (const TArchiveMember& member : directory.Members) {
-        names.push_back(member.Name);
+        names.emplace_back(member.Name);
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -94,7 +94,7 @@ TEST(ZooArchiveTest, OthersReadWhatItWrote) {
 
     const std::string bytes = ReadFile(path).value_or("");
     const auto file = TArchiveFile::InMemory(std::as_bytes(std::span(bytes)));
-    std::vector<TArchiveMember> members;
+    TArchiveMembers members;
     EXPECT_TRUE(ReadZooDirectory(*file, members));
     ASSERT_EQ(members.size(), Files.size());
     for (std::size_t i = 0; i < Files.size(); ++i) {
