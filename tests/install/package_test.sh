@@ -10,6 +10,8 @@ build=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "$*"; exit 1; }
+# shellcheck source=../support/sanitizers.sh
+source "$(dirname "$0")/../support/sanitizers.sh"
 
 "$source_dir/scripts/package" "$build" "$work/out" > /dev/null
 arch=$(dpkg --print-architecture)
@@ -49,7 +51,8 @@ listing=$("$root/usr/bin/kestra" --list "$source_dir/tests/data/zip/case.zip")
 mkdir "$work/session"
 printf '$NOPROMPT\npkunzip -d %s\n' "$source_dir/tests/data/zip/case.zip" > "$work/session/commands"
 (cd "$work/session" &&
-    env -i PATH="$root/usr/lib/kestra/tools:/usr/bin:/bin" KESTRA_COMMAND_FILE="$work/session/commands" \
+    env -i "${sanitizer_settings[@]}" PATH="$root/usr/lib/kestra/tools:/usr/bin:/bin" \
+        KESTRA_COMMAND_FILE="$work/session/commands" \
         "$root/usr/lib/kestra/vantor" < /dev/null > "$work/session.log" 2>&1) ||
     { cat "$work/session.log"; fail "the runner failed"; }
 [[ "$(cat "$work/session/A.TXT" "$work/session/a.txt" | wc -c)" == 17 ]] ||

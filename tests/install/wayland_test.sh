@@ -27,7 +27,8 @@ done
 
 mkdir -p "$work/home/.config/kestra"
 printf '[Kestra]\nVersion=2.0\n' > "$work/home/.config/kestra/kestra.ini"
-env -i PATH="$PATH" HOME="$work/home" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" WAYLAND_DISPLAY="$socket" \
+env -i "${sanitizer_settings[@]}" PATH="$PATH" HOME="$work/home" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
+    WAYLAND_DISPLAY="$socket" \
     WAYLAND_DEBUG=client "$kestra" "$work" > /dev/null 2> "$work/kestra.log" &
 app_pid=$!
 for _ in $(seq 200); do
@@ -42,6 +43,7 @@ kill "$app_pid"
 wait "$app_pid" 2>/dev/null || true
 app_pid=""
 
-env -i PATH="$PATH" HOME="$work/home" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" WAYLAND_DISPLAY="$socket" \
+env -i "${sanitizer_settings[@]}" PATH="$PATH" HOME="$work/home" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
+    WAYLAND_DISPLAY="$socket" \
     DISPLAY="$display" "$session_tests"
 echo "kestra showed its window on Wayland and ran a session in xterm under Xwayland $display"

@@ -220,7 +220,8 @@ TEST_F(WindowlessSessionTest, ASecondSessionIsRefusedWhileOneRuns) {
 // A stand-in for a terminal that hands the window to an instance already
 // running: it notes its arguments and environment, starts the runner after
 // `-e` in the background, from another folder and with an empty
-// environment, and ends at once, successfully.
+// environment (but for the sanitizers' settings of a sanitized build, which
+// say where its reports go), and ends at once, successfully.
 class HandingOnSessionTest : public WindowlessSessionTest {
 protected:
     void SetUp() override {
@@ -235,7 +236,10 @@ protected:
                                    "/environment'\n"
                                    "sleep \"${KESTRA_TEST_DELAY:-0}\"\n"
                                    "while [ \"$1\" != -e ]; do shift; done; shift\n"
-                                   "cd / && env -i \"$@\" </dev/null >/dev/null 2>&1 &\n"
+                                   "cd / && env -i ${ASAN_OPTIONS:+\"ASAN_OPTIONS=$ASAN_OPTIONS\"} "
+                                   "${UBSAN_OPTIONS:+\"UBSAN_OPTIONS=$UBSAN_OPTIONS\"} "
+                                   "${LSAN_OPTIONS:+\"LSAN_OPTIONS=$LSAN_OPTIONS\"} "
+                                   "\"$@\" </dev/null >/dev/null 2>&1 &\n"
                                    "exit 0\n";
         ASSERT_TRUE(test::WriteFile(Terminal, script));
         std::filesystem::permissions(Terminal, std::filesystem::perms::owner_all);

@@ -3,6 +3,9 @@
 # scratch folder $work removed at the end, the server, the program with a
 # home of its own, and its main window.
 
+# shellcheck source=sanitizers.sh
+source "$(dirname "${BASH_SOURCE[0]}")/sanitizers.sh"
+
 work=$(mktemp -d)
 cleanup() {
     if [[ -n "${app_pid:-}" ]]; then kill "$app_pid" 2>/dev/null || true; fi
@@ -41,11 +44,13 @@ start_x_server() {
 }
 
 # start_kestra KESTRA HOME [PATH...]: the program with nothing of this
-# environment but PATH, the display and the home, given the paths.
+# environment but PATH, the display, the home and the sanitizers' settings,
+# given the paths.
 start_kestra() {
     local kestra=$1 home=$2
     shift 2
-    env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$home" "$kestra" "$@" > "$work/kestra.log" 2>&1 &
+    env -i "${sanitizer_settings[@]}" PATH="$PATH" DISPLAY="$DISPLAY" HOME="$home" "$kestra" "$@" \
+        > "$work/kestra.log" 2>&1 &
     app_pid=$!
 }
 
