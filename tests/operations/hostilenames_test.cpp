@@ -392,7 +392,7 @@ protected:
         EXPECT_EQ(Archivers.ArchiverById(kind.Id)->ReadDirectory(archive, directory), 0) << archive;
         TListing listing;
         for (const TArchiveMember& member : directory.Members) {
-            listing[member.Name] = member.Size;
+            listing[std::string(member.Name)] = member.Size;
         }
         return listing;
     }
