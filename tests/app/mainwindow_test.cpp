@@ -263,12 +263,9 @@ QString TitleOf(const TBrowserPane* pane) {
     return pane->findChild<QLabel*>(QStringLiteral("TitleBox"))->text();
 }
 
-// Shows the window wide enough for whole titles and runs the events for a
-// while, answering every message box with OK; the captions and texts of the
+// Runs action while every message box it shows is answered with OK; the
 // boxes, one "caption: text" each.
-QStringList ShowWide(TMainWindow& window) {
-    window.resize(1600, 600);
-    window.show();
+QStringList Answering(const std::function<void()>& action) {
     QStringList shown;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
@@ -278,12 +275,23 @@ QStringList ShowWide(TMainWindow& window) {
         }
     });
     answer.start(10);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 300) {
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
+    action();
     return shown;
+}
+
+// Shows the window wide enough for whole titles and runs the events for a
+// while, answering every message box with OK; the captions and texts of the
+// boxes, one "caption: text" each.
+QStringList ShowWide(TMainWindow& window) {
+    window.resize(1600, 600);
+    window.show();
+    return Answering([] {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 300) {
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+    });
 }
 
 // kestra FOLDER ARCHIVE: the folder in the left pane, the archive open in
@@ -332,22 +340,6 @@ TEST_F(MainWindowTest, AnUnusableCommandLinePathIsToldAndAFileOpensItsFolder) {
     EXPECT_EQ(TitleOf(broken->LeftPane()), QString::fromStdString(Folder.Path));
     EXPECT_EQ(broken->LeftPane()->ArchiveId, 0);
     EXPECT_EQ(TitleOf(broken->RightPane()), QString::fromStdString(setting));
-}
-
-// Runs action while every message box it shows is answered with OK; the
-// boxes, one "caption: text" each.
-QStringList Answering(const std::function<void()>& action) {
-    QStringList shown;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown << box->windowTitle() + ": " + box->text();
-            box->accept();
-        }
-    });
-    answer.start(10);
-    action();
-    return shown;
 }
 
 // A settings file that cannot be read is told at the start and is no first
