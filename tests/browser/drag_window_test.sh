@@ -109,12 +109,7 @@ if [[ $(wc -w <<<"$copied") -ne 1 ]] || ! cmp -s "$source_folder/$copied" "$targ
 fi
 
 drag "$left_list_x" "$list_y" "$comp_x" "$comp_y"
-dialog=$(wait_for_title '^New Compression File$') || {
-    echo "the drop on the Comp icon asked no archive name"; cat "$work/kestra.log"; exit 1
-}
-xdotool windowfocus --sync "$dialog"
-xdotool type --delay 20 'dragged'
-xdotool key Return
+name_new_archive 'dragged' "the drop on the Comp icon asked no archive name"
 
 archive="$target_folder/dragged.zip"
 for _ in $(seq 200); do

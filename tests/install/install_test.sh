@@ -55,12 +55,7 @@ done
 xdotool windowfocus --sync "$window"
 sleep 0.5
 xdotool key End space alt+f c
-dialog=$(wait_for_title '^New Compression File$') || {
-    echo "New Archive did not show"; cat "$work/kestra.log"; exit 1
-}
-xdotool windowfocus --sync "$dialog"
-xdotool type --delay 20 'packed'
-xdotool key Return
+name_new_archive 'packed' "New Archive did not show"
 # The session does not pause by default: its terminal, whichever the
 # desktop has, closes by itself; the archive tells that it ran.
 listing=""

@@ -37,12 +37,7 @@ xdotool key End space Up space
 # "&Compress" is the File menu's only item on C.
 xdotool key alt+f c
 
-dialog=$(wait_for_title '^New Compression File$') || {
-    echo "New Archive did not show"; cat "$work/kestra.log"; exit 1
-}
-xdotool windowfocus --sync "$dialog"
-xdotool type --delay 20 'my data'
-xdotool key Return
+name_new_archive 'my data' "New Archive did not show"
 
 shell_window=$(wait_for_title '^Kestra Shell$') || {
     echo "no window titled Kestra Shell"; cat "$work/kestra.log"; exit 1

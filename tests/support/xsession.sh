@@ -65,6 +65,18 @@ wait_for_title() {
     return 1
 }
 
+# name_new_archive NAME PROBLEM: types NAME into the "New Compression File"
+# dialog and takes it; PROBLEM is told when the dialog does not show.
+name_new_archive() {
+    local dialog
+    dialog=$(wait_for_title '^New Compression File$') || {
+        echo "$2"; cat "$work/kestra.log"; exit 1
+    }
+    xdotool windowfocus --sync "$dialog"
+    xdotool type --delay 20 "$1"
+    xdotool key Return
+}
+
 # wait_for_shell_to_close WINDOW: presses a key in the session's terminal
 # window until it closes, as a user reads each pause and answers; a key typed
 # before the runner reads it waits in the terminal.
