@@ -25,6 +25,9 @@ constexpr const char* Title = "^Kestra Shell$";
 class MemberViewInATerminal : public test::OperationSession {
 protected:
     void SetUp() override {
+        // The pager is the point here, not the choice of terminal, which the
+        // shell's tests try on each desktop's own with its D-Bus.
+        ShellTerminal = "xterm";
         std::string error;
         ASSERT_TRUE(Display.Start(error)) << error;
         std::string text;

@@ -56,6 +56,7 @@ protected:
     TArchiveChoices Choices;
     std::string ScanProgram = "scan";
     bool ToTrash = false;
+    std::string ShellTerminal; // empty: the desktop's own, as a user starts without the setting
 
 private:
     std::filesystem::path Previous;
