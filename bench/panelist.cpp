@@ -2,8 +2,10 @@
 // as the argument) against ls -l of that folder, and of a pane opening a ZIP
 // archive of as many members against unzip -Z1 of that file; each the median
 // of several runs taken in turn, on the offscreen platform. A pane's time
-// includes filling its list and painting it once: the window answers nothing
-// meanwhile. The target: at most the reference's time. Beside them, the heap
+// includes filling its list and painting it once. The target: at most the
+// reference's time. While the pane reads, the window goes on answering: the
+// longest time it answered nothing is measured by a timer ticking every
+// millisecond; the target: at most 100 ms. Beside them, the heap
 // memory a pane holds per line beyond the bytes of the line's name, for the
 // folder and for the archive; the target: at most 120 bytes. The folder is
 // filled with empty files and zipped by Info-ZIP's zip in a temporary folder,
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -39,6 +42,46 @@ constexpr int DefaultEntries = 100000;
 constexpr int Runs = 7;
 constexpr double TargetRatio = 1.0;
 constexpr double TargetBytesPerLine = 120;
+constexpr double TargetStall = 100;
+
+// The longest gap between the ticks of a timer that ticks every millisecond
+// while work runs: the longest time the window answered nothing.
+class TStallWatch {
+public:
+    TStallWatch() {
+        Ticks.setInterval(1);
+        QObject::connect(&Ticks, &QTimer::timeout, [this] { Tick(); });
+    }
+
+    double During(const std::function<void()>& work) {
+        Longest = 0;
+        Last = TClock::now();
+        Ticks.start();
+        work();
+        Tick();
+        Ticks.stop();
+        return Longest;
+    }
+
+private:
+    void Tick() {
+        Longest = std::max(Longest, MillisecondsSince(Last));
+        Last = TClock::now();
+    }
+
+    QTimer Ticks;
+    TClock::time_point Last;
+    double Longest = 0;
+};
+
+// Prints the median of the longest stalls of the runs.
+bool ReportStalls(const std::vector<double>& stalls) {
+    const double stall = Median(stalls);
+    const bool met = stall <= TargetStall;
+    std::printf("  longest stall  %8.1f ms (target <= %.0f): %s\n", stall, TargetStall,
+                met ? "met" : "MISSED");
+    return met;
+}
 
 // The bytes the program's heap holds, the blocks mapped on their own (every
 // large buffer) among them.
@@ -134,11 +177,15 @@ int Measure(const QTemporaryDir& work, int entries) {
     // million lines.
     const bool folderMemoryMet = ReportMemory("Folder pane", heapBeforeWindow, *nameBytes, entries);
 
+    TStallWatch watch;
+    std::vector<double> folderStalls, archiveStalls;
     TBrowserPane& lister = *window.LeftPane();
     const auto listFolder = [&] {
         const auto start = TClock::now();
-        lister.Refresh();
-        QApplication::processEvents();
+        folderStalls.push_back(watch.During([&] {
+            lister.Refresh();
+            QApplication::processEvents();
+        }));
         return MillisecondsSince(start);
     };
     const auto ls = [&] { return TimedRun("ls", {"-l", QString::fromStdString(folder)}); };
@@ -148,8 +195,10 @@ int Measure(const QTemporaryDir& work, int entries) {
     const auto doubleClick = [&](int row) { emit list.doubleClicked(list.model()->index(row, 0)); };
     const auto openArchive = [&] {
         const auto start = TClock::now();
-        doubleClick(list.Count() - 1); // members.zip, after the parent line
-        QApplication::processEvents();
+        archiveStalls.push_back(watch.During([&] {
+            doubleClick(list.Count() - 1); // members.zip, after the parent line
+            QApplication::processEvents();
+        }));
         const double time = MillisecondsSince(start);
         if (opener.ArchiveId == 0 || list.Count() != entries + 1) {
             std::fputs("the archive did not open with every member\n", stderr);
@@ -167,8 +216,13 @@ int Measure(const QTemporaryDir& work, int entries) {
     doubleClick(0);
 
     const bool folderMet = Compare("Folder listing", entries, listFolder, ls, "ls -l");
+    const bool folderAnswered = ReportStalls(folderStalls);
     const bool archiveMet = Compare("ZIP opening", entries, openArchive, unzip, "unzip -Z1");
-    return folderMet && archiveMet && folderMemoryMet && archiveMemoryMet ? 0 : 1;
+    const bool archiveAnswered = ReportStalls(archiveStalls);
+    return folderMet && folderAnswered && archiveMet && archiveAnswered && folderMemoryMet &&
+                   archiveMemoryMet
+               ? 0
+               : 1;
 }
 
 } // namespace

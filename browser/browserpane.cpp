@@ -1,5 +1,6 @@
 #include "browser/browserpane.h"
 
+#include "browser/backgroundread.h"
 #include "browser/dropicon.h"
 #include "browser/listlines.h"
 #include "browser/panehost.h"
@@ -59,6 +60,44 @@ QLabel* MakeLineBox(QWidget* parent, const QString& name) {
     box->setTextFormat(Qt::PlainText);
     box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     return box;
+}
+
+// Lines in the order of a file list, without the room growing them left.
+TListLines InListOrder(TListLines lines) {
+    lines.Sort();
+    lines.ShrinkToFit();
+    return lines;
+}
+
+// The lines of a folder in list order: its entries but the hidden ones, and
+// the parent line unless it is the root. A folder that cannot be read gives
+// the parent line alone.
+TListLines FolderLines(const std::string& path) {
+    std::vector<TFileInfo> entries;
+    ReadFolder(path, entries);
+    TListLines lines;
+    lines.Reserve(entries.size() + 1);
+    for (const TFileInfo& entry : entries) {
+        if (!entry.IsHidden) {
+            lines.Append(entry.IsDirectory ? DirectoryLine(entry) : FileLine(entry));
+        }
+    }
+    if (!IsRoot(path)) {
+        const auto parent = GetFileInfo(ParentOf(path));
+        lines.Append(ParentLine(parent ? std::optional(parent->ModificationTime) : std::nullopt));
+    }
+    return InListOrder(std::move(lines));
+}
+
+// The lines of an open archive in list order, the close line among them.
+TListLines MemberLines(const TArchiveDirectory& directory) {
+    TListLines lines;
+    lines.Reserve(directory.Members.size() + 1);
+    lines.Append(CloseArchiveLine());
+    for (const TArchiveMember& member : directory.Members) {
+        lines.Append(member);
+    }
+    return InListOrder(std::move(lines));
 }
 
 } // namespace
@@ -246,20 +285,9 @@ void TBrowserPane::ListDirectory() {
     if (Path != wanted) {
         ShowTitle(Path);
     }
-    // A folder that cannot be read lists as empty.
-    std::vector<TFileInfo> entries;
-    ReadFolder(Path, entries);
     TListLines lines;
-    lines.Reserve(entries.size() + 1);
-    for (const TFileInfo& entry : entries) {
-        if (!entry.IsHidden) {
-            lines.Append(entry.IsDirectory ? DirectoryLine(entry) : FileLine(entry));
-        }
-    }
-    if (!IsRoot(Path)) {
-        const auto parent = GetFileInfo(ParentOf(Path));
-        lines.Append(ParentLine(parent ? std::optional(parent->ModificationTime) : std::nullopt));
-    }
+    ReadBesideTheWindow(*window(), Host.UserInterface(),
+                        [&lines, path = Path] { lines = FolderLines(path); });
     List->SetLines(std::move(lines));
     ShowDriveOf(Path);
 }
@@ -395,14 +423,16 @@ void TBrowserPane::OpenArchive(TCompressionObject& object, const std::string& ar
 // pane stays out of archive mode then, as for any unreadable archive.
 bool TBrowserPane::ShowArchive(TCompressionObject& object, const std::string& archive) {
     TArchiveDirectory directory;
-    if (object.ReadDirectory(archive, directory) < 0 || directory.ArchiveId == 0) {
-        return false;
-    }
+    int result = -1;
     TListLines lines;
-    lines.Reserve(directory.Members.size() + 1);
-    lines.Append(CloseArchiveLine());
-    for (const TArchiveMember& member : directory.Members) {
-        lines.Append(member);
+    ReadBesideTheWindow(*window(), Host.UserInterface(), [&] {
+        result = object.ReadDirectory(archive, directory);
+        if (result >= 0) {
+            lines = MemberLines(directory);
+        }
+    });
+    if (result < 0 || directory.ArchiveId == 0) {
+        return false;
     }
     List->SetLines(std::move(lines));
     ArchiveId = directory.ArchiveId;

@@ -24,8 +24,6 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
 }
 
 void TFileListModel::SetLines(TListLines lines) {
-    lines.Sort();
-    lines.ShrinkToFit();
     beginResetModel();
     Rows = std::move(lines);
     endResetModel();

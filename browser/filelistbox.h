@@ -24,7 +24,7 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    // Replaces every line in one reset; the lines are put in list order.
+    // Replaces every line in one reset; lines come in list order (Sort).
     void SetLines(TListLines lines);
     const TListLines& Lines() const { return Rows; }
 
@@ -42,7 +42,8 @@ class TFileListBox : public QListView, public TSelectableList {
 public:
     explicit TFileListBox(QWidget* parent);
 
-    // Fills the list in one go; nothing is selected afterwards.
+    // Fills the list in one go with lines in list order; nothing is selected
+    // afterwards.
     void SetLines(TListLines lines);
     // The lines, to be read without copying each.
     const TListLines& Lines() const { return Model.Lines(); }

@@ -65,6 +65,13 @@ void CollectStates(const QMenu& menu, std::map<int, bool>& states) {
 // Whether Convert, Archive View, Comment, Self Extracting, Fix and Test are
 // enabled, in that order, as the File menu shows them when it opens.
 std::vector<bool> TypeStates(TMainWindow& window) {
+    // The offscreen platform gives each menu shown the focus and never
+    // takes it back; once events have run, as they do while the window
+    // reads an archive, the keys would go to the last menu closed. A user's
+    // keys go to the window.
+    window.activateWindow();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window.windowHandle(); }));
     QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (menu == nullptr || menu->title() != "&File") {

@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
+
+#include <filesystem>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -136,6 +139,43 @@ TEST_F(Listing, AVanishedFolderListsTheNearestFolderAbove) {
     EXPECT_EQ(pane.Path, kept);
     EXPECT_EQ(TitleOf(pane), QString::fromStdString(kept));
     EXPECT_GE(RowOf(pane, "here.txt"), 0);
+}
+
+// A pane reads a folder or an archive on a thread of its own: the window
+// answers meanwhile, but takes no key and no close until the lines are
+// shown. The Delete key would have deleted the selected file; the close is
+// carried out once the reading has ended.
+TEST_F(Listing, TheWindowAnswersWhileAPaneReadsButTakesNoInput) {
+    const std::string home = MakeFolder("home");
+    MakeFolder("home/many");
+    for (int i = 0; i < 2000; ++i) {
+        MakeFile(home + "/many/f" + std::to_string(i), "");
+    }
+    std::filesystem::copy_file(std::string(KESTRA_TEST_DATA) + "/zip/three.zip",
+                               home + "/three.zip");
+    MakeFile(home + "/keep.txt", "kept");
+    for (const auto& [opened, lines] : {std::pair{"many", 2001}, {"three.zip", 4}}) {
+        SCOPED_TRACE(opened);
+        TMainWindow& window = OpenActiveWindow(home, Folder.Path);
+        TBrowserPane& pane = *window.LeftPane();
+        Click(pane, "keep.txt");
+        const TMessageBoxes boxes;
+        bool readingMeanwhile = false;
+        bool closedMeanwhile = true;
+        QTimer::singleShot(0, &window, [&] {
+            readingMeanwhile = RowOf(pane, "keep.txt") >= 0;
+            QTest::keyClick(pane.FileList(), Qt::Key_Delete);
+            window.close();
+            closedMeanwhile = !window.isVisible();
+        });
+        DoubleClick(pane, opened);
+        EXPECT_TRUE(readingMeanwhile) << "the window answered only after the reading";
+        EXPECT_FALSE(closedMeanwhile);
+        EXPECT_EQ(pane.FileList()->Count(), lines);
+        EXPECT_TRUE(boxes.Seen.empty());
+        EXPECT_TRUE(std::filesystem::exists(home + "/keep.txt"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }));
+    }
 }
 
 } // namespace
