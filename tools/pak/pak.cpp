@@ -341,7 +341,10 @@ bool IsSafeArcName(const std::string& name) {
 }
 
 // The members to extract, each once; names that could lead out of the
-// folder are never handed to arc, not even inside a wildcard.
+// folder are never handed to arc, not even inside a wildcard. arc takes
+// what comes before a backslash in a name for the folder to extract into,
+// and would put the member named by the rest there: such a name is not
+// handed to it either.
 std::vector<std::string> ChooseExtraction(const std::vector<std::string>& names,
                                           const TMemberChoice& choice,
                                           std::vector<std::string>& problems) {
@@ -353,6 +356,10 @@ std::vector<std::string> ChooseExtraction(const std::vector<std::string>& names,
         if (!IsSafeArcName(name) || (unsafeInArchive && HasWildcards(name))) {
             problems.push_back(DisplayName(name) + ": the name could lead out of the folder; it "
                                                    "is not extracted.");
+        } else if (HasDosSeparator(name)) {
+            problems.push_back(DisplayName(name) + ": arc takes '\\' for a folder separator and "
+                                                   "would extract another member under this "
+                                                   "name; it is not extracted.");
         } else if (std::find(chosen.begin(), chosen.end(), name) == chosen.end()) {
             chosen.push_back(name);
         }
