@@ -430,9 +430,9 @@ protected:
     // include list carries a line feed, nor "*", which it reads as every
     // file. zip reads a carriage return as the end of a name; a ZOO archive
     // keeps names of at most 254 bytes; arc (PAK) at most 12 characters, and
-    // neither '?' (a wildcard) nor '\\' (a folder separator); ARJ takes '*', '?', '['
-    // as wildcards and '\\' as a folder separator, drops blanks at either end
-    // and cannot take a name of dots and blanks alone.
+    // takes '?' as a wildcard and '\\' as a folder separator; ARJ takes '*',
+    // '?', '[' as wildcards and '\\' as a folder separator, drops blanks at
+    // either end and cannot take a name of dots and blanks alone.
     static bool LeftOut(const TKind& kind, const std::string& name) {
         if (BreaksLine(name) || name == "*") {
             return true;

@@ -3,10 +3,10 @@
 // arc takes '*' and '?' in names for wildcards and '\' for a DOS folder
 // separator, truncates long names only after asking (and asks again for
 // ever once its input has ended), gives the archive its newest member's
-// date and makes it private. So pak chooses the files and members itself, changes a copy of
-// the archive that it checks before the copy replaces the archive,
-// extracts into a scratch folder and puts each member in its place by the
-// line's overwrite rule.
+// date and makes it private. So pak chooses the files and members itself,
+// changes a copy of the archive that it checks before the copy replaces the
+// archive, extracts into a scratch folder and puts each member in its place
+// by the line's overwrite rule.
 
 #include "formats/dostime.h"
 #include "formats/pakreader.h"

@@ -258,7 +258,7 @@ int Delete(const TZooLine& line) {
     return Tool.Finish(chosen.Problems);
 }
 
-// unar reads '\\' in a ZOO name as a folder separator, and writes a name
+// unar reads '\' in a ZOO name as a folder separator, and writes a name
 // that is no UTF-8 otherwise than it is stored: in the encoding it guesses,
 // or with %xx for the bytes it cannot read. It writes every other name as
 // stored once told that the names are UTF-8.
