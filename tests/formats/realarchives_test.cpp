@@ -80,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(Zoo, RealArchiveTest,
                          FileTestName<TRealArchive>);
 
 // arc keeps no paths and cuts longername.text to 12 characters; it leaves
-// old bytes behind the NUL of b.txt's name field.
+// old bytes behind the NUL of b.txt's name field. It stores every other
+// byte of a name as it is: a pane shows control characters as '?' and
+// bytes that are no UTF-8 in code page 437.
 INSTANTIATE_TEST_SUITE_P(Pak, RealArchiveTest,
                          ::testing::Values(TRealArchive{"pak/basic.pak",
                                                         ReadPakDirectory,
@@ -92,7 +94,20 @@ INSTANTIATE_TEST_SUITE_P(Pak, RealArchiveTest,
                                                          {"longername.t", 19}}},
                                            TRealArchive{"pak/oldstored.pak",
                                                         ReadPakDirectory,
-                                                        {{"OLD.TXT", 10}, {"NOTE.DOC", 40}}}),
+                                                        {{"OLD.TXT", 10}, {"NOTE.DOC", 40}}},
+                                           TRealArchive{"pak/names.pak",
+                                                        ReadPakDirectory,
+                                                        {{" lead.txt", 16},
+                                                         {"$HOME.txt", 840},
+                                                         {"-rf.txt", 9},
+                                                         {". .", 17},
+                                                         {"[ab]", 10},
+                                                         {"bad\xFF\xFE.txt", 24,
+                                                          "bad\xC2\xA0\xE2\x96\xA0.txt"},
+                                                         {"cr\r.txt", 18, "cr?.txt"},
+                                                         {"ctl\x01.txt", 20, "ctl?.txt"},
+                                                         {"say \"hi\".txt", 38},
+                                                         {"tab\t.txt", 6, "tab?.txt"}}}),
                          FileTestName<TRealArchive>);
 
 // unar extracts ZOO members by the names lsar lists: every name the reader

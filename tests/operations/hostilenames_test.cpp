@@ -430,9 +430,9 @@ protected:
     // include list carries a line feed, nor "*", which it reads as every
     // file. zip reads a carriage return as the end of a name; a ZOO archive
     // keeps names of at most 254 bytes; arc (PAK) at most 12 characters, and
-    // neither '\\', '?' nor bytes that are no UTF-8; ARJ takes '*', '?', '['
-    // as wildcards and '\\' as a folder separator, drops blanks at either end
-    // and cannot take a name of dots and blanks alone.
+    // takes '?' as a wildcard and '\\' as a folder separator; ARJ takes '*',
+    // '?', '[' as wildcards and '\\' as a folder separator, drops blanks at
+    // either end and cannot take a name of dots and blanks alone.
     static bool LeftOut(const TKind& kind, const std::string& name) {
         if (BreaksLine(name) || name == "*") {
             return true;
@@ -443,8 +443,7 @@ protected:
         case 3:
             return name.size() > 254;
         case 4:
-            return name.size() > 12 || name.find_first_of("\\?") != std::string::npos ||
-                   !IsUtf8(name);
+            return name.size() > 12 || name.find_first_of("\\?") != std::string::npos;
         case 5:
             return name.find_first_of("*?[\\") != std::string::npos ||
                    std::string_view(" \t").find(name.front()) != std::string::npos ||
@@ -508,9 +507,13 @@ TEST_P(HostileArchive, CompressUncompressViewMoveAndDelete) {
     User.DialogAnswers = {{true, {"hostile", ext}}};
     std::string output = Run(Compress, FolderPane(Selection(everything)), FolderAt(Target));
     const TListing made = Read(kind, archive);
+    // The bystanders the kind can hold; arc (PAK) tells that it leaves the
+    // longer ones out.
     TListing bystanders;
     for (std::size_t i = 0; i < test::Bystanders().size(); ++i) {
-        bystanders[test::Bystanders()[i]] = BystanderContent(i).size();
+        if (!LeftOut(kind, test::Bystanders()[i])) {
+            bystanders[test::Bystanders()[i]] = BystanderContent(i).size();
+        }
     }
     Record("compress " + ext, Held(made, bystanders, output), Expectation(kind), output);
     EXPECT_EQ(Snapshot(PaneFolder), source);
@@ -567,10 +570,7 @@ TEST_P(HostileArchive, CompressUncompressViewMoveAndDelete) {
     }
 }
 
-// ZOO and PAK wait for two faults: unar extracts a ZOO member named with a
-// backslash or with bytes that are no UTF-8 under another name, and the PAK
-// reader refuses the archive arc makes of this set.
-INSTANTIATE_TEST_SUITE_P(Kinds, HostileArchive, testing::Values(Kinds[0], Kinds[1], Kinds[4]),
+INSTANTIATE_TEST_SUITE_P(Kinds, HostileArchive, testing::ValuesIn(Kinds),
                          [](const auto& info) { return std::string(info.param.Extension); });
 
 // Archives that carry the set's names as their own file names, each holding

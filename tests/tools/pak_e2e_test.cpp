@@ -18,6 +18,7 @@ const TNames Files{"plain.txt", "a b.txt",       "q'u\"o.txt", "$HOME.txt",
                    "-lead.txt", "\xC3\xBCn.txt", "UP.TXT"};
 constexpr const char* LongName = "much too long.txt";
 constexpr const char* FolderFile = "dir [1]/in.txt";
+constexpr const char* DosPathName = "a\\b.txt";
 
 TNames Sorted(TNames names) {
     std::sort(names.begin(), names.end());
@@ -79,18 +80,21 @@ protected:
     const std::string Archive = Archives + "/A.PAK";
 };
 
-// A name ARC cannot keep whole is refused, never cut; the rest goes in.
-TEST_F(PakTest, CompressesWithTheDefaultsAndRefusesLongNames) {
+// A name ARC cannot keep whole is refused, never cut, and so is one arc
+// would read as folders; the rest goes in.
+TEST_F(PakTest, CompressesWithTheDefaultsAndRefusesNamesArcCannotTake) {
+    WriteFile(Source + "/" + DosPathName, ContentOf(DosPathName));
     TNames selection = Files;
-    selection.push_back(LongName);
+    selection.insert(selection.end(), {LongName, DosPathName});
     const TSessionRun run = Compress(SelectionOf(selection));
     ASSERT_TRUE(run.Ended) << run.Output;
     ASSERT_EQ(run.Statuses.size(), 1u) << run.Output;
     EXPECT_NE(run.Statuses[0], 0);
     EXPECT_NE(run.CommandFile.find("pak A /WP  '"), std::string::npos) << run.CommandFile;
-    EXPECT_NE(run.Output.find("much too long.txt: ARC archives keep at most 12 characters"),
-              std::string::npos)
-        << run.Output;
+    for (const char* told : {"much too long.txt: ARC archives keep at most 12 characters",
+                             "a\\b.txt: arc takes '\\' in a name for a folder separator"}) {
+        EXPECT_NE(run.Output.find(told), std::string::npos) << run.Output;
+    }
     ExpectMembers(Files);
 }
 
@@ -335,6 +339,46 @@ TEST_F(PakTest, DeletesMembers) {
     EXPECT_NE(run.Statuses[0], 0);
     EXPECT_NE(run.Output.find("gone.txt: no such member."), std::string::npos) << run.Output;
     ExpectMembers({"plain.txt", "a b.txt", "$HOME.txt"});
+}
+
+// arc takes what comes before a backslash in a name for folders: told to
+// extract a\x.txt it would write x.txt's bytes under that name, told to
+// delete it it would delete x.txt. Such a member is left alone, and said
+// to be; the rest is done. The archive is arc's with a name patched in, as
+// arc itself cannot add such a file.
+TEST_F(PakTest, MemberWithABackslash) {
+    WriteFile(Source + "/x.txt", ContentOf("x.txt"));
+    WriteFile(Source + "/ax.txt", ContentOf("a\\x.txt"));
+    MakeArchive({"x.txt", "ax.txt"});
+    std::string bytes = ReadFile(Archive).value_or("");
+    const std::size_t name = bytes.find(std::string("ax.txt") + '\0');
+    ASSERT_NE(name, std::string::npos);
+    bytes.replace(name, 8, std::string("a\\x.txt") + '\0');
+    WriteFile(Archive, bytes);
+    ASSERT_EQ(PaneMembers(Pak, Archive), Sorted({"a\\x.txt", "x.txt"}));
+
+    const TSelection both = SelectionOf({"a\\x.txt", "x.txt"});
+    const TSessionRun extracted = Extract(&both);
+    ASSERT_EQ(extracted.Statuses.size(), 1u) << extracted.Output;
+    EXPECT_NE(extracted.Statuses[0], 0);
+    EXPECT_NE(extracted.Output.find("a\\x.txt: arc takes '\\' for a folder separator and would "
+                                    "extract another member"),
+              std::string::npos)
+        << extracted.Output;
+    EXPECT_EQ(FilesUnder(Out), TNames{"x.txt"});
+    ExpectContents(Out, {"x.txt"});
+
+    const TSelection selection = SelectionOf({"a\\x.txt"});
+    Session.StartCommandFile();
+    Pak.WriteIncludeList(IncludeListName(1), &selection);
+    Pak.DeleteCommand(Archive, IncludeListName(1));
+    const TSessionRun deleted = Session.Run(Archives);
+    ASSERT_EQ(deleted.Statuses.size(), 1u) << deleted.Output;
+    EXPECT_NE(deleted.Statuses[0], 0);
+    EXPECT_NE(deleted.Output.find("a\\x.txt: arc takes '*' and '?' for wildcards and '\\'"),
+              std::string::npos)
+        << deleted.Output;
+    EXPECT_EQ(ReadFile(Archive), bytes);
 }
 
 // Comments and self-extracting programs cannot be made on Linux: each line

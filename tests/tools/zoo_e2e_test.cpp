@@ -155,6 +155,45 @@ TEST_F(ZooTest, ExtractsTheWholeArchive) {
     ExpectContents(Out, Files);
 }
 
+// unar writes a backslash in a name as a folder separator, and a name that
+// is no UTF-8 otherwise than it is stored: those members come out under
+// their own names all the same, beside the rest, and replace a file only as
+// the overwrite option says. One that unar takes for a way out of the
+// folder it refuses: that one is said not to be extracted.
+TEST_F(ZooTest, ExtractsNamesUnarWouldAlterUnderTheirOwn) {
+    const TNames odd{"back\\slash.txt", "end\\", "bad\xFF\xFE.txt"};
+    const std::string refused = "dir\\..\\up.txt";
+    TNames all = Files;
+    all.insert(all.end(), odd.begin(), odd.end());
+    for (const std::string& name : all) {
+        WriteFile(Source + "/" + name, ContentOf(name));
+    }
+    WriteFile(Source + "/" + refused, ContentOf(refused));
+    TNames archived = all;
+    archived.push_back(refused);
+    MakeArchive(archived);
+    const TSessionRun run = Extract(nullptr);
+    ASSERT_EQ(run.Statuses.size(), 1u) << run.Output;
+    EXPECT_NE(run.Statuses[0], 0);
+    EXPECT_NE(run.Output.find(refused + ": was not extracted."), std::string::npos) << run.Output;
+    EXPECT_EQ(FilesUnder(Out), Sorted(all));
+    ExpectContents(Out, all);
+
+    const std::string mine = Out + "/back\\slash.txt";
+    WriteFile(mine, "mine\n");
+    const TSelection selection = SelectionOf({"back\\slash.txt", "bad\xFF\xFE.txt"});
+    const TSessionRun asked =
+        Extract(&selection, {{"overwrite back", "n\n"}, {"overwrite bad", "n\n"}});
+    ASSERT_TRUE(asked.Ended) << asked.Output;
+    EXPECT_EQ(asked.Statuses, std::vector<int>{0}) << asked.Output;
+    EXPECT_EQ(ReadFile(mine), "mine\n");
+    Zoo.OverwriteExisting = true;
+    const TSessionRun forced = Extract(&selection);
+    EXPECT_EQ(forced.Statuses, std::vector<int>{0}) << forced.Output;
+    EXPECT_EQ(FilesUnder(Out), Sorted(all));
+    ExpectContents(Out, all);
+}
+
 // Without Overwrite unar asks before it replaces a file; with it, not.
 TEST_F(ZooTest, OverwritesAsTheOptionSays) {
     MakeArchive();

@@ -1,11 +1,12 @@
 // pak: PAK's lines, done by arc 5.21: PAK archives are ARC archives.
 //
-// arc takes '*' and '?' in names for wildcards, truncates long names only
-// after asking, gives the archive its newest member's date and makes it
-// private. So pak chooses the files and members itself, changes a copy of
-// the archive that it checks before the copy replaces the archive,
-// extracts into a scratch folder and puts each member in its place by the
-// line's overwrite rule.
+// arc takes '*' and '?' in names for wildcards and '\' for a DOS folder
+// separator, truncates long names only after asking (and asks again for
+// ever once its input has ended), gives the archive its newest member's
+// date and makes it private. So pak chooses the files and members itself,
+// changes a copy of the archive that it checks before the copy replaces the
+// archive, extracts into a scratch folder and puts each member in its place
+// by the line's overwrite rule.
 
 #include "formats/dostime.h"
 #include "formats/pakreader.h"
@@ -36,6 +37,7 @@ namespace {
 
 constexpr TTool Tool("pak");
 constexpr std::string_view Wildcards = "*?";
+constexpr char DosSeparator = '\\';
 
 // arc cuts an archive's name to DOS's eight characters, a dot and three
 // more, counting from the first dot. A name it would cut reaches it as a
@@ -90,6 +92,13 @@ int ReadWithArc(const TPakLine& line, const std::string& command) {
 
 bool HasWildcards(std::string_view name) {
     return name.find_first_of(Wildcards) != std::string_view::npos;
+}
+
+// arc reads what comes before a backslash in a name as folders: it cannot
+// add such a file (it looks for another), and "d" takes the name for the
+// part behind the last backslash, which may be another member's name.
+bool HasDosSeparator(std::string_view name) {
+    return name.find(DosSeparator) != std::string_view::npos;
 }
 
 // arc's command letters, then "g" and the password: arc reads the rest of
@@ -180,6 +189,9 @@ std::optional<std::string> MemberNameOf(const TSourceFile& file,
     } else if (HasWildcards(file.StoredName)) {
         problems.push_back(shown + ": arc takes '*' and '?' in a name for wildcards; it is not "
                                    "added.");
+    } else if (HasDosSeparator(file.StoredName)) {
+        problems.push_back(shown + ": arc takes '\\' in a name for a folder separator; it is not "
+                                   "added.");
     } else {
         return file.StoredName;
     }
@@ -260,6 +272,7 @@ int Add(const TPakLine& line) {
     const int status =
         ChangeArchive(line, copy, *before, CommandWord("a", line), paths, {{}, added});
     if (status != ExitDone) {
+        Tool.Say(problems);
         return status;
     }
     if (line.Move) {
@@ -287,9 +300,10 @@ int DeleteMembers(const TPakLine& line, const std::vector<std::string>& names,
     std::vector<std::string> chosen;
     std::set<std::string> deleted;
     for (const std::string& name : names) {
-        if (HasWildcards(name)) {
-            problems.push_back(DisplayName(name) + ": arc takes '*' and '?' for wildcards, so it "
-                                                   "cannot delete this member alone; it stays.");
+        if (HasWildcards(name) || HasDosSeparator(name)) {
+            problems.push_back(DisplayName(name) + ": arc takes '*' and '?' for wildcards and "
+                                                   "'\\' for a folder separator, so it cannot "
+                                                   "delete this member alone; it stays.");
         } else if (deleted.insert(name).second) {
             chosen.push_back(name);
         }
@@ -297,6 +311,7 @@ int DeleteMembers(const TPakLine& line, const std::vector<std::string>& names,
     if (!deleted.empty()) {
         const int status = ChangeArchive(line, copy, *before, "d", chosen, {deleted, {}});
         if (status != ExitDone) {
+            Tool.Say(problems);
             return status;
         }
     }
@@ -326,7 +341,10 @@ bool IsSafeArcName(const std::string& name) {
 }
 
 // The members to extract, each once; names that could lead out of the
-// folder are never handed to arc, not even inside a wildcard.
+// folder are never handed to arc, not even inside a wildcard. arc takes
+// what comes before a backslash in a name for the folder to extract into,
+// and would put the member named by the rest there: such a name is not
+// handed to it either.
 std::vector<std::string> ChooseExtraction(const std::vector<std::string>& names,
                                           const TMemberChoice& choice,
                                           std::vector<std::string>& problems) {
@@ -338,6 +356,10 @@ std::vector<std::string> ChooseExtraction(const std::vector<std::string>& names,
         if (!IsSafeArcName(name) || (unsafeInArchive && HasWildcards(name))) {
             problems.push_back(DisplayName(name) + ": the name could lead out of the folder; it "
                                                    "is not extracted.");
+        } else if (HasDosSeparator(name)) {
+            problems.push_back(DisplayName(name) + ": arc takes '\\' for a folder separator and "
+                                                   "would extract another member under this "
+                                                   "name; it is not extracted.");
         } else if (std::find(chosen.begin(), chosen.end(), name) == chosen.end()) {
             chosen.push_back(name);
         }

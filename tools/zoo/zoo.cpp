@@ -1,6 +1,7 @@
 // zoo: ZOO's lines. unar and lsar read (extract, show, list, test); Kestra's
 // own ZOO writer adds, deletes, comments and packs.
 
+#include "formats/bytes.h"
 #include "formats/dostime.h"
 #include "platform/files.h"
 #include "tools/common/backend.h"
@@ -8,6 +9,8 @@
 #include "tools/common/outputfile.h"
 #include "tools/common/pager.h"
 #include "tools/common/paths.h"
+#include "tools/common/placement.h"
+#include "tools/common/scratchfolder.h"
 #include "tools/common/showfiles.h"
 #include "tools/common/sourcefiles.h"
 #include "tools/zoo/zooarchive.h"
@@ -255,36 +258,12 @@ int Delete(const TZooLine& line) {
     return Tool.Finish(chosen.Problems);
 }
 
-bool IsUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80         ? 1
-                                   : lead >> 5 == 0x6  ? 2
-                                   : lead >> 4 == 0xE  ? 3
-                                   : lead >> 3 == 0x1E ? 4
-                                                       : 0;
-        if (length == 0 || i + length > text.size()) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
-                return false;
-            }
-        }
-        i += length;
-    }
-    return true;
-}
-
-// unar guesses the names' encoding from little text and may guess wrong;
-// names that are all UTF-8 are said to be.
-std::vector<std::string> EncodingArguments(const TZooArchive& archive) {
-    for (const TZooEntry& entry : archive.Entries) {
-        if (!IsUtf8(entry.Name)) {
-            return {};
-        }
-    }
-    return {"-e", "UTF-8"};
+// unar reads '\' in a ZOO name as a folder separator, and writes a name
+// that is no UTF-8 otherwise than it is stored: in the encoding it guesses,
+// or with %xx for the bytes it cannot read. It writes every other name as
+// stored once told that the names are UTF-8.
+bool UnarKeepsName(std::string_view name) {
+    return IsUtf8(name) && name.find('\\') == std::string_view::npos;
 }
 
 // Without S only members newer than the files on disk are extracted.
@@ -302,17 +281,81 @@ int Show(const TZooLine& line, const TOpenArchive& open, const TChosenMembers& c
     int status = ExitDone;
     for (const std::size_t index : chosen.Indexes) {
         ShowMemberHeader(open.Archive.Entries[index].Name);
-        std::vector<std::string> arguments{"-q", "-o", "-"};
-        for (const std::string& word : EncodingArguments(open.Archive)) {
-            arguments.push_back(word);
-        }
-        arguments.insert(arguments.end(),
-                         {"-i", PathArgument(line.Archive), std::to_string(index)});
-        const TRunResult run = RunBackend(Tool, Unar, arguments);
+        const TRunResult run = RunBackend(
+            Tool, Unar, {"-q", "-o", "-", "-i", PathArgument(line.Archive), std::to_string(index)});
         if (status == ExitDone) {
             status = run.Status;
         }
     }
+    return status;
+}
+
+// unar extracting the members at indexes into the current folder under
+// their names, which it keeps.
+int ExtractKeptNames(const TZooLine& line, const std::vector<std::size_t>& indexes) {
+    std::vector<std::string> arguments{"-D", "-o", "."};
+    if (line.Overwrite) {
+        arguments.push_back("-f");
+    }
+    arguments.insert(arguments.end(), {"-e", "UTF-8", "-i", PathArgument(line.Archive)});
+    for (const std::size_t index : indexes) {
+        arguments.push_back(std::to_string(index));
+    }
+    return RunBackend(Tool, Unar, arguments).Status;
+}
+
+// The files below folder; links and all.
+void FilesBelow(const std::string& folder, std::vector<std::string>& files) {
+    std::vector<TFolderNode> nodes;
+    ListNodes(folder, nodes);
+    for (const TFolderNode& node : nodes) {
+        const std::string path = folder + "/" + node.Name;
+        if (node.Kind == TNodeKind::Directory) {
+            FilesBelow(path, files);
+        } else {
+            files.push_back(path);
+        }
+    }
+}
+
+// The members at indexes whose names unar would alter: each extracted by
+// itself into a folder of its own, where the one file it makes is that
+// member whatever unar called it, and then put in its place under the
+// member's name by the line's overwrite rule.
+int ExtractOwnNames(const TZooLine& line, const TZooArchive& archive,
+                    const std::vector<std::size_t>& indexes, std::vector<std::string>& problems) {
+    const TScratchFolder scratch(".");
+    if (scratch.Path.empty()) {
+        problems.push_back(
+            "cannot make a folder to extract into: " + std::string(std::strerror(errno)) + ".");
+        return ExitNotDone;
+    }
+    int status = ExitDone;
+    std::vector<TPlacement> placements;
+    for (const std::size_t index : indexes) {
+        const std::string& name = archive.Entries[index].Name;
+        if (!IsSafeMemberPath(name)) {
+            problems.push_back(DisplayName(name) + ": the name could lead out of the folder; it "
+                                                   "is not extracted.");
+            continue;
+        }
+        const std::string folder = scratch.Path + "/" + std::to_string(index);
+        const int run = RunBackend(Tool, Unar,
+                                   {"-q", "-D", "-o", folder, "-i", PathArgument(line.Archive),
+                                    std::to_string(index)})
+                            .Status;
+        std::vector<std::string> files;
+        FilesBelow(folder, files);
+        if (run != ExitDone || files.size() != 1) {
+            status = status != ExitDone ? status : run != ExitDone ? run : ExitNotDone;
+            problems.push_back(DisplayName(name) + ": was not extracted.");
+            continue;
+        }
+        placements.push_back({files.front(), name, name});
+    }
+    const TOverwriteRule rule{false, false, !line.Overwrite};
+    TPlacementResult placed = PlaceExtracted(Tool, placements, rule);
+    problems.insert(problems.end(), placed.Problems.begin(), placed.Problems.end());
     return status;
 }
 
@@ -332,25 +375,25 @@ int Extract(const TZooLine& line) {
         const int status = Show(line, *open, chosen);
         return status != ExitDone ? status : missing;
     }
-    std::vector<std::string> arguments{"-D", "-o", "."};
-    if (line.Overwrite) {
-        arguments.push_back("-f");
-    }
-    for (const std::string& word : EncodingArguments(open->Archive)) {
-        arguments.push_back(word);
-    }
-    arguments.insert(arguments.end(), {"-i", PathArgument(line.Archive)});
-    const std::size_t fixedCount = arguments.size();
+    std::vector<std::size_t> keptNames;
+    std::vector<std::size_t> ownNames;
     for (const std::size_t index : chosen.Indexes) {
-        if (line.Supersede || !DiskFileIsNewer(open->Archive.Entries[index])) {
-            arguments.push_back(std::to_string(index));
+        const TZooEntry& entry = open->Archive.Entries[index];
+        if (line.Supersede || !DiskFileIsNewer(entry)) {
+            (UnarKeepsName(entry.Name) ? keptNames : ownNames).push_back(index);
         }
     }
-    if (arguments.size() == fixedCount) {
-        return missing;
+    int status = keptNames.empty() ? ExitDone : ExtractKeptNames(line, keptNames);
+    std::vector<std::string> problems;
+    if (!ownNames.empty()) {
+        const int own = ExtractOwnNames(line, open->Archive, ownNames, problems);
+        status = status == ExitDone ? own : status;
     }
-    const int status = RunBackend(Tool, Unar, arguments).Status;
-    return status != ExitDone ? status : missing;
+    Tool.Say(problems);
+    if (status != ExitDone) {
+        return status;
+    }
+    return problems.empty() ? missing : ExitNotDone;
 }
 
 // lsar lists the members' comments but not the archive's.
