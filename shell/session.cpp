@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <unistd.h>
 
@@ -177,6 +178,15 @@ struct TPeer {
 
 enum class TWaitEnd { Ran, NotStarted, EndedEarly, NoRunner };
 
+// The programs started for sessions, each until its object is deleted after
+// the program has ended. A terminal may outlive Kestra, and deleting the
+// object of a program still running would kill it: what is still listed
+// when Kestra ends is left as it is, so the list itself is never destroyed.
+std::set<const QProcess*>& StartedPrograms() {
+    static auto* const programs = new std::set<const QProcess*>;
+    return *programs;
+}
+
 // Starts the program that runs the runner (a terminal, or the runner
 // itself) and waits in a nested event loop, which sleeps between events,
 // until the runner has joined, taken its hand-off and ended, or until it is
@@ -207,6 +217,9 @@ private:
     // the runner for a moment, or for good when it holds its window open.
     void Start(const std::vector<std::string>& command) {
         auto* process = new QProcess;
+        StartedPrograms().insert(process);
+        QObject::connect(process, &QObject::destroyed,
+                         [process] { StartedPrograms().erase(process); });
         process->setProgram(ToQString(command.front()));
         process->setArguments(ToQStringList({command.begin() + 1, command.end()}));
         // Nobody reads the session's output from here: a pipe would fill up
