@@ -49,6 +49,13 @@ protected:
         ASSERT_EQ(run.Statuses, std::vector<int>{0}) << run.Output;
     }
 
+    TSessionRun Delete(const TSelection& selection) {
+        Session.StartCommandFile();
+        Pak.WriteIncludeList(IncludeListName(1), &selection);
+        Pak.DeleteCommand(Archive, IncludeListName(1));
+        return Session.Run(Archives);
+    }
+
     TSessionRun Extract(const TSelection* selection, const std::vector<TAnswer>& answers = {}) {
         Session.StartCommandFile();
         if (selection != nullptr) {
@@ -329,12 +336,8 @@ TEST_F(PakTest, ListsAndTellsAGoodFromADamagedArchive) {
 
 TEST_F(PakTest, DeletesMembers) {
     MakeArchive();
-    const TSelection selection =
-        SelectionOf({"q'u\"o.txt", "-lead.txt", "\xC3\xBCn.txt", "UP.TXT", "gone.txt"});
-    Session.StartCommandFile();
-    Pak.WriteIncludeList(IncludeListName(1), &selection);
-    Pak.DeleteCommand(Archive, IncludeListName(1));
-    const TSessionRun run = Session.Run(Archives);
+    const TSessionRun run =
+        Delete(SelectionOf({"q'u\"o.txt", "-lead.txt", "\xC3\xBCn.txt", "UP.TXT", "gone.txt"}));
     ASSERT_EQ(run.Statuses.size(), 1u) << run.Output;
     EXPECT_NE(run.Statuses[0], 0);
     EXPECT_NE(run.Output.find("gone.txt: no such member."), std::string::npos) << run.Output;
@@ -368,11 +371,7 @@ TEST_F(PakTest, MemberWithABackslash) {
     EXPECT_EQ(FilesUnder(Out), TNames{"x.txt"});
     ExpectContents(Out, {"x.txt"});
 
-    const TSelection selection = SelectionOf({"a\\x.txt"});
-    Session.StartCommandFile();
-    Pak.WriteIncludeList(IncludeListName(1), &selection);
-    Pak.DeleteCommand(Archive, IncludeListName(1));
-    const TSessionRun deleted = Session.Run(Archives);
+    const TSessionRun deleted = Delete(SelectionOf({"a\\x.txt"}));
     ASSERT_EQ(deleted.Statuses.size(), 1u) << deleted.Output;
     EXPECT_NE(deleted.Statuses[0], 0);
     EXPECT_NE(deleted.Output.find("a\\x.txt: arc takes '*' and '?' for wildcards and '\\'"),
