@@ -261,11 +261,30 @@ TSlotResult TArjObject::DeleteCommand(const std::string& archive, const std::str
     return AppendArchiveLine(archive, DeleteLine(archive, listFile));
 }
 
+namespace {
+
+// Whether a folder of the path, or its last part, is made of dots and
+// blanks alone ("...", ". ."; an empty part too).
+bool HasDotsAndBlanksPart(std::string_view path) {
+    for (;;) {
+        const std::size_t slash = path.find('/');
+        if (path.substr(0, slash).find_first_not_of(". ") == std::string_view::npos) {
+            return true;
+        }
+        if (slash == std::string_view::npos) {
+            return false;
+        }
+        path.remove_prefix(slash + 1);
+    }
+}
+
+} // namespace
+
 // What ARJ does with a line of its list file other than take it as the
 // name it spells: '*', '?' and '[' match other names too (a member "*"
 // deleted would take the whole archive with it), '\\' separates folders,
-// blanks at either end are dropped, and a name of dots and blanks alone
-// sends it into an endless loop.
+// blanks at either end are dropped, and a name, or a folder of its path,
+// of dots and blanks alone sends it into an endless loop.
 std::string TArjObject::UnlistableReason(std::string_view name) const {
     if (std::string reason = TCompressionObject::UnlistableReason(name); !reason.empty()) {
         return reason;
@@ -283,6 +302,9 @@ std::string TArjObject::UnlistableReason(std::string_view name) const {
     }
     if (name.find_first_not_of(". ") == std::string_view::npos) {
         return "is made of dots and blanks alone, which ARJ cannot take";
+    }
+    if (HasDotsAndBlanksPart(name)) {
+        return "holds a folder made of dots and blanks alone, which ARJ cannot take";
     }
     return {};
 }

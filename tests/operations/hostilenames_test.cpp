@@ -28,6 +28,7 @@
 #include "support/eicar.h"
 #include "support/files.h"
 #include "support/hostilenames.h"
+#include "support/process.h"
 
 #include <gtest/gtest.h>
 
@@ -535,12 +536,13 @@ protected:
         }
         return names;
     }
-    // The row expected of what works on the members an archive holds.
-    std::vector<TVerdict> HeldRow(const TListing& listing) const {
+    // The row expected of what works on the members an archive holds: kept,
+    // but where the members are named on a list, one that no list carries.
+    std::vector<TVerdict> HeldRow(const TListing& listing, bool listed = true) const {
         std::vector<TVerdict> expected(Count(), TVerdict::NotRun);
         for (std::size_t i = 0; i < Count(); ++i) {
             if (listing.contains(StoredName(i))) {
-                expected[i] = TVerdict::Kept;
+                expected[i] = listed && BreaksLine(StoredName(i)) ? TVerdict::Told : TVerdict::Kept;
             }
         }
         return expected;
@@ -573,24 +575,46 @@ protected:
             return false;
         }
     }
-    // The same for a folder of the name, listed as "NAME/*" and held as
-    // "NAME/FILE". The ZOO driver takes no folders, and arc (PAK) keeps none:
-    // both leave every folder out and tell so. An LZH archive separates
-    // folders with the byte 0xFF, which no folder of its name can hold then.
-    // The other kinds keep or refuse the name as for a file.
+    // Whether Kestra puts folders into an archive of the kind. The ZOO
+    // driver takes no folders and its add line keeps no folder names (ZOO's
+    // ':'), so a member moved in from a folder would lose it; arc (PAK)
+    // keeps none.
+    static bool KeepsFolders(const TKind& kind) { return kind.Id != 3 && kind.Id != 4; }
+    // The same as LeftOut for a folder of the name, listed as "NAME/*" and
+    // held as "NAME/FILE": a kind that keeps no folders leaves every folder
+    // out and tells so; an LZH archive separates folders with the byte 0xFF,
+    // which no folder of its name can hold then. Otherwise the name is kept
+    // or refused as for a file.
     static bool FolderLeftOut(const TKind& kind, const std::string& name) {
-        return kind.Id == 3 || kind.Id == 4 ||
-               (kind.Id == 2 && name.find('\xff') != std::string::npos) || LeftOut(kind, name);
+        return !KeepsFolders(kind) || (kind.Id == 2 && name.find('\xff') != std::string::npos) ||
+               LeftOut(kind, name);
     }
-    // The row expected of a compress into the kind, for the names of the set
-    // that were asked for.
-    std::vector<TVerdict> Expectation(const TKind& kind, const TListing* asked = nullptr) const {
+    // Whether a kind is expected to leave out a member of another archive
+    // moved into it: as a file of its name; and where the member's name
+    // holds a folder, arc (PAK) keeps none, LZH none whose name holds the
+    // byte 0xFF, and ARJ none of dots and blanks alone.
+    static bool MemberLeftOut(const TKind& kind, const std::string& member) {
+        const std::size_t slash = member.rfind('/');
+        if (slash == std::string::npos) {
+            return LeftOut(kind, member);
+        }
+        const std::string folder = member.substr(0, slash);
+        return LeftOut(kind, member) || kind.Id == 4 ||
+               (kind.Id == 2 && folder.find('\xff') != std::string::npos) ||
+               (kind.Id == 5 && folder.find_first_not_of(". ") == std::string::npos);
+    }
+    // The row expected of a compress into the kind: of the set from the pane
+    // folder, or of the members moved from another archive's listing.
+    std::vector<TVerdict> Expectation(const TKind& kind, const TListing* moved = nullptr) const {
         std::vector<TVerdict> expected;
         for (std::size_t i = 0; i < Count(); ++i) {
-            if (asked != nullptr && !asked->contains(StoredName(i))) {
+            if (moved == nullptr) {
+                expected.push_back(LeftOutHere(kind, NameOf(i)) ? TVerdict::Told : TVerdict::Kept);
+            } else if (!moved->contains(StoredName(i))) {
                 expected.push_back(TVerdict::NotRun);
             } else {
-                expected.push_back(LeftOutHere(kind, NameOf(i)) ? TVerdict::Told : TVerdict::Kept);
+                expected.push_back(MemberLeftOut(kind, StoredName(i)) ? TVerdict::Told
+                                                                      : TVerdict::Kept);
             }
         }
         return expected;
@@ -614,6 +638,40 @@ protected:
         }
         return bystanders;
     }
+    // The kind after kind; with Folders the next that keeps folders.
+    const TKind& NextKind(const TKind& kind) const {
+        const TKind* next = &Kinds[kind.Id % std::size(Kinds)];
+        while (Folders && !KeepsFolders(*next)) {
+            next = &Kinds[next->Id % std::size(Kinds)];
+        }
+        return *next;
+    }
+    std::string MovedArchive(const TKind& kind) const {
+        return PaneFolder + "/moved." + Lower(kind.Extension);
+    }
+    // Moves the members of the set that archive holds (made) into a new
+    // archive of the next kind in the pane folder; what that holds, the row
+    // recorded.
+    TListing MovedOn(const TKind& kind, const std::string& archive, const TListing& made) {
+        const TKind& next = NextKind(kind);
+        const std::string moved = MovedArchive(next);
+        User = {};
+        User.DialogAnswers = {{true, {"moved", next.Extension}}};
+        const std::string output =
+            Run(Compress, ArchivePane(kind, archive, HeldNames(made)), FolderAt(PaneFolder));
+        const TListing into = test::Exists(moved) ? Read(next, moved) : TListing{};
+        std::vector<TVerdict> verdicts = Held(into, {}, output);
+        for (std::size_t i = 0; i < Count(); ++i) {
+            if (!made.contains(StoredName(i))) {
+                verdicts[i] = TVerdict::NotRun;
+            }
+        }
+        Record(std::string(kind.Extension) + " to " + next.Extension, verdicts,
+               Expectation(next, &made), output);
+        EXPECT_TRUE(test::Names(WorkFolder).empty());
+        return into;
+    }
+
     // Compresses the set and the bystanders into the target archive of the
     // kind; what it holds, the row recorded.
     TListing Compressed(const TKind& kind) {
@@ -683,21 +741,8 @@ TEST_P(HostileArchive, CompressUncompressViewMoveAndDelete) {
     }
     Record("view " + ext, shown, expected);
 
-    const TKind& next = Kinds[kind.Id % std::size(Kinds)];
-    const std::string moved = PaneFolder + "/moved." + Lower(next.Extension);
-    User = {};
-    User.DialogAnswers = {{true, {"moved", next.Extension}}};
-    output = Run(Compress, ArchivePane(kind, archive, held), FolderAt(PaneFolder));
-    std::vector<TVerdict> into = Held(Read(next, moved), {}, output);
-    for (std::size_t i = 0; i < Count(); ++i) {
-        if (!made.contains(NameOf(i))) {
-            into[i] = TVerdict::NotRun;
-        }
-    }
-    const std::vector<TVerdict> intoExpected = Expectation(next, &made);
-    Record(ext + " to " + next.Extension, into, intoExpected);
+    MovedOn(kind, archive, made);
     EXPECT_EQ(HashOf(archive), archiveHash);
-    EXPECT_TRUE(test::Names(WorkFolder).empty());
 
     User = {};
     output = Run(Delete, ArchivePane(kind, archive, held));
@@ -722,6 +767,22 @@ INSTANTIATE_TEST_SUITE_P(Kinds, HostileArchive, testing::ValuesIn(Kinds),
 class HostileFolderArchive : public HostileArchive {
 protected:
     HostileFolderArchive() { Folders = true; }
+
+    // The ZOO driver takes no folders, but ZOO keeps them: the set's folders
+    // and the bystanders' put into archive by the zoo front-end itself, each
+    // named on its line as "every file of the folder". What it holds.
+    TListing ZooWithFolders(const std::string& archive) {
+        std::vector<std::string> line = {std::string(KESTRA_PROGRAM_DIR) + "/tools/zoo", "aP",
+                                         archive};
+        for (const std::vector<std::string>& names : {SetNames(), test::Bystanders()}) {
+            for (const std::string& name : names) {
+                line.push_back("./" + name + "/*");
+            }
+        }
+        const test::TProgramRun zoo = test::RunProgram(line, PaneFolder);
+        EXPECT_TRUE(test::Exists(archive)) << zoo.Output;
+        return test::Exists(archive) ? Read(Kinds[2], archive) : TListing{};
+    }
     void SetUp() override {
         HostileArchive::SetUp();
         auto& zip = dynamic_cast<TPkZipObject&>(*Archivers.ArchiverById(1));
@@ -736,12 +797,18 @@ protected:
 
 // Each folder compressed, extracted by its member into a fresh folder, and
 // the archive scanned: extracted whole into the scanner's scratch folder,
-// where the scanner walks the folders.
-TEST_P(HostileFolderArchive, CompressUncompressAndScan) {
+// with the folders where the line keeps them (ZOO), and the scanner walks
+// them. The members are then moved with their folders into an archive of
+// the next kind that keeps folders.
+TEST_P(HostileFolderArchive, CompressUncompressScanAndMove) {
     const TKind& kind = GetParam();
     const std::string ext = kind.Extension;
     const std::string archive = TargetArchive(kind);
-    const TListing made = Compressed(kind);
+    TListing made = Compressed(kind);
+    if (kind.Id == 3) {
+        made = ZooWithFolders(archive);
+    }
+    const std::uint64_t archiveHash = HashOf(archive).value_or(0);
     Record("uncompress " + ext, Extracted(kind, archive, HeldNames(made)), HeldRow(made));
     if (made.empty()) {
         return;
@@ -754,15 +821,19 @@ TEST_P(HostileFolderArchive, CompressUncompressAndScan) {
         Run(Scan, {Target, 0, "", Selection({BaseNameOf(archive)}), {}}, FolderAt(PaneFolder));
     std::vector<TVerdict> scanned;
     for (std::size_t i = 0; i < Count(); ++i) {
+        // Where the line extracts without folders the file stands alone.
         const bool scannedFile = output.find("/" + InnerName(i) + ": OK") != std::string::npos;
         scanned.push_back(made.contains(StoredName(i))
                               ? Judge(scannedFile, true, Told(NameOf(i), output))
                               : TVerdict::NotRun);
     }
-    Record("scan " + ext, scanned, HeldRow(made), output);
+    Record("scan " + ext, scanned, HeldRow(made, false), output);
     EXPECT_NE(output.find("clean: no virus found"), std::string::npos) << output;
     EXPECT_EQ(Snapshot(Target), before);
     EXPECT_TRUE(test::Names(WorkFolder).empty());
+
+    MovedOn(kind, archive, made);
+    EXPECT_EQ(HashOf(archive), archiveHash);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HostileFolderArchive, testing::ValuesIn(Kinds),
