@@ -285,8 +285,9 @@ bool HasDotsAndBlanksPart(std::string_view path) {
 // deleted would take the whole archive with it), '\\' separates folders,
 // blanks at either end are dropped, and a name, or a folder of its path,
 // of dots and blanks alone sends it into an endless loop.
-std::string TArjObject::UnlistableReason(std::string_view name) const {
-    if (std::string reason = TCompressionObject::UnlistableReason(name); !reason.empty()) {
+std::string TArjObject::UnlistableReason(std::string_view name, bool isFolder) const {
+    if (std::string reason = TCompressionObject::UnlistableReason(name, isFolder);
+        !reason.empty()) {
         return reason;
     }
     if (name.find_first_of("*?[") != std::string_view::npos) {

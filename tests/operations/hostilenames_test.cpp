@@ -548,15 +548,15 @@ protected:
         return expected;
     }
 
-    // Whether a kind is expected to leave name out and tell the user. No
-    // include list carries a line feed, nor "*", which it reads as every
-    // file. zip reads a carriage return as the end of a name; a ZOO archive
-    // keeps names of at most 254 bytes; arc (PAK) at most 12 characters, and
-    // takes '?' as a wildcard and '\\' as a folder separator; ARJ takes '*',
+    // Whether a kind is expected to leave name (of a folder with folder) out
+    // and tell the user. No include list carries a line feed, nor a file's
+    // "*", which it reads as every file. zip reads a carriage return as the end of a name; a ZOO
+    // archive keeps names of at most 254 bytes; arc (PAK) at most 12 characters, and takes '?' as a
+    // wildcard and '\\' as a folder separator; ARJ takes '*',
     // '?', '[' as wildcards and '\\' as a folder separator, drops blanks at
     // either end and cannot take a name of dots and blanks alone.
-    static bool LeftOut(const TKind& kind, const std::string& name) {
-        if (BreaksLine(name) || name == "*") {
+    static bool LeftOut(const TKind& kind, const std::string& name, bool folder = false) {
+        if (BreaksLine(name) || (!folder && name == "*")) {
             return true;
         }
         switch (kind.Id) {
@@ -587,7 +587,7 @@ protected:
     // or refused as for a file.
     static bool FolderLeftOut(const TKind& kind, const std::string& name) {
         return !KeepsFolders(kind) || (kind.Id == 2 && name.find('\xff') != std::string::npos) ||
-               LeftOut(kind, name);
+               LeftOut(kind, name, true);
     }
     // Whether a kind is expected to leave out a member of another archive
     // moved into it: as a file of its name; and where the member's name
@@ -628,10 +628,12 @@ protected:
         return Target + "/hostile." + Lower(kind.Extension);
     }
     // The bystanders' members an archive of the kind holds with their sizes;
-    // arc (PAK) tells that it leaves the longer ones out.
+    // arc (PAK) tells that it leaves the longer ones out. Bystander folders
+    // are never compressed: a folder's name read as a pattern would bring
+    // theirs in.
     TListing HeldBystanders(const TKind& kind) const {
         TListing bystanders;
-        for (std::size_t i = 0; i < test::Bystanders().size(); ++i) {
+        for (std::size_t i = 0; !Folders && i < test::Bystanders().size(); ++i) {
             if (!LeftOutHere(kind, test::Bystanders()[i])) {
                 bystanders[StoredBystander(i)] = BystanderContent(i).size();
             }
@@ -672,11 +674,14 @@ protected:
         return into;
     }
 
-    // Compresses the set and the bystanders into the target archive of the
-    // kind; what it holds, the row recorded.
+    // Compresses the set and the bystanders (as HeldBystanders has it) into
+    // the target archive of the kind; what it holds, the row recorded.
     TListing Compressed(const TKind& kind) {
         std::vector<std::string> everything = SetNames();
-        everything.insert(everything.end(), test::Bystanders().begin(), test::Bystanders().end());
+        if (!Folders) {
+            everything.insert(everything.end(), test::Bystanders().begin(),
+                              test::Bystanders().end());
+        }
         const TTree source = Snapshot(PaneFolder);
         User.DialogAnswers = {{true, {"hostile", kind.Extension}}};
         const std::string output =
@@ -769,15 +774,13 @@ protected:
     HostileFolderArchive() { Folders = true; }
 
     // The ZOO driver takes no folders, but ZOO keeps them: the set's folders
-    // and the bystanders' put into archive by the zoo front-end itself, each
-    // named on its line as "every file of the folder". What it holds.
+    // put into archive by the zoo front-end itself, each named on its line
+    // as "every file of the folder". What it holds.
     TListing ZooWithFolders(const std::string& archive) {
         std::vector<std::string> line = {std::string(KESTRA_PROGRAM_DIR) + "/tools/zoo", "aP",
                                          archive};
-        for (const std::vector<std::string>& names : {SetNames(), test::Bystanders()}) {
-            for (const std::string& name : names) {
-                line.push_back("./" + name + "/*");
-            }
+        for (const std::string& name : SetNames()) {
+            line.push_back("./" + name + "/*");
         }
         const test::TProgramRun zoo = test::RunProgram(line, PaneFolder);
         EXPECT_TRUE(test::Exists(archive)) << zoo.Output;
