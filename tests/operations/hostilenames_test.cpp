@@ -30,6 +30,7 @@
 #include "support/hostilenames.h"
 #include "support/process.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -400,20 +401,30 @@ protected:
 };
 
 // Copy and Move work without a shell: every name goes, and only the set.
+// What is deleted to the trash arrives in the trash's files under its name;
+// the trash (Qt's) names entries by text and adds endings to their names,
+// so it takes no name that is no UTF-8, nor one too long for "-0001" and
+// ".trashinfo": the user is asked whether it goes for good, and says no.
 void HostileNamesTest::CopyMoveAndDelete() {
+    const std::string dataHome = Folder.File("data home");
     const struct {
         const char* Operation;
         TOperation Run;
         bool SourceKept;
         bool TargetGets;
+        bool Trash;
     } cases[] = {
-        {"copy", CopySelection, true, true},
-        {"move", MoveSelection, false, true},
-        {"delete", Delete, false, false},
+        {"copy", CopySelection, true, true, false},
+        {"move", MoveSelection, false, true, false},
+        {"delete", Delete, false, false, false},
+        {"to trash", Delete, false, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Operation);
         Renew();
+        ToTrash = c.Trash;
+        const test::TScopedEnvironment ownTrash("XDG_DATA_HOME", dataHome);
+        const std::string arrivals = c.Trash ? dataHome + "/Trash/files" : Target;
         const std::string output =
             Run(c.Run, FolderPane(PaneSelection(SetNames())), FolderAt(Target));
         std::vector<TVerdict> verdicts;
@@ -421,7 +432,7 @@ void HostileNamesTest::CopyMoveAndDelete() {
         std::vector<bool> inTarget;
         for (std::size_t i = 0; i < Count(); ++i) {
             const auto source = HashOf(Pane(NameOf(i)));
-            const auto target = HashOf(Target + "/" + NameOf(i));
+            const auto target = HashOf(arrivals + "/" + NameOf(i));
             const bool done =
                 (source == Expected(i)) == c.SourceKept && (target == Expected(i)) == c.TargetGets;
             const bool untouched = source == Expected(i) && !target;
@@ -429,9 +440,16 @@ void HostileNamesTest::CopyMoveAndDelete() {
             inSource.push_back(source.has_value());
             inTarget.push_back(target.has_value());
         }
-        Record(c.Operation, verdicts, std::vector(Count(), TVerdict::Kept));
+        std::vector<TVerdict> expected(Count(), TVerdict::Kept);
+        for (std::size_t i = 0; c.Trash && i < Count(); ++i) {
+            const std::string& name = NameOf(i);
+            if (QString::fromUtf8(name).toUtf8().toStdString() != name || name.size() + 15 > 255) {
+                expected[i] = TVerdict::Told;
+            }
+        }
+        Record(c.Operation, verdicts, expected, output);
         EXPECT_EQ(Snapshot(PaneFolder), Holding(inSource));
-        EXPECT_EQ(Snapshot(Target), Holding(inTarget, false));
+        EXPECT_EQ(Snapshot(arrivals), Holding(inTarget, false));
     }
     EXPECT_EQ(Runner.Runs, 0);
 }
