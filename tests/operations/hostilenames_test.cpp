@@ -29,6 +29,7 @@
 #include "support/files.h"
 #include "support/hostilenames.h"
 #include "support/process.h"
+#include "support/tmpfs.h"
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -400,48 +401,53 @@ protected:
     HostileFolders() { Folders = true; }
 };
 
-// Copy and Move work without a shell: every name goes, and only the set.
-// What is deleted to the trash arrives in the trash's files under its name;
+// Copy and Move work without a shell: every name goes, and only the set;
+// a move to another file system copies each file and deletes it, and the
+// folders after them. What is deleted to the trash arrives in the trash's files under its name;
 // the trash (Qt's) names entries by text and adds endings to their names,
 // so it takes no name that is no UTF-8, nor one too long for "-0001" and
 // ".trashinfo": the user is asked whether it goes for good, and says no.
 void HostileNamesTest::CopyMoveAndDelete() {
     const std::string dataHome = Folder.File("data home");
+    const test::TTmpfs other(1 << 20);
+    enum TArrival { InTarget, InTrash, Elsewhere };
     const struct {
         const char* Operation;
         TOperation Run;
         bool SourceKept;
         bool TargetGets;
-        bool Trash;
+        TArrival Arrival;
     } cases[] = {
-        {"copy", CopySelection, true, true, false},
-        {"move", MoveSelection, false, true, false},
-        {"delete", Delete, false, false, false},
-        {"to trash", Delete, false, true, true},
+        {"copy", CopySelection, true, true, InTarget},
+        {"move", MoveSelection, false, true, InTarget},
+        {"move elsewhere", MoveSelection, false, true, Elsewhere},
+        {"delete", Delete, false, false, InTarget},
+        {"to trash", Delete, false, true, InTrash},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Operation);
         Renew();
-        ToTrash = c.Trash;
+        ToTrash = c.Arrival == InTrash;
         const test::TScopedEnvironment ownTrash("XDG_DATA_HOME", dataHome);
-        const std::string arrivals = c.Trash ? dataHome + "/Trash/files" : Target;
+        const std::string target = c.Arrival == Elsewhere ? other.Path : Target;
+        const std::string arrivals = c.Arrival == InTrash ? dataHome + "/Trash/files" : target;
         const std::string output =
-            Run(c.Run, FolderPane(PaneSelection(SetNames())), FolderAt(Target));
+            Run(c.Run, FolderPane(PaneSelection(SetNames())), FolderAt(target));
         std::vector<TVerdict> verdicts;
         std::vector<bool> inSource;
         std::vector<bool> inTarget;
         for (std::size_t i = 0; i < Count(); ++i) {
             const auto source = HashOf(Pane(NameOf(i)));
-            const auto target = HashOf(arrivals + "/" + NameOf(i));
+            const auto arrived = HashOf(arrivals + "/" + NameOf(i));
             const bool done =
-                (source == Expected(i)) == c.SourceKept && (target == Expected(i)) == c.TargetGets;
-            const bool untouched = source == Expected(i) && !target;
+                (source == Expected(i)) == c.SourceKept && (arrived == Expected(i)) == c.TargetGets;
+            const bool untouched = source == Expected(i) && !arrived;
             verdicts.push_back(Judge(done, untouched, Told(NameOf(i), output)));
             inSource.push_back(source.has_value());
-            inTarget.push_back(target.has_value());
+            inTarget.push_back(arrived.has_value());
         }
         std::vector<TVerdict> expected(Count(), TVerdict::Kept);
-        for (std::size_t i = 0; c.Trash && i < Count(); ++i) {
+        for (std::size_t i = 0; ToTrash && i < Count(); ++i) {
             const std::string& name = NameOf(i);
             if (QString::fromUtf8(name).toUtf8().toStdString() != name || name.size() + 15 > 255) {
                 expected[i] = TVerdict::Told;
