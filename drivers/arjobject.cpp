@@ -283,8 +283,9 @@ bool HasDotsAndBlanksPart(std::string_view path) {
 // What ARJ does with a line of its list file other than take it as the
 // name it spells: '*', '?' and '[' match other names too (a member "*"
 // deleted would take the whole archive with it), '\\' separates folders,
-// blanks at either end are dropped, and a name, or a folder of its path,
-// of dots and blanks alone sends it into an endless loop.
+// blanks at either end of the line are dropped (a folder's line ends in
+// "/*"), and a name, or a folder of its path, of dots and blanks alone sends
+// it into an endless loop.
 std::string TArjObject::UnlistableReason(std::string_view name, bool isFolder) const {
     if (std::string reason = TCompressionObject::UnlistableReason(name, isFolder);
         !reason.empty()) {
@@ -298,7 +299,7 @@ std::string TArjObject::UnlistableReason(std::string_view name, bool isFolder) c
     }
     constexpr std::string_view blanks = " \t";
     if (!name.empty() && (blanks.find(name.front()) != std::string_view::npos ||
-                          blanks.find(name.back()) != std::string_view::npos)) {
+                          (!isFolder && blanks.find(name.back()) != std::string_view::npos))) {
         return "begins or ends with a blank, which ARJ drops";
     }
     if (name.find_first_not_of(". ") == std::string_view::npos) {

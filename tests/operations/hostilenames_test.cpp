@@ -574,11 +574,12 @@ protected:
 
     // Whether a kind is expected to leave name (of a folder with folder) out
     // and tell the user. No include list carries a line feed, nor a file's
-    // "*", which it reads as every file. zip reads a carriage return as the end of a name; a ZOO
-    // archive keeps names of at most 254 bytes; arc (PAK) at most 12 characters, and takes '?' as a
-    // wildcard and '\\' as a folder separator; ARJ takes '*',
-    // '?', '[' as wildcards and '\\' as a folder separator, drops blanks at
-    // either end and cannot take a name of dots and blanks alone.
+    // "*", which it reads as every file. zip reads a carriage return as the
+    // end of a name; a ZOO archive keeps names of at most 254 bytes; arc
+    // (PAK) at most 12 characters, and takes '?' as a wildcard and '\\' as a
+    // folder separator; ARJ takes '*', '?', '[' as wildcards and '\\' as a
+    // folder separator, drops blanks at either end of the line (a folder's
+    // ends in "/*") and cannot take a name of dots and blanks alone.
     static bool LeftOut(const TKind& kind, const std::string& name, bool folder = false) {
         if (BreaksLine(name) || (!folder && name == "*")) {
             return true;
@@ -593,7 +594,7 @@ protected:
         case 5:
             return name.find_first_of("*?[\\") != std::string::npos ||
                    std::string_view(" \t").find(name.front()) != std::string::npos ||
-                   std::string_view(" \t").find(name.back()) != std::string::npos ||
+                   (!folder && std::string_view(" \t").find(name.back()) != std::string::npos) ||
                    name.find_first_not_of(". ") == std::string::npos;
         default:
             return false;
