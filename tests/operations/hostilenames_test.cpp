@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -236,10 +237,6 @@ protected:
     std::string StoredName(std::size_t index) const {
         return Folders ? NameOf(index) + "/" + InnerName(index) : NameOf(index);
     }
-    std::string StoredBystander(std::size_t index) const {
-        const std::string& name = test::Bystanders()[index];
-        return Folders ? name + "/" + BystanderInner(index) : name;
-    }
 
     // The set and the bystanders.
     void Fill(const std::string& folder) const {
@@ -403,10 +400,11 @@ protected:
 
 // Copy and Move work without a shell: every name goes, and only the set;
 // a move to another file system copies each file and deletes it, and the
-// folders after them. What is deleted to the trash arrives in the trash's files under its name;
-// the trash (Qt's) names entries by text and adds endings to their names,
-// so it takes no name that is no UTF-8, nor one too long for "-0001" and
-// ".trashinfo": the user is asked whether it goes for good, and says no.
+// folders after them. What is deleted to the trash arrives in the trash's
+// files under its name; the trash (Qt's) names entries by text and adds
+// endings to their names, so it takes no name that is no UTF-8, nor one too
+// long for "-0001" and ".trashinfo": the user is asked whether it goes for
+// good, and says no.
 void HostileNamesTest::CopyMoveAndDelete() {
     const std::string dataHome = Folder.File("data home");
     const test::TTmpfs other(1 << 20);
@@ -449,7 +447,8 @@ void HostileNamesTest::CopyMoveAndDelete() {
         std::vector<TVerdict> expected(Count(), TVerdict::Kept);
         for (std::size_t i = 0; ToTrash && i < Count(); ++i) {
             const std::string& name = NameOf(i);
-            if (QString::fromUtf8(name).toUtf8().toStdString() != name || name.size() + 15 > 255) {
+            if (QString::fromUtf8(name).toUtf8().toStdString() != name ||
+                name.size() + std::string_view("-0001.trashinfo").size() > NAME_MAX) {
                 expected[i] = TVerdict::Told;
             }
         }
@@ -539,11 +538,6 @@ protected:
             // zip keeps an entry of its own for each folder it took.
             if (held && Folders) {
                 rest.erase(NameOf(i) + "/");
-            }
-        }
-        for (std::size_t i = 0; Folders && i < test::Bystanders().size(); ++i) {
-            if (before.contains(StoredBystander(i))) {
-                rest.erase(test::Bystanders()[i] + "/");
             }
         }
         EXPECT_EQ(rest, before);
@@ -660,7 +654,7 @@ protected:
         TListing bystanders;
         for (std::size_t i = 0; !Folders && i < test::Bystanders().size(); ++i) {
             if (!LeftOutHere(kind, test::Bystanders()[i])) {
-                bystanders[StoredBystander(i)] = BystanderContent(i).size();
+                bystanders[test::Bystanders()[i]] = BystanderContent(i).size();
             }
         }
         return bystanders;
@@ -792,8 +786,9 @@ TEST_P(HostileArchive, CompressUncompressViewMoveAndDelete) {
 INSTANTIATE_TEST_SUITE_P(Kinds, HostileArchive, testing::ValuesIn(Kinds),
                          [](const auto& info) { return std::string(info.param.Extension); });
 
-// The set as folders, with the bystanders as folders too, compressed with
-// the paths and recursion the options offer.
+// The set as folders (the bystanders are folders too, and stay out),
+// compressed with the recursion and paths the options offer and extracted
+// with the folders.
 class HostileFolderArchive : public HostileArchive {
 protected:
     HostileFolderArchive() { Folders = true; }
@@ -833,6 +828,7 @@ TEST_P(HostileFolderArchive, CompressUncompressScanAndMove) {
     const std::string ext = kind.Extension;
     const std::string archive = TargetArchive(kind);
     TListing made = Compressed(kind);
+    // What ZOO does with folders it gets from elsewhere still counts.
     if (kind.Id == 3) {
         made = ZooWithFolders(archive);
     }
