@@ -261,13 +261,34 @@ TSlotResult TArjObject::DeleteCommand(const std::string& archive, const std::str
     return AppendArchiveLine(archive, DeleteLine(archive, listFile));
 }
 
+namespace {
+
+// Whether a folder of the path, or its last part, is made of dots and
+// blanks alone ("...", ". ."; an empty part too).
+bool HasDotsAndBlanksPart(std::string_view path) {
+    for (;;) {
+        const std::size_t slash = path.find('/');
+        if (path.substr(0, slash).find_first_not_of(". ") == std::string_view::npos) {
+            return true;
+        }
+        if (slash == std::string_view::npos) {
+            return false;
+        }
+        path.remove_prefix(slash + 1);
+    }
+}
+
+} // namespace
+
 // What ARJ does with a line of its list file other than take it as the
 // name it spells: '*', '?' and '[' match other names too (a member "*"
 // deleted would take the whole archive with it), '\\' separates folders,
-// blanks at either end are dropped, and a name of dots and blanks alone
-// sends it into an endless loop.
-std::string TArjObject::UnlistableReason(std::string_view name) const {
-    if (std::string reason = TCompressionObject::UnlistableReason(name); !reason.empty()) {
+// blanks at either end of the line are dropped (a folder's line ends in
+// "/*"), and a name, or a folder of its path, of dots and blanks alone sends
+// it into an endless loop.
+std::string TArjObject::UnlistableReason(std::string_view name, bool isFolder) const {
+    if (std::string reason = TCompressionObject::UnlistableReason(name, isFolder);
+        !reason.empty()) {
         return reason;
     }
     if (name.find_first_of("*?[") != std::string_view::npos) {
@@ -278,11 +299,14 @@ std::string TArjObject::UnlistableReason(std::string_view name) const {
     }
     constexpr std::string_view blanks = " \t";
     if (!name.empty() && (blanks.find(name.front()) != std::string_view::npos ||
-                          blanks.find(name.back()) != std::string_view::npos)) {
+                          (!isFolder && blanks.find(name.back()) != std::string_view::npos))) {
         return "begins or ends with a blank, which ARJ drops";
     }
     if (name.find_first_not_of(". ") == std::string_view::npos) {
         return "is made of dots and blanks alone, which ARJ cannot take";
+    }
+    if (HasDotsAndBlanksPart(name)) {
+        return "holds a folder made of dots and blanks alone, which ARJ cannot take";
     }
     return {};
 }

@@ -88,7 +88,7 @@ protected:
     std::span<const TToggle> Toggles() override { return ToggleTable; }
     // ARJ reads its list file itself and takes every line as a file
     // specification, not as a name.
-    std::string UnlistableReason(std::string_view name) const override;
+    std::string UnlistableReason(std::string_view name, bool isFolder) const override;
 
 private:
     std::optional<TOptionGroup> OptionGroup(int commandId);

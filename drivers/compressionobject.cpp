@@ -37,7 +37,7 @@ template <typename TReasonOf>
 TIncludeList ComposeIncludeList(const TSelection& selection, const TReasonOf& reasonOf) {
     TIncludeList list;
     for (const TListLine& line : selection) {
-        if (std::string reason = reasonOf(line.Name); !reason.empty()) {
+        if (std::string reason = reasonOf(line); !reason.empty()) {
             list.Unlistable.push_back({line.Name, std::move(reason)});
             continue;
         }
@@ -145,12 +145,13 @@ int TCompressionObject::ReadDirectory(const std::string&, TArchiveDirectory&) {
 }
 
 // One exact name per line; "*" alone is every file and "NAME/*" every file
-// of a folder, so a name spelled so would be read as more than itself.
-std::string TCompressionObject::UnlistableReason(std::string_view name) const {
+// of a folder, so a file's name spelled so would be read as more than
+// itself.
+std::string TCompressionObject::UnlistableReason(std::string_view name, bool isFolder) const {
     if (name.find('\n') != std::string_view::npos) {
         return "holds a line feed";
     }
-    if (name == EveryFile || name.ends_with("/*")) {
+    if (!isFolder && (name == EveryFile || name.ends_with("/*"))) {
         return "would be read as every file";
     }
     return {};
@@ -161,8 +162,9 @@ TSlotResult TCompressionObject::WriteIncludeList(const std::string& listFile,
     if (selection == nullptr) {
         return WrittenList(listFile, EveryFile);
     }
-    const TIncludeList list = ComposeIncludeList(
-        *selection, [this](std::string_view name) { return UnlistableReason(name); });
+    const TIncludeList list = ComposeIncludeList(*selection, [this](const TListLine& line) {
+        return UnlistableReason(line.Name, line.IsDirectory);
+    });
     if (!list.Unlistable.empty()) {
         Host.Ui.MessageBox(UnlistableMessage(list.Unlistable), "Include List", TIcon::Exclamation,
                            TButtons::Ok);

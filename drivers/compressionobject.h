@@ -92,11 +92,13 @@ public:
 protected:
     explicit TCompressionObject(TDriverHost& host);
 
-    // Why name cannot stand on a line of an include list for exactly that
-    // name, as words that follow "The name ..."; empty when it can. No
-    // archiver can take a name holding a line feed, nor "*" or one ending
-    // in "/*", which the list reads as every file (of a folder).
-    virtual std::string UnlistableReason(std::string_view name) const;
+    // Why name (a folder's with isFolder) cannot stand on a line of an
+    // include list for exactly that file or folder, as words that follow
+    // "The name ..."; empty when it can. No archiver can take a name holding
+    // a line feed, nor a file's "*" or one ending in "/*", which the list
+    // reads as every file (of a folder). A folder's line is "NAME/*", which
+    // every name leaves the files of that one folder.
+    virtual std::string UnlistableReason(std::string_view name, bool isFolder) const;
 
     // The object's toggles, in the order in which their check marks are set.
     virtual std::span<const TToggle> Toggles() { return {}; }

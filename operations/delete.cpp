@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <climits>
 #include <unistd.h>
 
 namespace kestra {
@@ -43,13 +44,26 @@ bool HomeTrashReady() {
            QDir().mkpath(trash + QStringLiteral("/info"));
 }
 
+// Qt (6.4) notes a trashed entry in a file of the entry's name with
+// ".trashinfo", under the name with "-0001" and on when the name is taken;
+// and it tries the next name for as long as the note cannot be made, for
+// whatever reason: a name too long for those endings would never let it
+// stop. Qt names files by text, so a name that is no UTF-8 would come back
+// as another name, which might be another file's.
+bool TrashCanTake(const std::string& path) {
+    constexpr std::size_t longestEndings = std::string_view("-0001.trashinfo").size();
+    return BaseNameOf(path).size() + longestEndings <= NAME_MAX &&
+           QFile::encodeName(QFile::decodeName(path.c_str())).toStdString() == path;
+}
+
 // The trash takes an entry by renaming it, so a link goes as a link. On
 // another file system without a trash folder it takes nothing, and the user
 // decides whether the entry goes for good.
 void Remove(const TOperationContext& context, const std::string& path, bool isFolder,
             TTreeFailures& failures) {
     if (context.DeleteToTrash) {
-        if (HomeTrashReady() && QFile::moveToTrash(QFile::decodeName(path.c_str()))) {
+        if (TrashCanTake(path) && HomeTrashReady() &&
+            QFile::moveToTrash(QFile::decodeName(path.c_str()))) {
             return;
         }
         const std::string question =

@@ -260,6 +260,22 @@ TEST_F(DeleteToTrashTest, WhatTheTrashCannotTakeIsAskedAbout) {
     }
 }
 
+// The trash knows names as text: a name that is no UTF-8 would reach it as
+// another name, here that of the file beside it, which would be trashed in
+// its place. Such a name is asked about like any the trash cannot take.
+TEST_F(DeleteToTrashTest, NameThatIsNoTextIsAskedAboutNotTakenForAnother) {
+    const std::string raw = "bad\xff.txt";
+    const std::string decoded = "bad\xef\xbf\xbd.txt"; // the raw byte read as text
+    ASSERT_TRUE(WriteFile(Pane(raw), "raw"));
+    ASSERT_TRUE(WriteFile(Pane(decoded), "other"));
+    User.MessageAnswers = {IDOK, IDNO};
+    Delete(Context(FolderPane({Line(raw)})));
+    ASSERT_EQ(User.Messages.size(), 2u);
+    EXPECT_NE(User.Messages[1].Text.find("cannot be moved to the trash"), std::string::npos);
+    EXPECT_EQ(ReadFile(Pane(raw)), "raw");
+    EXPECT_EQ(ReadFile(Pane(decoded)), "other");
+}
+
 // Without a home trash (its place is under a file here) nothing is taken
 // for trashed: the entry is asked about and stays, and nothing lands in
 // the current folder.

@@ -10,6 +10,8 @@
 
 #include "drivers/arjobject.h"
 #include "drivers/lharcobject.h"
+#include "drivers/pakobject.h"
+#include "drivers/pkzipobject.h"
 #include "formats/bytes.h"
 #include "operations/archiveview.h"
 #include "operations/compress.h"
@@ -26,11 +28,15 @@
 #include "support/eicar.h"
 #include "support/files.h"
 #include "support/hostilenames.h"
+#include "support/process.h"
+#include "support/tmpfs.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -116,17 +122,27 @@ void TTable::TearDown() {
 
 testing::Environment* const Table = testing::AddGlobalTestEnvironment(new TTable);
 
-// What a folder holds below it, each entry with a hash of its bytes (a
-// folder's is 0).
+// What a folder holds, each entry with a hash: of its bytes for a file, of
+// its own snapshot for a folder, so that a name or a byte changed anywhere
+// below shows; 0 for anything else.
 using TTree = std::map<std::string, std::uint64_t>;
+
+std::optional<std::uint64_t> HashOf(const std::string& path);
 
 TTree Snapshot(const std::string& root) {
     TTree tree;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        const std::string path = entry.path().lexically_relative(root).string();
-        tree[path] = entry.is_directory() ? 0 : Fnv(test::ReadFile(entry.path()).value_or(""));
+    for (const auto& entry : fs::directory_iterator(root)) {
+        tree[entry.path().filename().string()] = HashOf(entry.path().string()).value_or(0);
     }
     return tree;
+}
+
+std::uint64_t TreeHash(const TTree& tree) {
+    std::string text;
+    for (const auto& [name, hash] : tree) {
+        text += name + '\0' + std::to_string(hash) + '\n';
+    }
+    return Fnv(text);
 }
 
 bool CanaryBelow(const std::string& root) {
@@ -135,17 +151,17 @@ bool CanaryBelow(const std::string& root) {
     });
 }
 
-// The hash of the file at path; none when there is none.
+// The hash of the file or folder at path; none when there is neither.
 std::optional<std::uint64_t> HashOf(const std::string& path) {
-    if (!fs::is_regular_file(fs::symlink_status(path))) {
+    const fs::file_status status = fs::symlink_status(path);
+    if (fs::is_directory(status)) {
+        return TreeHash(Snapshot(path));
+    }
+    if (!fs::is_regular_file(status)) {
         return std::nullopt;
     }
     const std::optional<std::string> content = test::ReadFile(path);
     return content ? std::optional(Fnv(*content)) : std::nullopt;
-}
-
-std::uint64_t Expected(std::size_t index) {
-    return Fnv(test::ContentOf(index));
 }
 
 std::string BystanderContent(std::size_t index) {
@@ -189,13 +205,46 @@ protected:
     static std::size_t Count() { return HostileNames().size(); }
     static const std::string& NameOf(std::size_t index) { return HostileNames()[index].Name; }
 
-    // The set and the bystanders, each file with its own bytes.
-    static void Fill(const std::string& folder) {
+    // What each name of the set and each bystander stands for: a file with
+    // its own bytes, or, with Folders, a folder that holds one such file
+    // under a plain name of its own.
+    bool Folders = false;
+    static std::string InnerName(std::size_t index) {
+        return "in" + std::to_string(index) + ".txt";
+    }
+    static std::string BystanderInner(std::size_t index) {
+        return "by" + std::to_string(index) + ".txt";
+    }
+    void Make(const std::string& path, const std::string& inner, const std::string& content) const {
+        if (Folders) {
+            ASSERT_TRUE(fs::create_directory(path)) << DisplayName(path);
+            ASSERT_TRUE(test::WriteFile(path + "/" + inner, content)) << DisplayName(path);
+        } else {
+            ASSERT_TRUE(test::WriteFile(path, content)) << DisplayName(path);
+        }
+    }
+    // The hash of what Make makes.
+    std::uint64_t MadeHash(const std::string& inner, const std::string& content) const {
+        return Folders ? TreeHash({{inner, Fnv(content)}}) : Fnv(content);
+    }
+    std::uint64_t Expected(std::size_t index) const {
+        return MadeHash(InnerName(index), test::ContentOf(index));
+    }
+    std::uint64_t BystanderHash(std::size_t index) const {
+        return MadeHash(BystanderInner(index), BystanderContent(index));
+    }
+    // The member a name of the set becomes in an archive that keeps folders.
+    std::string StoredName(std::size_t index) const {
+        return Folders ? NameOf(index) + "/" + InnerName(index) : NameOf(index);
+    }
+
+    // The set and the bystanders.
+    void Fill(const std::string& folder) const {
         for (std::size_t i = 0; i < Count(); ++i) {
-            ASSERT_TRUE(test::WriteFile(folder + "/" + NameOf(i), test::ContentOf(i))) << i;
+            Make(folder + "/" + NameOf(i), InnerName(i), test::ContentOf(i));
         }
         for (std::size_t i = 0; i < test::Bystanders().size(); ++i) {
-            ASSERT_TRUE(test::WriteFile(folder + "/" + test::Bystanders()[i], BystanderContent(i)));
+            Make(folder + "/" + test::Bystanders()[i], BystanderInner(i), BystanderContent(i));
         }
     }
     void Renew() {
@@ -209,7 +258,7 @@ protected:
 
     // The tree of a folder that holds the bystanders and those of the set
     // that held says.
-    static TTree Holding(const std::vector<bool>& held, bool bystanders = true) {
+    TTree Holding(const std::vector<bool>& held, bool bystanders = true) const {
         TTree tree;
         for (std::size_t i = 0; i < Count(); ++i) {
             if (held[i]) {
@@ -217,7 +266,7 @@ protected:
             }
         }
         for (std::size_t i = 0; bystanders && i < test::Bystanders().size(); ++i) {
-            tree[test::Bystanders()[i]] = Fnv(BystanderContent(i));
+            tree[test::Bystanders()[i]] = BystanderHash(i);
         }
         return tree;
     }
@@ -226,6 +275,14 @@ protected:
         TSelection selection;
         for (const std::string& name : names) {
             selection.push_back(Line(name));
+        }
+        return selection;
+    }
+    // The pane's lines of names: of files, or with Folders of folders.
+    TSelection PaneSelection(const std::vector<std::string>& names) const {
+        TSelection selection;
+        for (const std::string& name : names) {
+            selection.push_back(Folders ? test::FolderLine(name) : Line(name));
         }
         return selection;
     }
@@ -240,7 +297,8 @@ protected:
     std::string Pane(const std::string& name) const { return PaneFolder + "/" + name; }
     static TPaneState FolderAt(const std::string& path) { return {path, 0, "", {}, {}}; }
     TPaneState CaretPane(const std::string& name) const {
-        return {PaneFolder, 0, "", {Line(name)}, Line(name)};
+        const TListLine line = PaneSelection({name}).front();
+        return {PaneFolder, 0, "", {line}, line};
     }
     static TPaneState ArchivePane(const TKind& kind, const std::string& archive,
                                   const std::vector<std::string>& members) {
@@ -272,8 +330,12 @@ protected:
             return text.find(name) != std::string::npos ||
                    text.find(DisplayName(name)) != std::string::npos;
         };
+        // ZOO tells once that it takes no folders at all.
+        const auto folders = [&](const std::string& text) {
+            return Folders && text.find("will not compress directories") != std::string::npos;
+        };
         return names(output) || std::ranges::any_of(User.Messages, [&](const auto& message) {
-                   return names(message.Text);
+                   return names(message.Text) || folders(message.Text);
                });
     }
 
@@ -286,9 +348,9 @@ protected:
 
     // Records the row and fails, naming them, for the names whose outcome
     // is not the one expected of the operation.
-    static void Record(const std::string& operation, const std::vector<TVerdict>& verdicts,
-                       const std::vector<TVerdict>& expected, const std::string& output = "") {
-        TTable::Record(operation, verdicts);
+    void Record(const std::string& operation, const std::vector<TVerdict>& verdicts,
+                const std::vector<TVerdict>& expected, const std::string& output = "") const {
+        TTable::Record((Folders ? "folder " : "") + operation, verdicts);
         std::string wrong;
         for (std::size_t i = 0; i < Count(); ++i) {
             if (verdicts[i] != expected[i]) {
@@ -310,49 +372,104 @@ protected:
         return expected;
     }
 
+    void CopyMoveAndDelete();
+    void RenameAwayAndBackAndDuplicate();
+
+    // The scanner gets a database of the test signature alone, for the rest
+    // of the test.
+    void UseEicarDatabase() {
+        const std::string signatures = Folder.File("signatures");
+        fs::create_directories(signatures);
+        const test::TEicarDatabase database = test::MakeEicarDatabase(signatures);
+        ASSERT_TRUE(database.Made) << database.PathOrError;
+        ScanDatabase.emplace("KESTRA_SCAN_DATABASE", database.PathOrError);
+    }
+    std::optional<test::TScopedEnvironment> ScanDatabase;
+
     const std::string Target = Folder.File("target folder");
     test::TScopedEnvironment AnswerYes{"ARJ_SW", "-y"};
 };
 
-// Copy and Move work without a shell: every name goes, and only the set.
-TEST_F(HostileNamesTest, CopyMoveAndDeleteInAFolder) {
+// The set as folders, each holding one file: they go through the recursive
+// copy, move and delete, the include lists' "every file of the folder", the
+// archivers' folders in member names and the scanner's recursion.
+class HostileFolders : public HostileNamesTest {
+protected:
+    HostileFolders() { Folders = true; }
+};
+
+// Copy and Move work without a shell: every name goes, and only the set;
+// a move to another file system copies each file and deletes it, and the
+// folders after them. What is deleted to the trash arrives in the trash's
+// files under its name; the trash (Qt's) names entries by text and adds
+// endings to their names, so it takes no name that is no UTF-8, nor one too
+// long for "-0001" and ".trashinfo": the user is asked whether it goes for
+// good, and says no.
+void HostileNamesTest::CopyMoveAndDelete() {
+    const std::string dataHome = Folder.File("data home");
+    const test::TTmpfs other(1 << 20);
+    enum TArrival { InTarget, InTrash, Elsewhere };
     const struct {
         const char* Operation;
         TOperation Run;
         bool SourceKept;
         bool TargetGets;
+        TArrival Arrival;
     } cases[] = {
-        {"copy", CopySelection, true, true},
-        {"move", MoveSelection, false, true},
-        {"delete", Delete, false, false},
+        {"copy", CopySelection, true, true, InTarget},
+        {"move", MoveSelection, false, true, InTarget},
+        {"move elsewhere", MoveSelection, false, true, Elsewhere},
+        {"delete", Delete, false, false, InTarget},
+        {"to trash", Delete, false, true, InTrash},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Operation);
         Renew();
-        const std::string output = Run(c.Run, FolderPane(Selection(SetNames())), FolderAt(Target));
+        ToTrash = c.Arrival == InTrash;
+        const test::TScopedEnvironment ownTrash("XDG_DATA_HOME", dataHome);
+        const std::string target = c.Arrival == Elsewhere ? other.Path : Target;
+        const std::string arrivals = c.Arrival == InTrash ? dataHome + "/Trash/files" : target;
+        const std::string output =
+            Run(c.Run, FolderPane(PaneSelection(SetNames())), FolderAt(target));
         std::vector<TVerdict> verdicts;
         std::vector<bool> inSource;
         std::vector<bool> inTarget;
         for (std::size_t i = 0; i < Count(); ++i) {
             const auto source = HashOf(Pane(NameOf(i)));
-            const auto target = HashOf(Target + "/" + NameOf(i));
+            const auto arrived = HashOf(arrivals + "/" + NameOf(i));
             const bool done =
-                (source == Expected(i)) == c.SourceKept && (target == Expected(i)) == c.TargetGets;
-            const bool untouched = source == Expected(i) && !target;
+                (source == Expected(i)) == c.SourceKept && (arrived == Expected(i)) == c.TargetGets;
+            const bool untouched = source == Expected(i) && !arrived;
             verdicts.push_back(Judge(done, untouched, Told(NameOf(i), output)));
             inSource.push_back(source.has_value());
-            inTarget.push_back(target.has_value());
+            inTarget.push_back(arrived.has_value());
         }
-        Record(c.Operation, verdicts, std::vector(Count(), TVerdict::Kept));
+        std::vector<TVerdict> expected(Count(), TVerdict::Kept);
+        for (std::size_t i = 0; ToTrash && i < Count(); ++i) {
+            const std::string& name = NameOf(i);
+            if (QString::fromUtf8(name).toUtf8().toStdString() != name ||
+                name.size() + std::string_view("-0001.trashinfo").size() > NAME_MAX) {
+                expected[i] = TVerdict::Told;
+            }
+        }
+        Record(c.Operation, verdicts, expected, output);
         EXPECT_EQ(Snapshot(PaneFolder), Holding(inSource));
-        EXPECT_EQ(Snapshot(Target), Holding(inTarget, false));
+        EXPECT_EQ(Snapshot(arrivals), Holding(inTarget, false));
     }
     EXPECT_EQ(Runner.Runs, 0);
 }
 
+TEST_F(HostileNamesTest, CopyMoveAndDeleteInAFolder) {
+    CopyMoveAndDelete();
+}
+
+TEST_F(HostileFolders, CopyMoveAndDeleteInAFolder) {
+    CopyMoveAndDelete();
+}
+
 // Rename and Duplicate take one name at a time, as the caret line's or as
 // the typed one: each name is renamed away and back again, and duplicated.
-TEST_F(HostileNamesTest, RenameAwayAndBackAndDuplicate) {
+void HostileNamesTest::RenameAwayAndBackAndDuplicate() {
     std::vector<TVerdict> away;
     std::vector<TVerdict> back;
     std::vector<TVerdict> duplicated;
@@ -384,6 +501,14 @@ TEST_F(HostileNamesTest, RenameAwayAndBackAndDuplicate) {
     EXPECT_EQ(Runner.Runs, 0);
 }
 
+TEST_F(HostileNamesTest, RenameAwayAndBackAndDuplicate) {
+    RenameAwayAndBackAndDuplicate();
+}
+
+TEST_F(HostileFolders, RenameAwayAndBackAndDuplicate) {
+    RenameAwayAndBackAndDuplicate();
+}
+
 class HostileArchive : public HostileNamesTest, public testing::WithParamInterface<TKind> {
 protected:
     // The files an archive holds and their sizes, as the pane reads them.
@@ -405,36 +530,52 @@ protected:
         std::vector<TVerdict> verdicts;
         TListing rest = listing;
         for (std::size_t i = 0; i < Count(); ++i) {
-            const auto member = listing.find(NameOf(i));
+            const auto member = listing.find(StoredName(i));
             const bool held = member != listing.end();
             verdicts.push_back(Judge(held && member->second == test::ContentOf(i).size(), !held,
                                      Told(NameOf(i), output)));
-            rest.erase(NameOf(i));
+            rest.erase(StoredName(i));
+            // zip keeps an entry of its own for each folder it took.
+            if (held && Folders) {
+                rest.erase(NameOf(i) + "/");
+            }
         }
         EXPECT_EQ(rest, before);
         return verdicts;
     }
 
-    // The names of the set an archive holds.
-    static std::vector<std::string> HeldNames(const TListing& listing) {
+    // The members of the set an archive holds.
+    std::vector<std::string> HeldNames(const TListing& listing) const {
         std::vector<std::string> names;
-        for (const std::string& name : SetNames()) {
-            if (listing.contains(name)) {
-                names.push_back(name);
+        for (std::size_t i = 0; i < Count(); ++i) {
+            if (listing.contains(StoredName(i))) {
+                names.push_back(StoredName(i));
             }
         }
         return names;
     }
+    // The row expected of what works on the members an archive holds: kept,
+    // but where the members are named on a list, one that no list carries.
+    std::vector<TVerdict> HeldRow(const TListing& listing, bool listed = true) const {
+        std::vector<TVerdict> expected(Count(), TVerdict::NotRun);
+        for (std::size_t i = 0; i < Count(); ++i) {
+            if (listing.contains(StoredName(i))) {
+                expected[i] = listed && BreaksLine(StoredName(i)) ? TVerdict::Told : TVerdict::Kept;
+            }
+        }
+        return expected;
+    }
 
-    // Whether a kind is expected to leave name out and tell the user. No
-    // include list carries a line feed, nor "*", which it reads as every
-    // file. zip reads a carriage return as the end of a name; a ZOO archive
-    // keeps names of at most 254 bytes; arc (PAK) at most 12 characters, and
-    // takes '?' as a wildcard and '\\' as a folder separator; ARJ takes '*',
-    // '?', '[' as wildcards and '\\' as a folder separator, drops blanks at
-    // either end and cannot take a name of dots and blanks alone.
-    static bool LeftOut(const TKind& kind, const std::string& name) {
-        if (BreaksLine(name) || name == "*") {
+    // Whether a kind is expected to leave name (of a folder with folder) out
+    // and tell the user. No include list carries a line feed, nor a file's
+    // "*", which it reads as every file. zip reads a carriage return as the
+    // end of a name; a ZOO archive keeps names of at most 254 bytes; arc
+    // (PAK) at most 12 characters, and takes '?' as a wildcard and '\\' as a
+    // folder separator; ARJ takes '*', '?', '[' as wildcards and '\\' as a
+    // folder separator, drops blanks at either end of the line (a folder's
+    // ends in "/*") and cannot take a name of dots and blanks alone.
+    static bool LeftOut(const TKind& kind, const std::string& name, bool folder = false) {
+        if (BreaksLine(name) || (!folder && name == "*")) {
             return true;
         }
         switch (kind.Id) {
@@ -447,24 +588,130 @@ protected:
         case 5:
             return name.find_first_of("*?[\\") != std::string::npos ||
                    std::string_view(" \t").find(name.front()) != std::string::npos ||
-                   std::string_view(" \t").find(name.back()) != std::string::npos ||
+                   (!folder && std::string_view(" \t").find(name.back()) != std::string::npos) ||
                    name.find_first_not_of(". ") == std::string::npos;
         default:
             return false;
         }
     }
-    // The row expected of a compress into the kind, for the names of the set
-    // that were asked for.
-    static std::vector<TVerdict> Expectation(const TKind& kind, const TListing* asked = nullptr) {
+    // Whether Kestra puts folders into an archive of the kind. The ZOO
+    // driver takes no folders and its add line keeps no folder names (ZOO's
+    // ':'), so a member moved in from a folder would lose it; arc (PAK)
+    // keeps none.
+    static bool KeepsFolders(const TKind& kind) { return kind.Id != 3 && kind.Id != 4; }
+    // The same as LeftOut for a folder of the name, listed as "NAME/*" and
+    // held as "NAME/FILE": a kind that keeps no folders leaves every folder
+    // out and tells so; an LZH archive separates folders with the byte 0xFF,
+    // which no folder of its name can hold then. Otherwise the name is kept
+    // or refused as for a file.
+    static bool FolderLeftOut(const TKind& kind, const std::string& name) {
+        return !KeepsFolders(kind) || (kind.Id == 2 && name.find('\xff') != std::string::npos) ||
+               LeftOut(kind, name, true);
+    }
+    // Whether a kind is expected to leave out a member of another archive
+    // moved into it: as a file of its name; and where the member's name
+    // holds a folder, arc (PAK) keeps none, LZH none whose name holds the
+    // byte 0xFF, and ARJ none of dots and blanks alone.
+    static bool MemberLeftOut(const TKind& kind, const std::string& member) {
+        const std::size_t slash = member.rfind('/');
+        if (slash == std::string::npos) {
+            return LeftOut(kind, member);
+        }
+        const std::string folder = member.substr(0, slash);
+        return LeftOut(kind, member) || kind.Id == 4 ||
+               (kind.Id == 2 && folder.find('\xff') != std::string::npos) ||
+               (kind.Id == 5 && folder.find_first_not_of(". ") == std::string::npos);
+    }
+    // The row expected of a compress into the kind: of the set from the pane
+    // folder, or of the members moved from another archive's listing.
+    std::vector<TVerdict> Expectation(const TKind& kind, const TListing* moved = nullptr) const {
         std::vector<TVerdict> expected;
         for (std::size_t i = 0; i < Count(); ++i) {
-            if (asked != nullptr && !asked->contains(NameOf(i))) {
+            if (moved == nullptr) {
+                expected.push_back(LeftOutHere(kind, NameOf(i)) ? TVerdict::Told : TVerdict::Kept);
+            } else if (!moved->contains(StoredName(i))) {
                 expected.push_back(TVerdict::NotRun);
             } else {
-                expected.push_back(LeftOut(kind, NameOf(i)) ? TVerdict::Told : TVerdict::Kept);
+                expected.push_back(MemberLeftOut(kind, StoredName(i)) ? TVerdict::Told
+                                                                      : TVerdict::Kept);
             }
         }
         return expected;
+    }
+    bool LeftOutHere(const TKind& kind, const std::string& name) const {
+        return Folders ? FolderLeftOut(kind, name) : LeftOut(kind, name);
+    }
+
+    // The archive of the kind made in the target folder.
+    std::string TargetArchive(const TKind& kind) const {
+        return Target + "/hostile." + Lower(kind.Extension);
+    }
+    // The bystanders' members an archive of the kind holds with their sizes;
+    // arc (PAK) tells that it leaves the longer ones out. Bystander folders
+    // are never compressed: a folder's name read as a pattern would bring
+    // theirs in.
+    TListing HeldBystanders(const TKind& kind) const {
+        TListing bystanders;
+        for (std::size_t i = 0; !Folders && i < test::Bystanders().size(); ++i) {
+            if (!LeftOutHere(kind, test::Bystanders()[i])) {
+                bystanders[test::Bystanders()[i]] = BystanderContent(i).size();
+            }
+        }
+        return bystanders;
+    }
+    // The kind after kind; with Folders the next that keeps folders.
+    const TKind& NextKind(const TKind& kind) const {
+        const TKind* next = &Kinds[kind.Id % std::size(Kinds)];
+        while (Folders && !KeepsFolders(*next)) {
+            next = &Kinds[next->Id % std::size(Kinds)];
+        }
+        return *next;
+    }
+    std::string MovedArchive(const TKind& kind) const {
+        return PaneFolder + "/moved." + Lower(kind.Extension);
+    }
+    // Moves the members of the set that archive holds (made) into a new
+    // archive of the next kind in the pane folder; what that holds, the row
+    // recorded.
+    TListing MovedOn(const TKind& kind, const std::string& archive, const TListing& made) {
+        const TKind& next = NextKind(kind);
+        const std::string moved = MovedArchive(next);
+        User = {};
+        User.DialogAnswers = {{true, {"moved", next.Extension}}};
+        const std::string output =
+            Run(Compress, ArchivePane(kind, archive, HeldNames(made)), FolderAt(PaneFolder));
+        const TListing into = test::Exists(moved) ? Read(next, moved) : TListing{};
+        std::vector<TVerdict> verdicts = Held(into, {}, output);
+        for (std::size_t i = 0; i < Count(); ++i) {
+            if (!made.contains(StoredName(i))) {
+                verdicts[i] = TVerdict::NotRun;
+            }
+        }
+        Record(std::string(kind.Extension) + " to " + next.Extension, verdicts,
+               Expectation(next, &made), output);
+        EXPECT_TRUE(test::Names(WorkFolder).empty());
+        return into;
+    }
+
+    // Compresses the set and the bystanders (as HeldBystanders has it) into
+    // the target archive of the kind; what it holds, the row recorded.
+    TListing Compressed(const TKind& kind) {
+        std::vector<std::string> everything = SetNames();
+        if (!Folders) {
+            everything.insert(everything.end(), test::Bystanders().begin(),
+                              test::Bystanders().end());
+        }
+        const TTree source = Snapshot(PaneFolder);
+        User.DialogAnswers = {{true, {"hostile", kind.Extension}}};
+        const std::string output =
+            Run(Compress, FolderPane(PaneSelection(everything)), FolderAt(Target));
+        // An archive that would hold nothing is not made.
+        const std::string archive = TargetArchive(kind);
+        const TListing made = test::Exists(archive) ? Read(kind, archive) : TListing{};
+        Record("compress " + std::string(kind.Extension), Held(made, HeldBystanders(kind), output),
+               Expectation(kind), output);
+        EXPECT_EQ(Snapshot(PaneFolder), source);
+        return made;
     }
 
     // Extracts names from archive into a fresh folder; the row.
@@ -484,7 +731,7 @@ protected:
         const bool altered = Snapshot(out) != Holding(got, false);
         std::vector<TVerdict> verdicts;
         for (std::size_t i = 0; i < Count(); ++i) {
-            const bool asked = std::ranges::find(names, NameOf(i)) != names.end();
+            const bool asked = std::ranges::find(names, StoredName(i)) != names.end();
             verdicts.push_back(asked ? Judge(got[i], !altered, Told(NameOf(i), output))
                                      : TVerdict::NotRun);
         }
@@ -499,36 +746,15 @@ protected:
 TEST_P(HostileArchive, CompressUncompressViewMoveAndDelete) {
     const TKind& kind = GetParam();
     const std::string ext = kind.Extension;
-    const std::string archive = Target + "/hostile." + Lower(ext);
-    std::vector<std::string> everything = SetNames();
-    everything.insert(everything.end(), test::Bystanders().begin(), test::Bystanders().end());
-    const TTree source = Snapshot(PaneFolder);
-
-    User.DialogAnswers = {{true, {"hostile", ext}}};
-    std::string output = Run(Compress, FolderPane(Selection(everything)), FolderAt(Target));
-    const TListing made = Read(kind, archive);
-    // The bystanders the kind can hold; arc (PAK) tells that it leaves the
-    // longer ones out.
-    TListing bystanders;
-    for (std::size_t i = 0; i < test::Bystanders().size(); ++i) {
-        if (!LeftOut(kind, test::Bystanders()[i])) {
-            bystanders[test::Bystanders()[i]] = BystanderContent(i).size();
-        }
-    }
-    Record("compress " + ext, Held(made, bystanders, output), Expectation(kind), output);
-    EXPECT_EQ(Snapshot(PaneFolder), source);
+    const std::string archive = TargetArchive(kind);
+    const TListing made = Compressed(kind);
     const std::vector<std::string> held = HeldNames(made);
     const std::uint64_t archiveHash = HashOf(archive).value_or(0);
 
-    std::vector<TVerdict> expected(Count(), TVerdict::NotRun);
-    for (std::size_t i = 0; i < Count(); ++i) {
-        if (made.contains(NameOf(i))) {
-            expected[i] = TVerdict::Kept;
-        }
-    }
+    const std::vector<TVerdict> expected = HeldRow(made);
     Record("uncompress " + ext, Extracted(kind, archive, held), expected);
 
-    output = Run(ArchiveView, ArchivePane(kind, archive, held));
+    std::string output = Run(ArchiveView, ArchivePane(kind, archive, held));
     std::vector<TVerdict> shown;
     for (std::size_t i = 0; i < Count(); ++i) {
         const bool asked = made.contains(NameOf(i));
@@ -539,21 +765,8 @@ TEST_P(HostileArchive, CompressUncompressViewMoveAndDelete) {
     }
     Record("view " + ext, shown, expected);
 
-    const TKind& next = Kinds[kind.Id % std::size(Kinds)];
-    const std::string moved = PaneFolder + "/moved." + Lower(next.Extension);
-    User = {};
-    User.DialogAnswers = {{true, {"moved", next.Extension}}};
-    output = Run(Compress, ArchivePane(kind, archive, held), FolderAt(PaneFolder));
-    std::vector<TVerdict> into = Held(Read(next, moved), {}, output);
-    for (std::size_t i = 0; i < Count(); ++i) {
-        if (!made.contains(NameOf(i))) {
-            into[i] = TVerdict::NotRun;
-        }
-    }
-    const std::vector<TVerdict> intoExpected = Expectation(next, &made);
-    Record(ext + " to " + next.Extension, into, intoExpected);
+    MovedOn(kind, archive, made);
     EXPECT_EQ(HashOf(archive), archiveHash);
-    EXPECT_TRUE(test::Names(WorkFolder).empty());
 
     User = {};
     output = Run(Delete, ArchivePane(kind, archive, held));
@@ -565,12 +778,89 @@ TEST_P(HostileArchive, CompressUncompressViewMoveAndDelete) {
         deleted.push_back(asked ? Judge(gone, !gone, Told(NameOf(i), output)) : TVerdict::NotRun);
     }
     Record("delete " + ext, deleted, expected);
-    for (const auto& [name, size] : bystanders) {
+    for (const auto& [name, size] : HeldBystanders(kind)) {
         EXPECT_EQ(left.contains(name) ? left.at(name) : 0, size) << name << " is a bystander";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HostileArchive, testing::ValuesIn(Kinds),
+                         [](const auto& info) { return std::string(info.param.Extension); });
+
+// The set as folders (the bystanders are folders too, and stay out),
+// compressed with the recursion and paths the options offer and extracted
+// with the folders.
+class HostileFolderArchive : public HostileArchive {
+protected:
+    HostileFolderArchive() { Folders = true; }
+
+    // The ZOO driver takes no folders, but ZOO keeps them: the set's folders
+    // put into archive by the zoo front-end itself, each named on its line
+    // as "every file of the folder". What it holds.
+    TListing ZooWithFolders(const std::string& archive) {
+        std::vector<std::string> line = {std::string(KESTRA_PROGRAM_DIR) + "/tools/zoo", "aP",
+                                         archive};
+        for (const std::string& name : SetNames()) {
+            line.push_back("./" + name + "/*");
+        }
+        const test::TProgramRun zoo = test::RunProgram(line, PaneFolder);
+        EXPECT_TRUE(test::Exists(archive)) << zoo.Output;
+        return test::Exists(archive) ? Read(Kinds[2], archive) : TListing{};
+    }
+    void SetUp() override {
+        HostileArchive::SetUp();
+        auto& zip = dynamic_cast<TPkZipObject&>(*Archivers.ArchiverById(1));
+        zip.Recurse[0] = zip.Recurse[1] = true;
+        zip.CreateSubdirectories = true;
+        dynamic_cast<TLhArcObject&>(*Archivers.ArchiverById(2)).CreateSubdirectories = true;
+        auto& pak = dynamic_cast<TPakObject&>(*Archivers.ArchiverById(4));
+        pak.RecurseSubdirectories = pak.CreateSubdirectories = true;
+        dynamic_cast<TArjObject&>(*Archivers.ArchiverById(5)).CreateSubdirectories = true;
+    }
+};
+
+// Each folder compressed, extracted by its member into a fresh folder, and
+// the archive scanned: extracted whole into the scanner's scratch folder,
+// with the folders where the line keeps them (ZOO), and the scanner walks
+// them. The members are then moved with their folders into an archive of
+// the next kind that keeps folders.
+TEST_P(HostileFolderArchive, CompressUncompressScanAndMove) {
+    const TKind& kind = GetParam();
+    const std::string ext = kind.Extension;
+    const std::string archive = TargetArchive(kind);
+    TListing made = Compressed(kind);
+    // What ZOO does with folders it gets from elsewhere still counts.
+    if (kind.Id == 3) {
+        made = ZooWithFolders(archive);
+    }
+    const std::uint64_t archiveHash = HashOf(archive).value_or(0);
+    Record("uncompress " + ext, Extracted(kind, archive, HeldNames(made)), HeldRow(made));
+    if (made.empty()) {
+        return;
+    }
+
+    UseEicarDatabase();
+    const TTree before = Snapshot(Target);
+    User = {};
+    const std::string output =
+        Run(Scan, {Target, 0, "", Selection({BaseNameOf(archive)}), {}}, FolderAt(PaneFolder));
+    std::vector<TVerdict> scanned;
+    for (std::size_t i = 0; i < Count(); ++i) {
+        // Where the line extracts without folders the file stands alone.
+        const bool scannedFile = output.find("/" + InnerName(i) + ": OK") != std::string::npos;
+        scanned.push_back(made.contains(StoredName(i))
+                              ? Judge(scannedFile, true, Told(NameOf(i), output))
+                              : TVerdict::NotRun);
+    }
+    Record("scan " + ext, scanned, HeldRow(made, false), output);
+    EXPECT_NE(output.find("clean: no virus found"), std::string::npos) << output;
+    EXPECT_EQ(Snapshot(Target), before);
+    EXPECT_TRUE(test::Names(WorkFolder).empty());
+
+    MovedOn(kind, archive, made);
+    EXPECT_EQ(HashOf(archive), archiveHash);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HostileFolderArchive, testing::ValuesIn(Kinds),
                          [](const auto& info) { return std::string(info.param.Extension); });
 
 // Archives that carry the set's names as their own file names, each holding
@@ -656,11 +946,7 @@ TEST_F(HostileArchiveNames, ConvertScanAndList) {
     EXPECT_EQ(Snapshot(PaneFolder), expectedTree) << output;
     EXPECT_TRUE(test::Names(WorkFolder).empty());
 
-    const std::string signatures = Folder.File("signatures");
-    fs::create_directories(signatures);
-    const test::TEicarDatabase database = test::MakeEicarDatabase(signatures);
-    ASSERT_TRUE(database.Made) << database.PathOrError;
-    const test::TScopedEnvironment scanDatabase("KESTRA_SCAN_DATABASE", database.PathOrError);
+    UseEicarDatabase();
     const TTree converted2 = Snapshot(PaneFolder);
     output = RunOnArchives(Scan, Unwritable);
     std::vector<TVerdict> scanned;

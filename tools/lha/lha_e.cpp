@@ -124,6 +124,21 @@ bool Wanted(const TLhaLine& line, const TLzhMember* member, const TSourceFile& f
     return member != nullptr && newer;
 }
 
+// An LZH header keeps the folders of a member's name apart with the byte
+// 0xFF: a folder whose name holds that byte would come back as two. jlha
+// would store it so all the same, and the whole change be refused when
+// checked; such a file is left out up front, the user told why.
+bool Storable(const TSourceFile& file, std::vector<std::string>& problems) {
+    const std::size_t slash = file.StoredName.rfind('/');
+    if (slash == std::string::npos || file.StoredName.find('\xff') > slash) {
+        return true;
+    }
+    problems.push_back(DisplayName(file.Path) +
+                       ": an LZH archive separates folders with the byte 0xFF, which this "
+                       "folder's name holds; it is not added.");
+    return false;
+}
+
 // Links under the stored names in folder, for jlha to take the files from:
 // the words to hand it, or none after saying why.
 std::optional<std::vector<std::string>> LinkFiles(const std::vector<TSourceFile>& files,
@@ -204,6 +219,9 @@ int Add(const TLhaLine& line) {
     std::vector<std::string> problems = choice.Problems;
     TChange change;
     for (const TSourceFile& file : choice.Files) {
+        if (!Storable(file, problems)) {
+            continue;
+        }
         const TLzhMember* member = FileMember(*before, file.StoredName);
         if (Wanted(line, member, file)) {
             change.Expected.Added.push_back(file);
@@ -223,6 +241,7 @@ int Add(const TLhaLine& line) {
     change.Arguments.insert(change.Arguments.end(), words->begin(), words->end());
     const int status = ApplyChange(line, copy, *before, change);
     if (status != ExitDone) {
+        Tool.Say(problems);
         return status;
     }
     if (line.LatestDate) {
