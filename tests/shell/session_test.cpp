@@ -428,7 +428,8 @@ TEST_F(TerminalSessionTest, PausesForAKeyAndReturnsOnlyWhenTheRunnerHasEnded) {
         if (window.empty() || !test::WaitUntil([&] { return Exists(InWork("first")); }, 20s)) {
             return;
         }
-        state = Display.WindowState(window);
+        // The window manager sets the state a moment after the window shows.
+        test::WaitUntil([&] { return !(state = Display.WindowState(window)).empty(); }, 10s);
         visible = !Display.WindowsNamed(TitlePattern, true).empty();
         std::this_thread::sleep_for(500ms); // the runner waits at its pause
         secondBeforeKey = Exists(InWork("second"));
