@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "shell/shellpaths.h"
 
+#include <optional>
 #include <string>
 
 namespace kestra {
@@ -50,12 +51,19 @@ bool Confirmed(TRun& run) {
     return run.Show(text, run.Words.Caption, TIcon::None, TButtons::OkCancel) == IDOK;
 }
 
-bool MayOverwrite(TRun& run, const TListLine& line, const std::string& target) {
+// Whether the line's file may go to target, and whether it may replace what
+// is there: none when the user would not have the existing target
+// overwritten. A target that appears after this look is never replaced.
+std::optional<TOverwrite> MayOverwrite(TRun& run, const TListLine& line,
+                                       const std::string& target) {
     if (!FileExists(target)) {
-        return true;
+        return TOverwrite::No;
     }
     const std::string text = DisplayName(line.Name) + " exist.  OK to overwrite?";
-    return run.Show(text, run.Words.Caption, TIcon::Question, TButtons::OkCancel) == IDOK;
+    if (run.Show(text, run.Words.Caption, TIcon::Question, TButtons::OkCancel) != IDOK) {
+        return std::nullopt;
+    }
+    return TOverwrite::Agreed;
 }
 
 // The whole new file must fit beside what is there: the space of a target
@@ -93,13 +101,14 @@ TStep CopyOne(TRun& run, const TListLine& line) {
         }
         return TStep::Next;
     }
-    if (!MayOverwrite(run, line, target)) {
+    const std::optional<TOverwrite> overwrite = MayOverwrite(run, line, target);
+    if (!overwrite) {
         return TStep::Next;
     }
     if (!Fits(run, source, target)) {
         return TStep::Stop;
     }
-    run.Fail(source, CopyOneFile(source, target, run.Progress));
+    run.Fail(source, CopyOneFile(source, target, *overwrite, run.Progress));
     return TStep::Next;
 }
 
@@ -115,15 +124,16 @@ TStep MoveOne(TRun& run, const TListLine& line, bool sameFileSystem) {
         }
         return TStep::Next;
     }
-    const bool exists = FileExists(target);
-    if (!MayOverwrite(run, line, target)) {
+    const std::optional<TOverwrite> overwrite = MayOverwrite(run, line, target);
+    if (!overwrite) {
         return TStep::Next;
     }
-    if ((exists || !sameFileSystem) && !Fits(run, source, target)) {
+    const bool replaces = *overwrite == TOverwrite::Agreed;
+    if ((replaces || !sameFileSystem) && !Fits(run, source, target)) {
         return TStep::Stop;
     }
-    run.Fail(source, exists ? CopyAndDelete(source, target, run.Progress)
-                            : MoveFile(source, target, run.Progress));
+    run.Fail(source, replaces ? CopyAndDelete(source, target, run.Progress)
+                              : MoveFile(source, target, run.Progress));
     return TStep::Next;
 }
 

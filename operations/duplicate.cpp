@@ -11,6 +11,9 @@
 #include "shell/shellpaths.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <optional>
 #include <unistd.h>
 
@@ -39,8 +42,8 @@ TOperationResult Refuse(const TOperationContext& context, const std::string& tex
 }
 
 bool MayOverwrite(const TOperationContext& context, const std::string& typed) {
-    return context.Ui.MessageBox(typed + " exist.  OK to overwrite?", Caption, TIcon::Question,
-                                 TButtons::OkCancel) == IDOK;
+    return context.Ui.MessageBox(DisplayName(typed) + " exist.  OK to overwrite?", Caption,
+                                 TIcon::Question, TButtons::OkCancel) == IDOK;
 }
 
 TOperationResult Stop(const TOperationContext& context, const std::string& text) {
@@ -51,7 +54,7 @@ TOperationResult Stop(const TOperationContext& context, const std::string& text)
 // The system's reason goes with the name: a full disk, a read-only folder
 // and a file gone since it was listed each want something else done.
 std::string NotDuplicated(const std::string& typed, int error) {
-    return "Could not duplicate.  " + typed + ": " + ErrorText(error);
+    return "Could not duplicate.  " + DisplayName(typed) + ": " + ErrorText(error);
 }
 
 // The space is that of the pane's own file system, whatever file system the
@@ -72,19 +75,76 @@ TOperationResult DuplicateFile(const TOperationContext& context, const std::stri
     const std::string source = JoinPath(folder, name);
     const std::string target = TypedPath(folder, *typed);
     if (IsSameEntry(source, target)) {
-        return Refuse(context, "Can not duplicate " + *typed + " onto itself");
+        return Refuse(context, "Can not duplicate " + DisplayName(*typed) + " onto itself");
     }
-    if (FileExists(target) && !MayOverwrite(context, *typed)) {
+    const bool exists = FileExists(target);
+    if (exists && !MayOverwrite(context, *typed)) {
         return TOperationResult::Cancelled();
     }
     if (!Fits(source, folder)) {
-        return Stop(context, "Canot duplicate: " + *typed + ".  Not enouth available disk space");
+        return Stop(context, "Canot duplicate: " + DisplayName(*typed) +
+                                 ".  Not enouth available disk space");
     }
-    const int error = CopyFile(source, target);
+    TCopyOptions options;
+    options.KeepExisting = !exists;
+    const int error = CopyFile(source, target, options);
     if (error != 0 && error != SameFile) {
         return Refreshed(Stop(context, NotDuplicated(*typed, error)));
     }
     return Refreshed(TOperationResult::Done());
+}
+
+// Copies the folder source to target under a progress; false when the user
+// cancelled.
+bool CopyWithProgress(const TOperationContext& context, const std::string& source,
+                      const std::string& target, TTreeFailures& failures) {
+    const TWaitCursor wait(context.Ui);
+    TProgress progress(context.Ui, Caption, MeasureTree(source));
+    CopyTree(source, target, failures, &progress);
+    return !progress.Cancelled();
+}
+
+// Puts the folder copy in the place of the file target in one step; the
+// file takes copy's name. 0 or the system's error number.
+int TakePlace(const std::string& copy, const std::string& target) {
+    if (::renameat2(AT_FDCWD, copy.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+        return 0;
+    }
+    // EINVAL: the file system cannot exchange; ENOSYS: the kernel. The file
+    // steps aside first: for a moment neither is under the name, and
+    // neither is lost.
+    if (errno != EINVAL && errno != ENOSYS) {
+        return errno;
+    }
+    const std::string aside = copy + "~";
+    if (::rename(target.c_str(), aside.c_str()) != 0) {
+        return errno;
+    }
+    if (::rename(copy.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::rename(aside.c_str(), target.c_str());
+        return error;
+    }
+    return 0;
+}
+
+// The file at target gives way to the folder only once the copy is whole:
+// the copy is made in a temporary folder beside it, takes the file's place,
+// and the temporary folder goes with the file, or with a copy that failed
+// or was cancelled, in which case the file stays.
+void CopyOverFile(const TOperationContext& context, const std::string& source,
+                  const std::string& target, TTreeFailures& failures) {
+    std::string beside = ParentOf(target) + "/.kestra-copy-XXXXXX";
+    if (::mkdtemp(beside.data()) == nullptr) {
+        NoteFailure(failures, target, errno);
+        return;
+    }
+    const std::string copy = JoinPath(beside, BaseNameOf(target));
+    const std::size_t failedBefore = failures.size();
+    if (CopyWithProgress(context, source, copy, failures) && failures.size() == failedBefore) {
+        NoteFailure(failures, target, TakePlace(copy, target));
+    }
+    DeleteTree(beside, failures);
 }
 
 TOperationResult DuplicateFolder(const TOperationContext& context, const std::string& name) {
@@ -95,25 +155,20 @@ TOperationResult DuplicateFolder(const TOperationContext& context, const std::st
         return Refreshed(TOperationResult::Cancelled());
     }
     const std::string source = JoinPath(folder, name);
-    const std::string target = JoinPath(folder, *typed);
+    const std::string target = TypedPath(folder, *typed);
     if (LiesWithin(target, source)) {
         return Refuse(context, "Can not duplicate a directory into itself");
     }
     const auto existing = GetFileInfo(target);
-    if (existing && !existing->IsDirectory) {
-        if (!MayOverwrite(context, *typed)) {
-            return TOperationResult::Cancelled();
-        }
-        // The file gives way to the folder; left, it would fail the copy.
-        if (::unlink(target.c_str()) != 0) {
-            return Refreshed(Stop(context, NotDuplicated(*typed, errno)));
-        }
+    const bool overFile = existing && !existing->IsDirectory;
+    if (overFile && !MayOverwrite(context, *typed)) {
+        return TOperationResult::Cancelled();
     }
     TTreeFailures failures;
-    {
-        const TWaitCursor wait(context.Ui);
-        TProgress progress(context.Ui, Caption, MeasureTree(source));
-        CopyTree(source, target, failures, &progress);
+    if (overFile) {
+        CopyOverFile(context, source, target, failures);
+    } else {
+        CopyWithProgress(context, source, target, failures);
     }
     ReportTreeFailures(context.Ui, Caption, "copied", failures);
     return Refreshed(TOperationResult::Done());

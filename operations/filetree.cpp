@@ -6,12 +6,33 @@
 #include "shell/shellpaths.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace kestra {
 
 namespace {
+
+// An entry as the walks reach it: its own name in the folder open as
+// Folder, and the full path it is reported by. The entry a tree routine is
+// given is reached through its parent folder opened by path (the links above
+// it are the user's own way to it); AT_FDCWD and a path stand for a single
+// file given by path.
+struct TPlace {
+    int Folder;
+    std::string Name;
+    std::string Path;
+
+    TPlace Entry(int folder, const std::string& name) const {
+        return {folder, name, JoinPath(Path, name)};
+    }
+};
+
+TPlace PathPlace(const std::string& path) {
+    return {AT_FDCWD, path, path};
+}
 
 // The names "." and ".." stand for the folder and its parent, never for an
 // entry of their own; every other name, hidden or not, is walked.
@@ -20,87 +41,134 @@ bool IsFolderItself(const std::string& path) {
     return name == "." || name == "..";
 }
 
-// A link that points to a folder is still a link, even when it is the
-// folder a tree routine was given: it is copied, moved or deleted itself.
-bool IsLink(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
-// The entries of folder, or none (the failure noted) when it cannot be read.
-bool List(const std::string& folder, std::vector<TFolderNode>& entries, TTreeFailures& failures) {
-    const int error = ListNodes(folder, entries);
-    NoteFailure(failures, folder, error);
-    return error == 0;
-}
-
-// An existing folder is used as it is. One that cannot be made is noted
-// under source with the system's reason; its entries are not tried, as
-// each would fail for want of the folder and hide that reason.
-bool MakeFolder(const std::string& source, const std::string& folder, TTreeFailures& failures) {
-    if (::mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST) {
-        return true;
-    }
-    NoteFailure(failures, source, errno);
-    return false;
-}
-
-void RemoveFolder(const std::string& folder, TTreeFailures& failures) {
-    NoteFailure(failures, folder, ::rmdir(folder.c_str()) == 0 ? 0 : errno);
-}
-
 bool IsCancelled(const TProgress* progress) {
     return progress != nullptr && progress->Cancelled();
 }
 
-// Makes target and hands each entry of source on with the path it takes in
-// target, folders to onFolder, files and links to onFile; system entries
-// stay where they are. False when source cannot be read, target cannot be
-// made or the walk was cancelled.
-template <typename TOnFolder, typename TOnFile>
-bool Walk(const std::string& source, const std::string& target, TTreeFailures& failures,
-          const TProgress* progress, TOnFolder onFolder, TOnFile onFile) {
-    std::vector<TFolderNode> entries;
-    if (!List(source, entries, failures) || !MakeFolder(source, target, failures)) {
-        return false;
+std::optional<struct stat> StatusAt(const TPlace& place) {
+    struct stat st {};
+    if (::fstatat(place.Folder, place.Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return std::nullopt;
     }
-    for (const TFolderNode& entry : entries) {
-        if (IsCancelled(progress)) {
-            return false;
-        }
-        const std::string from = JoinPath(source, entry.Name);
-        const std::string to = JoinPath(target, entry.Name);
-        if (entry.Kind == TNodeKind::Directory) {
-            onFolder(from, to);
-        } else if (entry.Kind != TNodeKind::System) {
-            onFile(from, to);
-        }
-    }
-    return true;
+    return st;
 }
 
-void MoveEntries(const std::string& source, const std::string& target, TTreeFailures& failures,
-                 TProgress* progress) {
-    const std::size_t failedBefore = failures.size();
-    const bool walked = Walk(
-        source, target, failures, progress,
-        [&](const std::string& from, const std::string&) {
-            MoveTree(from, target, failures, progress);
-        },
-        [&](const std::string& from, const std::string& to) {
-            NoteFailure(failures, from, MoveFile(from, to, progress));
-        });
-    // A folder that keeps an entry that could not be moved stays; the
-    // entry's failure already tells why.
-    if (walked && !IsCancelled(progress) && failures.size() == failedBefore) {
-        RemoveFolder(source, failures);
+// The parent folder of a path given to a tree routine, and the place of the
+// path in it; the failure noted when the parent cannot be opened.
+struct TTop {
+    TFd Parent;
+    TPlace Place;
+
+    TTop(const std::string& path, TTreeFailures& failures)
+        : Parent(::open(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+          Place{Parent.Get(), BaseNameOf(path), path} {
+        if (Parent.Get() < 0) {
+            NoteFailure(failures, path, errno);
+        }
     }
+    bool Opened() const { return Parent.Get() >= 0; }
+};
+
+// A folder of the walk, open and read: never reached through a link.
+struct TOpenFolder {
+    TFd Fd;
+    struct stat Status {};
+    std::vector<TFolderNode> Entries;
+};
+
+// Opens and lists the folder at place; none, the failure noted, when it
+// cannot be opened or read to its end.
+std::optional<TOpenFolder> OpenFolder(const TPlace& place, TTreeFailures& failures) {
+    TOpenFolder folder{TFd(OpenFolderAt(place.Folder, place.Name)), {}, {}};
+    int error = folder.Fd.Get() < 0 || ::fstat(folder.Fd.Get(), &folder.Status) != 0 ? errno : 0;
+    if (error == 0) {
+        error = ListNodesAt(folder.Fd.Get(), folder.Entries);
+    }
+    NoteFailure(failures, place.Path, error);
+    return error == 0 ? std::optional(std::move(folder)) : std::nullopt;
+}
+
+// The folder a copy or move fills at target. A folder made here stays
+// private (0700) while it is filled, so that it is never wider open than
+// its source; Made tells that it is to get the source's mode afterwards.
+struct TTargetFolder {
+    TFd Fd;
+    bool Made = false;
+};
+
+// Makes target, or uses the real folder that stands there; never a link,
+// which would lead the copy elsewhere. One that cannot be made or used is
+// noted under source with the reason; its entries are not tried, as each
+// would fail for want of the folder and hide that reason. With sync the
+// new folder's name is put on the disk at once: a move deletes sources
+// that are safe only once the folder that holds their copies is.
+std::optional<TTargetFolder> MakeFolder(const TPlace& source, const TPlace& target,
+                                        TTreeFailures& failures, bool sync) {
+    TTargetFolder folder;
+    folder.Made = ::mkdirat(target.Folder, target.Name.c_str(), 0700) == 0;
+    if (folder.Made || errno == EEXIST) {
+        if (folder.Made && sync) {
+            ::fsync(target.Folder);
+        }
+        folder.Fd = TFd(OpenFolderAt(target.Folder, target.Name));
+    }
+    if (folder.Fd.Get() < 0) {
+        NoteFailure(failures, source.Path, errno);
+        return std::nullopt;
+    }
+    return folder;
+}
+
+// Gives a folder made by a copy or move the source's permissions, now that
+// its entries are in: a read-only source folder could not have been filled.
+void KeepMode(const TTargetFolder& folder, const TOpenFolder& source, const TPlace& target,
+              TTreeFailures& failures) {
+    if (folder.Made) {
+        NoteFailure(failures, target.Path,
+                    ::fchmod(folder.Fd.Get(), source.Status.st_mode & 07777) == 0 ? 0 : errno);
+    }
+}
+
+// Hands each entry of the folder source on with its place in the folder
+// target: folders to onFolder, files and links to onFile; system entries
+// stay where they are. The source is read before the target is made, so a
+// source that cannot be read leaves nothing behind. False when source cannot
+// be read, target cannot be made or the walk was cancelled.
+template <typename TOnFolder, typename TOnFile>
+bool Walk(const TPlace& source, const TPlace& target, TTreeFailures& failures,
+          const TProgress* progress, bool sync, TOnFolder onFolder, TOnFile onFile) {
+    const std::optional<TOpenFolder> from = OpenFolder(source, failures);
+    std::optional<TTargetFolder> to;
+    if (from) {
+        to = MakeFolder(source, target, failures, sync);
+    }
+    if (!to) {
+        return false;
+    }
+    bool whole = true;
+    for (const TFolderNode& entry : from->Entries) {
+        if (IsCancelled(progress)) {
+            whole = false;
+            break;
+        }
+        const TPlace entrySource = source.Entry(from->Fd.Get(), entry.Name);
+        const TPlace entryTarget = target.Entry(to->Fd.Get(), entry.Name);
+        if (entry.Kind == TNodeKind::Directory) {
+            onFolder(entrySource, entryTarget);
+        } else if (entry.Kind != TNodeKind::System) {
+            onFile(entrySource, entryTarget);
+        }
+    }
+    KeepMode(*to, *from, target, failures);
+    return whole;
 }
 
 // The copy routine's options that report each chunk of path to progress.
-TCopyOptions ReportingOptions(const std::string& path, TProgress* progress, bool flush) {
+TCopyOptions ReportingOptions(const std::string& path, TProgress* progress, bool flush,
+                              TOverwrite overwrite) {
     TCopyOptions options;
     options.Flush = flush;
+    options.KeepExisting = overwrite == TOverwrite::No;
     if (progress != nullptr) {
         options.Chunk = [&path, progress](std::uint64_t copied) {
             return progress->InFile(copied, path);
@@ -109,26 +177,125 @@ TCopyOptions ReportingOptions(const std::string& path, TProgress* progress, bool
     return options;
 }
 
-// Runs work on the file or link path and reports it done, even when it
+// Runs work on the file or link at place and reports it done, even when it
 // failed: it is behind the user all the same. A copy given up is not done.
-template <typename TWork> int Counted(const std::string& path, TProgress* progress, TWork work) {
+template <typename TWork> int Counted(const TPlace& place, TProgress* progress, TWork work) {
     if (progress == nullptr) {
         return work();
     }
-    const TTotals item = MeasureTree(path);
+    const std::optional<struct stat> st = StatusAt(place);
+    const TTotals item{1, st && S_ISREG(st->st_mode) ? static_cast<std::uint64_t>(st->st_size) : 0};
     const int error = work();
     if (error != ECANCELED) {
-        progress->Done(item, path);
+        progress->Done(item, place.Path);
     }
     return error;
 }
 
-int CopyFlushedAndDelete(const std::string& source, const std::string& target,
-                         TProgress* progress) {
-    if (const int error = CopyFile(source, target, ReportingOptions(source, progress, true))) {
+void SyncFolderOf(const TPlace& place) {
+    if (place.Folder == AT_FDCWD) {
+        SyncFolder(ParentOf(place.Name));
+    } else {
+        ::fsync(place.Folder);
+    }
+}
+
+// The source goes only once its copy is on the disk under its name.
+int CopyFlushedAndDelete(const TPlace& source, const TPlace& target, TProgress* progress,
+                         TOverwrite overwrite) {
+    if (const int error = CopyFileAt(source.Folder, source.Name, target.Folder, target.Name,
+                                     ReportingOptions(source.Path, progress, true, overwrite))) {
         return error;
     }
-    return ::unlink(source.c_str()) == 0 ? 0 : errno;
+    SyncFolderOf(target);
+    return ::unlinkat(source.Folder, source.Name.c_str(), 0) == 0 ? 0 : errno;
+}
+
+int CopyEntry(const TPlace& source, const TPlace& target, TOverwrite overwrite,
+              TProgress* progress) {
+    return Counted(source, progress, [&] {
+        return CopyFileAt(source.Folder, source.Name, target.Folder, target.Name,
+                          ReportingOptions(source.Path, progress, false, overwrite));
+    });
+}
+
+// A link moved over the file it leads to would leave a link to itself: it
+// is the same file, and stays.
+int MoveEntry(const TPlace& source, const TPlace& target, TProgress* progress) {
+    return Counted(source, progress, [&] {
+        if (IsSameFileAt(source.Folder, source.Name, target.Folder, target.Name)) {
+            return SameFile;
+        }
+        const int error = RenameNoReplaceAt(source.Folder, source.Name, target.Folder, target.Name);
+        return error == EXDEV ? CopyFlushedAndDelete(source, target, progress, TOverwrite::No)
+                              : error;
+    });
+}
+
+void CopyFolder(const TPlace& source, const TPlace& target, TTreeFailures& failures,
+                TProgress* progress) {
+    Walk(
+        source, target, failures, progress, false,
+        [&](const TPlace& from, const TPlace& to) { CopyFolder(from, to, failures, progress); },
+        [&](const TPlace& from, const TPlace& to) {
+            NoteFailure(failures, from.Path, CopyEntry(from, to, TOverwrite::Agreed, progress));
+        });
+}
+
+void MoveFolder(const TPlace& source, const TPlace& target, TTreeFailures& failures,
+                TProgress* progress);
+
+void MoveEntries(const TPlace& source, const TPlace& target, TTreeFailures& failures,
+                 TProgress* progress) {
+    const std::size_t failedBefore = failures.size();
+    const bool walked = Walk(
+        source, target, failures, progress, true,
+        [&](const TPlace& from, const TPlace& to) { MoveFolder(from, to, failures, progress); },
+        [&](const TPlace& from, const TPlace& to) {
+            NoteFailure(failures, from.Path, MoveEntry(from, to, progress));
+        });
+    // A folder that keeps an entry that could not be moved stays; the
+    // entry's failure already tells why.
+    if (walked && !IsCancelled(progress) && failures.size() == failedBefore) {
+        NoteFailure(failures, source.Path,
+                    ::unlinkat(source.Folder, source.Name.c_str(), AT_REMOVEDIR) == 0 ? 0 : errno);
+    }
+}
+
+void MoveFolder(const TPlace& source, const TPlace& target, TTreeFailures& failures,
+                TProgress* progress) {
+    if (RenameNoReplaceAt(source.Folder, source.Name, target.Folder, target.Name) == 0) {
+        if (progress != nullptr) {
+            progress->Done(MeasureTree(target.Path), source.Path);
+        }
+        return;
+    }
+    MoveEntries(source, target, failures, progress);
+}
+
+void DeleteFolder(const TPlace& folder, TTreeFailures& failures) {
+    const std::optional<TOpenFolder> open = OpenFolder(folder, failures);
+    if (!open) {
+        return;
+    }
+    for (const TFolderNode& entry : open->Entries) {
+        const TPlace place = folder.Entry(open->Fd.Get(), entry.Name);
+        if (entry.Kind == TNodeKind::Directory) {
+            DeleteFolder(place, failures);
+        } else {
+            NoteFailure(failures, place.Path,
+                        ::unlinkat(place.Folder, place.Name.c_str(), 0) == 0 ? 0 : errno);
+        }
+    }
+    NoteFailure(failures, folder.Path,
+                ::unlinkat(folder.Folder, folder.Name.c_str(), AT_REMOVEDIR) == 0 ? 0 : errno);
+}
+
+// A link that points to a folder is still a link, even when it is the
+// folder a tree routine was given: it is copied, moved or deleted itself.
+bool IsLink(const TPlace& place) {
+    const std::optional<struct stat> st = StatusAt(place);
+    return st && S_ISLNK(st->st_mode);
 }
 
 } // namespace
@@ -144,18 +311,17 @@ void CopyTree(const std::string& source, const std::string& target, TTreeFailure
     if (IsFolderItself(source)) {
         return;
     }
-    if (IsLink(source)) {
-        NoteFailure(failures, source, CopyOneFile(source, target, progress));
+    const TTop from(source, failures);
+    const TTop to(target, failures);
+    if (!from.Opened() || !to.Opened()) {
         return;
     }
-    Walk(
-        source, target, failures, progress,
-        [&](const std::string& from, const std::string& to) {
-            CopyTree(from, to, failures, progress);
-        },
-        [&](const std::string& from, const std::string& to) {
-            NoteFailure(failures, from, CopyOneFile(from, to, progress));
-        });
+    if (IsLink(from.Place)) {
+        NoteFailure(failures, source,
+                    CopyEntry(from.Place, to.Place, TOverwrite::Agreed, progress));
+        return;
+    }
+    CopyFolder(from.Place, to.Place, failures, progress);
 }
 
 void MoveTree(const std::string& source, const std::string& targetParent, TTreeFailures& failures,
@@ -163,65 +329,52 @@ void MoveTree(const std::string& source, const std::string& targetParent, TTreeF
     if (IsFolderItself(source)) {
         return;
     }
-    const std::string target = JoinPath(targetParent, BaseNameOf(source));
-    if (IsLink(source)) {
-        NoteFailure(failures, source, MoveFile(source, target, progress));
+    const TTop from(source, failures);
+    const TFd parent(::open(targetParent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (parent.Get() < 0) {
+        NoteFailure(failures, source, errno);
+    }
+    if (!from.Opened() || parent.Get() < 0) {
         return;
     }
-    if (!FileExists(target)) {
-        // Measured before the rename, which leaves nothing at source.
-        const TTotals whole = progress != nullptr ? MeasureTree(source) : TTotals{};
-        if (::rename(source.c_str(), target.c_str()) == 0) {
-            if (progress != nullptr) {
-                progress->Done(whole, source);
-            }
-            return;
-        }
+    const TPlace to{parent.Get(), from.Place.Name, JoinPath(targetParent, from.Place.Name)};
+    if (IsLink(from.Place)) {
+        NoteFailure(failures, source, MoveEntry(from.Place, to, progress));
+        return;
     }
-    MoveEntries(source, target, failures, progress);
+    MoveFolder(from.Place, to, failures, progress);
 }
 
 void DeleteTree(const std::string& folder, TTreeFailures& failures) {
     if (IsFolderItself(folder)) {
         return;
     }
-    if (IsLink(folder)) {
-        NoteFailure(failures, folder, ::unlink(folder.c_str()) == 0 ? 0 : errno);
+    const TTop top(folder, failures);
+    if (!top.Opened()) {
         return;
     }
-    std::vector<TFolderNode> entries;
-    if (!List(folder, entries, failures)) {
+    if (IsLink(top.Place)) {
+        NoteFailure(failures, folder,
+                    ::unlinkat(top.Parent.Get(), top.Place.Name.c_str(), 0) == 0 ? 0 : errno);
         return;
     }
-    for (const TFolderNode& entry : entries) {
-        const std::string path = JoinPath(folder, entry.Name);
-        if (entry.Kind == TNodeKind::Directory) {
-            DeleteTree(path, failures);
-        } else {
-            NoteFailure(failures, path, ::unlink(path.c_str()) == 0 ? 0 : errno);
-        }
-    }
-    RemoveFolder(folder, failures);
+    DeleteFolder(top.Place, failures);
 }
 
 int MoveFile(const std::string& source, const std::string& target, TProgress* progress) {
-    return Counted(source, progress, [&] {
-        if (::rename(source.c_str(), target.c_str()) == 0) {
-            return 0;
-        }
-        return errno == EXDEV ? CopyFlushedAndDelete(source, target, progress) : errno;
-    });
+    return MoveEntry(PathPlace(source), PathPlace(target), progress);
 }
 
-int CopyOneFile(const std::string& source, const std::string& target, TProgress* progress) {
-    return Counted(source, progress, [&] {
-        return CopyFile(source, target, ReportingOptions(source, progress, false));
-    });
+int CopyOneFile(const std::string& source, const std::string& target, TOverwrite overwrite,
+                TProgress* progress) {
+    return CopyEntry(PathPlace(source), PathPlace(target), overwrite, progress);
 }
 
 int CopyAndDelete(const std::string& source, const std::string& target, TProgress* progress) {
-    return Counted(source, progress,
-                   [&] { return CopyFlushedAndDelete(source, target, progress); });
+    const TPlace from = PathPlace(source);
+    return Counted(from, progress, [&] {
+        return CopyFlushedAndDelete(from, PathPlace(target), progress, TOverwrite::Agreed);
+    });
 }
 
 } // namespace kestra

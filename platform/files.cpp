@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <utility>
 
 namespace kestra {
 
@@ -27,21 +29,29 @@ bool IsDotOrDotDot(const char* name) {
     return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
 }
 
-// Calls onEntry with the folder's descriptor and each entry but "." and
-// ".."; 0 or the system's error number when the folder cannot be read.
-template <typename TOnEntry> int ForEachEntry(const std::string& folder, TOnEntry onEntry) {
-    DIR* dir = opendir(folder.c_str());
+// Calls onEntry with the folder's descriptor and each entry of dir but "."
+// and ".."; closes dir. 0, or the system's error number when the folder
+// cannot be opened or read to its end: a folder read in part is no listing.
+template <typename TOnEntry> int ForEachEntry(DIR* dir, TOnEntry onEntry) {
     if (dir == nullptr) {
         return errno;
     }
     const int fd = dirfd(dir);
-    while (const dirent* entry = readdir(dir)) {
+    int error = 0;
+    for (;;) {
+        // Only errno tells the end of the folder from a failed read.
+        errno = 0;
+        const dirent* entry = readdir(dir);
+        if (entry == nullptr) {
+            error = errno;
+            break;
+        }
         if (!IsDotOrDotDot(entry->d_name)) {
             onEntry(fd, *entry);
         }
     }
     closedir(dir);
-    return 0;
+    return error;
 }
 
 // Describes name relative to dirFd (AT_FDCWD for a plain path). A link is
@@ -102,14 +112,6 @@ std::string ResolveLink(const std::string& path) {
     return current;
 }
 
-void SyncFolder(const std::string& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
-}
-
 // Two texts for one folder, however they spell it; an empty one is none.
 bool IsSameFolder(const std::string& a, const std::string& b) {
     struct stat first {};
@@ -160,11 +162,12 @@ std::optional<TFileInfo> GetFileInfo(const std::string& path) {
 bool ReadFolder(const std::string& folder, std::vector<TFileInfo>& entries,
                 std::string* errorText) {
     entries.clear();
-    const int error = ForEachEntry(folder, [&entries](int fd, const dirent& entry) {
-        if (auto info = Describe(fd, entry.d_name, entry.d_name)) {
-            entries.push_back(std::move(*info));
-        }
-    });
+    const int error =
+        ForEachEntry(opendir(folder.c_str()), [&entries](int fd, const dirent& entry) {
+            if (auto info = Describe(fd, entry.d_name, entry.d_name)) {
+                entries.push_back(std::move(*info));
+            }
+        });
     if (error != 0 && errorText != nullptr) {
         *errorText = std::strerror(error);
     }
@@ -208,12 +211,96 @@ std::optional<TNodeKind> KindOf(int dirFd, const dirent& entry) {
 } // namespace
 
 int ListNodes(const std::string& folder, std::vector<TFolderNode>& entries) {
+    const TFd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd.Get() < 0 ? errno : ListNodesAt(fd.Get(), entries);
+}
+
+int ListNodesAt(int folder, std::vector<TFolderNode>& entries) {
     entries.clear();
-    return ForEachEntry(folder, [&entries](int fd, const dirent& entry) {
+    // The directory stream takes a descriptor of its own: the caller's
+    // stays open for the work on the entries.
+    const int own = fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    DIR* dir = own < 0 ? nullptr : fdopendir(own);
+    if (dir == nullptr) {
+        const int error = errno;
+        if (own >= 0) {
+            close(own);
+        }
+        return error;
+    }
+    rewinddir(dir); // a duplicate shares the reading position
+    return ForEachEntry(dir, [&entries](int fd, const dirent& entry) {
         if (const auto kind = KindOf(fd, entry)) {
             entries.push_back({entry.d_name, *kind});
         }
     });
+}
+
+TFd::~TFd() {
+    if (Fd >= 0) {
+        close(Fd);
+    }
+}
+
+TFd& TFd::operator=(TFd&& other) noexcept {
+    if (this != &other) {
+        if (Fd >= 0) {
+            close(Fd);
+        }
+        Fd = std::exchange(other.Fd, -1);
+    }
+    return *this;
+}
+
+int TFd::Close() {
+    const int result = close(std::exchange(Fd, -1));
+    return result == 0 ? 0 : errno;
+}
+
+int OpenFolderAt(int parent, const std::string& name) {
+    const int fd = openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == ELOOP) {
+        errno = ENOTDIR; // a link stands there, whatever it leads to
+    }
+    return fd;
+}
+
+int RenameNoReplaceAt(int fromFolder, const std::string& from, int toFolder,
+                      const std::string& to) {
+    if (renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    // EINVAL: the file system does not offer the flag; ENOSYS: the kernel.
+    if (errno != EINVAL && errno != ENOSYS) {
+        return errno;
+    }
+    // A file is linked under the new name, which fails when the name is
+    // taken, and then unlinked under the old one. A folder, and a file
+    // where the file system has no hard links, is renamed after a check,
+    // with the small window between the two left open.
+    struct stat st {};
+    if (fstatat(fromFolder, from.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        if (linkat(fromFolder, from.c_str(), toFolder, to.c_str(), 0) == 0) {
+            return unlinkat(fromFolder, from.c_str(), 0) == 0 ? 0 : errno;
+        }
+        if (errno != EPERM && errno != EOPNOTSUPP) {
+            return errno;
+        }
+    }
+    if (fstatat(toFolder, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        return EEXIST;
+    }
+    return renameat(fromFolder, from.c_str(), toFolder, to.c_str()) == 0 ? 0 : errno;
+}
+
+void SyncFolder(const std::string& folder) {
+    const TFd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Get() >= 0) {
+        fsync(fd.Get());
+    }
 }
 
 std::string ErrorText(int error) {

@@ -45,8 +45,46 @@ struct TFolderNode {
 };
 
 // The entries of a folder without "." and ".." (hidden entries included), in
-// no particular order; 0 or the system's error number.
+// no particular order; 0 or the system's error number, also when the folder
+// could not be read to its end.
 int ListNodes(const std::string& folder, std::vector<TFolderNode>& entries);
+
+// The same for a folder open as folder (which stays open); the walks read
+// folders by descriptor, so that a folder swapped for a link while they
+// walk leads them nowhere.
+int ListNodesAt(int folder, std::vector<TFolderNode>& entries);
+
+// A descriptor, closed when its owner ends.
+class TFd {
+public:
+    explicit TFd(int fd = -1) : Fd(fd) {}
+    ~TFd();
+    TFd(TFd&& other) noexcept : Fd(other.Fd) { other.Fd = -1; }
+    TFd& operator=(TFd&& other) noexcept;
+    TFd(const TFd&) = delete;
+    TFd& operator=(const TFd&) = delete;
+
+    int Get() const { return Fd; }
+    // Closes now: a write the kernel held back can still fail here. 0 or
+    // the system's error number.
+    int Close();
+
+private:
+    int Fd;
+};
+
+// Opens the folder name of the folder open as parent (AT_FDCWD: name is a
+// path), never through a link; -1 and errno on failure, ENOTDIR when what
+// stands there is a link or anything else but a folder.
+int OpenFolderAt(int parent, const std::string& name);
+
+// Renames from in fromFolder to to in toFolder unless to exists; 0 or the
+// system's error number (EEXIST when to exists).
+int RenameNoReplaceAt(int fromFolder, const std::string& from, int toFolder, const std::string& to);
+
+// Flushes the entries of folder to the disk, so that a name given in it
+// outlives a crash.
+void SyncFolder(const std::string& folder);
 
 // The system's text for an error number.
 std::string ErrorText(int error);
