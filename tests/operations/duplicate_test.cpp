@@ -192,6 +192,25 @@ TEST_F(DuplicateTest, AFileThatCannotBeCopiedIsToldWhyAndLeavesNothing) {
     }
 }
 
+// A typed name is shown as the copy's messages show names: a control
+// character cannot fake a line of the question.
+TEST_F(DuplicateTest, TypedNamesAreShownWithoutTheirControlCharacters) {
+    ASSERT_TRUE(WriteFile(Pane("b\n.txt"), "b"));
+    ASSERT_EQ(::link(Pane("a.txt").c_str(), Pane("a\x1b.txt").c_str()), 0);
+    Run(Line("a.txt"), {"b\n.txt", {IDCANCEL}, {Overwrite("b?.txt")}, RefreshNone},
+        "Duplicate File", "Enter name of duplicate file:");
+    User.InputRequests.clear();
+    User.Messages.clear();
+    Run(Line("a.txt"),
+        {"a\x1b.txt", {}, {Message("Can not duplicate a?.txt onto itself")}, RefreshSource},
+        "Duplicate File", "Enter name of duplicate file:");
+    User.InputRequests.clear();
+    User.Messages.clear();
+    Run(FolderLine("tree"), {"b\n.txt", {IDCANCEL}, {Overwrite("b?.txt")}, RefreshNone},
+        "Duplicate Directory", "Enter name of duplicate directory:");
+    EXPECT_EQ(ReadFile(Pane("b\n.txt")), "b");
+}
+
 TEST_F(DuplicateTest, ADirectory) {
     const std::vector<std::string> filled = {".hidden folder/", ".hidden folder/.secret: s",
                                              "link -> plain.txt", "old.txt: o", "plain.txt: p"};
