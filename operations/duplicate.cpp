@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <optional>
-#include <unistd.h>
 
 namespace kestra {
 
