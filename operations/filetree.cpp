@@ -330,19 +330,15 @@ void MoveTree(const std::string& source, const std::string& targetParent, TTreeF
         return;
     }
     const TTop from(source, failures);
-    const TFd parent(::open(targetParent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (parent.Get() < 0) {
-        NoteFailure(failures, source, errno);
-    }
-    if (!from.Opened() || parent.Get() < 0) {
+    const TTop to(JoinPath(targetParent, BaseNameOf(source)), failures);
+    if (!from.Opened() || !to.Opened()) {
         return;
     }
-    const TPlace to{parent.Get(), from.Place.Name, JoinPath(targetParent, from.Place.Name)};
     if (IsLink(from.Place)) {
-        NoteFailure(failures, source, MoveEntry(from.Place, to, progress));
+        NoteFailure(failures, source, MoveEntry(from.Place, to.Place, progress));
         return;
     }
-    MoveFolder(from.Place, to, failures, progress);
+    MoveFolder(from.Place, to.Place, failures, progress);
 }
 
 void DeleteTree(const std::string& folder, TTreeFailures& failures) {
