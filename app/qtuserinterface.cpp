@@ -83,8 +83,8 @@ public:
     explicit TOfferedText(std::string_view bytes) : Bytes(bytes) {
         for (std::size_t at = 0; at < bytes.size();) {
             const std::size_t length = Utf8Length(bytes, at);
-            const QString character =
-                length == 0 ? QString(QChar::ReplacementCharacter) : ToQString(bytes.substr(at, length));
+            const QString character = length == 0 ? QString(QChar::ReplacementCharacter)
+                                                  : ToQString(bytes.substr(at, length));
             Text += character;
             Starts.insert(Starts.end(), static_cast<std::size_t>(character.size()), at);
             at += std::max<std::size_t>(length, 1);
@@ -125,7 +125,7 @@ private:
             return 1;
         }
         std::size_t length = 0;
-        unsigned char low = 0x80;  // the bounds of the second byte
+        unsigned char low = 0x80; // the bounds of the second byte
         unsigned char high = 0xBF;
         if (lead >= 0xC2 && lead <= 0xDF) {
             length = 2;
@@ -154,8 +154,8 @@ private:
     // Unit i, moved back to the first unit of its character: a character
     // outside the basic plane takes two.
     qsizetype CharacterStart(qsizetype i) const {
-        while (i > 0 && i < Text.size() && Starts[static_cast<std::size_t>(i)] ==
-                                               Starts[static_cast<std::size_t>(i - 1)]) {
+        while (i > 0 && i < Text.size() &&
+               Starts[static_cast<std::size_t>(i)] == Starts[static_cast<std::size_t>(i - 1)]) {
             --i;
         }
         return i;

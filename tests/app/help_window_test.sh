@@ -34,7 +34,11 @@ sleep 0.5
 xdotool key n
 dialog=$(wait_for_title '^Shell Configuration$') || fail "File, Shell Configuration showed no dialog"
 sleep 1
-xdotool key alt+h
+# Help is the last of the buttons in the dialog's bottom row.
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+xdotool mousemove --window "$dialog" $((WIDTH - 50)) $((HEIGHT - 22))
+sleep 0.3
+xdotool click 1
 help=$(wait_for_title '^Kestra Help$') || fail "the Help button showed no help window"
 # Small, so that the page has more to show than fits.
 xdotool windowsize --sync "$help" 300 200

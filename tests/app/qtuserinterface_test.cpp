@@ -17,9 +17,9 @@
 
 #include <chrono>
 #include <functional>
-#include <vector>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace kestra {
 namespace {
@@ -123,21 +123,38 @@ TEST_F(QtUserInterfaceTest, InputDialogOffersTheNameSelectedAndKeepsTheBytesLeft
         TEdit Edit;
         std::string Answer;
     } cases[] = {
-        {"left alone", "bad\xff.txt", TPreselect::NameWithoutExtension, "bad\xef\xbf\xbd", {},
+        {"left alone",
+         "bad\xff.txt",
+         TPreselect::NameWithoutExtension,
+         "bad\xef\xbf\xbd",
+         {},
          "bad\xff.txt"},
-        {"the name typed over", "bad\xff.txt", TPreselect::NameWithoutExtension,
-         "bad\xef\xbf\xbd", keys("good"), "good.txt"},
+        {"the name typed over", "bad\xff.txt", TPreselect::NameWithoutExtension, "bad\xef\xbf\xbd",
+         keys("good"), "good.txt"},
         {"typed before", "bad\xff.txt", TPreselect::NameWithoutExtension, "bad\xef\xbf\xbd",
          press({Qt::Key_Home}, "very "), "very bad\xff.txt"},
-        {"changed in the middle", "\xfe" "ab\xff", TPreselect::WholeText,
-         "\xef\xbf\xbd" "ab\xef\xbf\xbd", press({Qt::Key_End, Qt::Key_Left, Qt::Key_Backspace}, "c"),
-         "\xfe" "ac\xff"},
-        {"a stray byte typed over", "a\xff" "b", TPreselect::WholeText, "a\xef\xbf\xbd" "b",
+        {"changed in the middle",
+         "\xfe"
+         "ab\xff",
+         TPreselect::WholeText,
+         "\xef\xbf\xbd"
+         "ab\xef\xbf\xbd",
+         press({Qt::Key_End, Qt::Key_Left, Qt::Key_Backspace}, "c"),
+         "\xfe"
+         "ac\xff"},
+        {"a stray byte typed over",
+         "a\xff"
+         "b",
+         TPreselect::WholeText,
+         "a\xef\xbf\xbd"
+         "b",
          press({Qt::Key_End, Qt::Key_Left, Qt::Key_Backspace}, "-"), "a-b"},
         {"one of two alike characters outside the basic plane changed",
          "\xff\xf0\x9f\x98\x80\xf0\x9f\x98\x80", TPreselect::WholeText,
          "\xef\xbf\xbd\xf0\x9f\x98\x80\xf0\x9f\x98\x80",
-         [](QLineEdit& edit) { edit.setText(QString::fromUtf8("\xef\xbf\xbd\xf0\x9f\x98\x80\xf0\x9f\x98\x83")); },
+         [](QLineEdit& edit) {
+             edit.setText(QString::fromUtf8("\xef\xbf\xbd\xf0\x9f\x98\x80\xf0\x9f\x98\x83"));
+         },
          "\xff\xf0\x9f\x98\x80\xf0\x9f\x98\x83"},
         {"a character outside the basic plane changed at its start", "\xff\xf0\x9f\x98\x80",
          TPreselect::WholeText, "\xef\xbf\xbd\xf0\x9f\x98\x80",
@@ -147,9 +164,13 @@ TEST_F(QtUserInterfaceTest, InputDialogOffersTheNameSelectedAndKeepsTheBytesLeft
          keys("x"), "x"},
         {"the last extension only", "notes.tar.gz", TPreselect::NameWithoutExtension, "notes.tar",
          keys("old"), "old.gz"},
-        {"a name that starts with its dot", ".bashrc", TPreselect::NameWithoutExtension,
-         ".bashrc", keys("x"), "x"},
-        {"a name without a dot", "README", TPreselect::NameWithoutExtension, "README", {},
+        {"a name that starts with its dot", ".bashrc", TPreselect::NameWithoutExtension, ".bashrc",
+         keys("x"), "x"},
+        {"a name without a dot",
+         "README",
+         TPreselect::NameWithoutExtension,
+         "README",
+         {},
          "README"},
         {"a folder's name whole", "my.photos", TPreselect::WholeText, "my.photos", keys("pics"),
          "pics"},
@@ -166,9 +187,8 @@ TEST_F(QtUserInterfaceTest, InputDialogOffersTheNameSelectedAndKeepsTheBytesLeft
             }
             QTest::keyClick(edit, Qt::Key_Return);
         });
-        const auto answer =
-            Ui.InputDialog("Rename File", "Enter new name of file:", c.Offered, 300, false,
-                           c.Preselect);
+        const auto answer = Ui.InputDialog("Rename File", "Enter new name of file:", c.Offered, 300,
+                                           false, c.Preselect);
         EXPECT_TRUE(user.Acted);
         EXPECT_EQ(selected.toStdString(), c.Selected);
         EXPECT_EQ(answer, c.Answer);

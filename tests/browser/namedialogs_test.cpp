@@ -61,8 +61,8 @@ std::function<void(QLineEdit&)> Keys(std::vector<Qt::Key> pressed, const char* t
 class NameDialogs : public TWindowTest {};
 
 // What the user types replaces the name without its extension (a folder's
-// name whole, a name that starts with its dot whole); what the user leaves
-// of a name that is no UTF-8 keeps its bytes.
+// name whole); what the user leaves of a name that is no UTF-8 keeps its
+// bytes.
 TEST_F(NameDialogs, TypingReplacesTheOfferedNameAndKeepsTheBytesLeftAlone) {
     const struct {
         const char* Case;
@@ -75,8 +75,6 @@ TEST_F(NameDialogs, TypingReplacesTheOfferedNameAndKeepsTheBytesLeftAlone) {
     } cases[] = {
         {"rename a file", CM_RENAME, "notes.txt", false, Keys({}, "memo"), "memo.txt", false},
         {"rename a folder", CM_RENAME, "my.photos", true, Keys({}, "pics"), "pics", false},
-        {"rename a name that starts with its dot", CM_RENAME, ".profile", false, Keys({}, "old"),
-         "old", false},
         {"rename a name that is no UTF-8", CM_RENAME, "bad\xff.txt", false,
          Keys({Qt::Key_Home}, "very "), "very bad\xff.txt", false},
         {"duplicate a file", CM_DUPLICATE, "notes.txt", false, Keys({}, "memo"), "memo.txt", true},
@@ -116,8 +114,10 @@ TEST_F(NameDialogs, ClosingTheWindowDuringLongWorkIsRefused) {
         const char* Message;
         const char* Made; // the copy, under the case's folder
     } cases[] = {
-        {"copy", CM_COPY, "The Copy is still running. Exit Kestra when it has ended.", "right/tree"},
-        {"move", CM_MOVE, "The Move is still running. Exit Kestra when it has ended.", "right/tree"},
+        {"copy", CM_COPY, "The Copy is still running. Exit Kestra when it has ended.",
+         "right/tree"},
+        {"move", CM_MOVE, "The Move is still running. Exit Kestra when it has ended.",
+         "right/tree"},
         {"duplicate", CM_DUPLICATE,
          "The Duplicate is still running. Exit Kestra when it has ended.", "left/treex"},
     };

@@ -56,23 +56,29 @@ read_and_check() {
 }
 
 # click_ok WINDOW: a click on the OK button of a message box with OK and
-# Cancel: the two buttons stand at the right of its bottom row, OK first.
+# Cancel: the two buttons stand at the right of its bottom row, OK first,
+# each some 75 pixels wide.
 click_ok() {
-    local WIDTH HEIGHT X Y SCREEN WINDOW
+    local WIDTH HEIGHT X Y
     eval "$(xdotool getwindowgeometry --shell "$1")"
-    xdotool mousemove --window "$1" $((WIDTH - 140)) $((HEIGHT - 22))
+    xdotool mousemove --window "$1" $((WIDTH - 125)) $((HEIGHT - 22))
     sleep 0.3
     xdotool click 1
 }
 
-# start_case NAME: fresh folders for the case, the left pane on left, the
-# right pane on right, and the program started on them.
-start_case() {
+# make_folders NAME: fresh folders for the case: left and right for the
+# panes, outside for another application.
+make_folders() {
     scenario=$1
     left="$work/$scenario/left"
     right="$work/$scenario/right"
     outside="$work/$scenario/outside"
     mkdir -p "$left" "$right" "$outside" "$work/$scenario/home/.config/kestra"
+}
+
+# start_case: the program started on the case's folders, the left pane on
+# left, the right pane on right.
+start_case() {
     cat > "$work/$scenario/home/.config/kestra/kestra.ini" <<INI
 [Kestra]
 Version=2.0
@@ -93,7 +99,7 @@ end_case() {
 # select_line NAME: a click in the left list gives it the keys; the name's
 # first letter puts the caret on its line and Space selects it.
 select_line() {
-    local WIDTH HEIGHT X Y SCREEN WINDOW
+    local WIDTH HEIGHT X Y
     eval "$(xdotool getwindowgeometry --shell "$window")"
     xdotool mousemove --window "$window" $((WIDTH / 4)) $((HEIGHT / 2)) click 1
     sleep 0.3
@@ -119,12 +125,32 @@ old='the old a.txt'
 for row in "f5 Copy enter" "file-menu Copy enter" "f6 Move enter" "drop Copy click" \
            "duplicate Duplicate enter"; do
     read -r how caption answer <<<"$row"
-    start_case "$how"
-    target="$right/a.txt"
+    make_folders "$how"
     case $how in
-    f5|file-menu|f6)
+    drop)
+        # Another application's a.txt dropped on the left list, which
+        # holds an a.txt of its own.
+        target="$left/a.txt"
+        printf '%s' "$new" > "$outside/a.txt"
+        printf '%s' "$old" > "$left/a.txt"
+        ;;
+    duplicate)
+        # a.txt duplicated as b.txt, which is there.
+        target="$left/b.txt"
+        printf '%s' "$new" > "$left/a.txt"
+        printf '%s' "$old" > "$left/b.txt"
+        ;;
+    *)
+        target="$right/a.txt"
         printf '%s' "$new" > "$left/a.txt"
         printf '%s' "$old" > "$right/a.txt"
+        ;;
+    esac
+    start_case
+
+    question=none
+    case $how in
+    f5|file-menu|f6)
         select_line a.txt
         case $how in
         f5) xdotool key F5 ;;
@@ -135,11 +161,6 @@ for row in "f5 Copy enter" "file-menu Copy enter" "f6 Move enter" "drop Copy cli
         xdotool key Return
         ;;
     drop)
-        # Another application's a.txt dropped on the left list, which
-        # holds an a.txt of its own.
-        target="$left/a.txt"
-        printf '%s' "$new" > "$outside/a.txt"
-        printf '%s' "$old" > "$left/a.txt"
         "$other_application" "$outside" > /dev/null 2>&1 &
         other_pid=$!
         other=$(wait_for_title '^Other Application$') || fail "the other application did not show"
@@ -160,15 +181,12 @@ for row in "f5 Copy enter" "file-menu Copy enter" "f6 Move enter" "drop Copy cli
         xdotool key Return
         ;;
     duplicate)
-        # a.txt duplicated as b.txt, which is there: typing b replaces the
-        # offered name without its extension.
-        target="$left/b.txt"
-        printf '%s' "$new" > "$left/a.txt"
-        printf '%s' "$old" > "$left/b.txt"
+        # Typing b replaces the offered name without its extension. In the
+        # File menu u marks D&uplicate first, and &Uncompress next.
         select_line a.txt
         xdotool key alt+f
         sleep 0.5
-        xdotool key u
+        xdotool key u Return
         read_and_check '^Duplicate File$' none
         xdotool type b
         xdotool key Return
@@ -182,7 +200,11 @@ for row in "f5 Copy enter" "file-menu Copy enter" "f6 Move enter" "drop Copy cli
     esac
     wait_for_content "$target" "$new"
     if [[ $how == f6 && -e "$left/a.txt" ]]; then fail "the moved a.txt is still in $left"; fi
-    if [[ -n "${other_pid:-}" ]]; then kill "$other_pid"; wait "$other_pid" 2>/dev/null || true; other_pid=""; fi
+    if [[ -n "${other_pid:-}" ]]; then
+        kill "$other_pid"
+        wait "$other_pid" 2>/dev/null || true
+        other_pid=""
+    fi
     end_case
     echo "$scenario: the question answered after a pause, by $answer, replaced $target"
 done

@@ -83,8 +83,7 @@ public:
                    TDefaultButton defaultButton = TDefaultButton::First) override;
     void Beep() override { ++Beeps; }
     std::optional<std::string> InputDialog(std::string_view caption, std::string_view prompt,
-                                           std::string_view, std::size_t maxLength,
-                                           bool isSecret,
+                                           std::string_view, std::size_t maxLength, bool isSecret,
                                            TPreselect preselect = TPreselect::WholeText) override;
     bool OptionDialog(TOptionGroup& group) override;
     void SetWaitCursor(bool) override {}
