@@ -16,8 +16,8 @@ namespace {
 // every question is declined.
 class TConsoleUserInterface : public TUserInterface {
 public:
-    int MessageBox(std::string_view text, std::string_view caption, TIcon,
-                   TButtons buttons) override {
+    int MessageBox(std::string_view text, std::string_view caption, TIcon, TButtons buttons,
+                   TDefaultButton) override {
         std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),
                      static_cast<int>(text.size()), text.data());
         switch (buttons) {
@@ -31,7 +31,7 @@ public:
     }
     void Beep() override {}
     std::optional<std::string> InputDialog(std::string_view, std::string_view, std::string_view,
-                                           std::size_t, bool) override {
+                                           std::size_t, bool, TPreselect) override {
         return std::nullopt;
     }
     bool OptionDialog(TOptionGroup&) override { return false; }

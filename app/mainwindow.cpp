@@ -445,11 +445,14 @@ void TMainWindow::SetStartupDirectory() {
 }
 
 // Ending now would take the session down with Kestra and delete the command
-// file under its runner, so Kestra stays until the session has ended.
+// file under its runner, so Kestra stays until the session has ended. A
+// copy, whose window may not show yet, would go on unseen and be cut off.
 void TMainWindow::closeEvent(QCloseEvent* event) {
-    if (Runner.IsRunning()) {
+    if (Runner.IsRunning() || Ui.InProgress()) {
         event->ignore();
-        Ui.MessageBox("The Kestra Shell is still running. Exit Kestra when it has ended.", "Exit",
+        const std::string running =
+            Runner.IsRunning() ? "The Kestra Shell" : "The " + Ui.ProgressCaption();
+        Ui.MessageBox(running + " is still running. Exit Kestra when it has ended.", "Exit",
                       TIcon::Exclamation, TButtons::Ok);
         return;
     }

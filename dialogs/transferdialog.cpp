@@ -30,6 +30,9 @@ bool TTransferDialog::Execute() {
         return false; // shown on options it cannot hold, the dialog would lose them
     }
     TransferIn();
+    // Modal to its owner only: the help window that its Help button opens
+    // must take the user's clicks while the dialog is open.
+    setWindowModality(Qt::WindowModal);
     return exec() == QDialog::Accepted;
 }
 

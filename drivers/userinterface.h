@@ -21,6 +21,14 @@ enum class TButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 // Button ids, as message boxes have always answered them.
 enum TButtonId { IDOK = 1, IDCANCEL = 2, IDRETRY = 4, IDYES = 6, IDNO = 7 };
 
+// The button of a message box that Enter presses, counted along its row.
+enum class TDefaultButton { First, Second };
+
+// What an input dialog's text starts with selected, so that typing replaces
+// it: the whole text, or a file's name without its extension (the part
+// after its last dot; a name that starts with its only dot is all name).
+enum class TPreselect { WholeText, NameWithoutExtension };
+
 // A text option of fixed width, as stored in the settings file.
 struct TTextOption {
     std::string Text;
@@ -41,16 +49,20 @@ class TUserInterface {
 public:
     virtual ~TUserInterface() = default;
 
-    // Shows text under caption; the id of the button pressed.
+    // Shows text under caption, as written (no markup); the id of the
+    // button pressed.
     virtual int MessageBox(std::string_view text, std::string_view caption, TIcon icon,
-                           TButtons buttons) = 0;
+                           TButtons buttons,
+                           TDefaultButton defaultButton = TDefaultButton::First) = 0;
     virtual void Beep() = 0;
 
-    // A one-line input dialog; none when cancelled. maxLength limits the text.
-    virtual std::optional<std::string> InputDialog(std::string_view caption,
-                                                   std::string_view prompt,
-                                                   std::string_view initialText,
-                                                   std::size_t maxLength, bool isSecret) = 0;
+    // A one-line input dialog; none when cancelled. maxLength limits the
+    // text. The text comes back as bytes: what the user left of initialText
+    // keeps its bytes, even those that are no UTF-8.
+    virtual std::optional<std::string>
+    InputDialog(std::string_view caption, std::string_view prompt, std::string_view initialText,
+                std::size_t maxLength, bool isSecret,
+                TPreselect preselect = TPreselect::WholeText) = 0;
 
     // Runs group's option dialog on group; true when it ended with OK.
     virtual bool OptionDialog(TOptionGroup& group) = 0;

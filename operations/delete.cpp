@@ -68,7 +68,9 @@ void Remove(const TOperationContext& context, const std::string& path, bool isFo
         }
         const std::string question =
             DisplayName(path) + " cannot be moved to the trash.\n\nDelete it for good?";
-        if (context.Ui.MessageBox(question, Caption, TIcon::Question, TButtons::YesNo) != IDYES) {
+        // What goes for good cannot be fetched back: Enter keeps it.
+        if (context.Ui.MessageBox(question, Caption, TIcon::Question, TButtons::YesNo,
+                                  TDefaultButton::Second) != IDYES) {
             return;
         }
     }

@@ -31,7 +31,9 @@ TOperationResult Refreshed(TOperationResult result) {
 // left empty, which would name the pane's own folder.
 std::optional<std::string> AskName(const TOperationContext& context, std::string_view title,
                                    std::string_view prompt, const std::string& name) {
-    auto typed = context.Ui.InputDialog(title, prompt, name, TypedNameLength, false);
+    auto typed = context.Ui.InputDialog(
+        title, prompt, name, TypedNameLength, false,
+        CaretItem(context)->IsDirectory ? TPreselect::WholeText : TPreselect::NameWithoutExtension);
     return typed && !typed->empty() ? typed : std::nullopt;
 }
 

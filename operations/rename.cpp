@@ -54,8 +54,9 @@ TOperationResult Rename(const TOperationContext& context) {
     if (item == nullptr) {
         return TOperationResult::Cancelled();
     }
-    const auto typed = context.Ui.InputDialog("Rename File", "Enter new name of file:", item->Name,
-                                              TypedNameLength, false);
+    const auto typed = context.Ui.InputDialog(
+        "Rename File", "Enter new name of file:", item->Name, TypedNameLength, false,
+        item->IsDirectory ? TPreselect::WholeText : TPreselect::NameWithoutExtension);
     if (!typed) {
         return TOperationResult::Cancelled();
     }

@@ -10,7 +10,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QPushButton>
 
 #include <chrono>
@@ -20,11 +19,10 @@ namespace {
 
 using namespace test;
 
-QProgressDialog* ShownProgress() {
+QWidget* ShownProgress() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* progress = qobject_cast<QProgressDialog*>(widget);
-            progress != nullptr && progress->isVisible()) {
-            return progress;
+        if (widget->objectName() == "Progress" && widget->isVisible()) {
+            return widget;
         }
     }
     return nullptr;
@@ -56,7 +54,7 @@ TEST_F(CopyProgress, CancelInTheDialogEndsTheCopyAndNoCommandRunsMeanwhile) {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             ++questions;
             box->button(QMessageBox::Ok)->click();
-        } else if (QProgressDialog* progress = ShownProgress(); progress && !cancelled) {
+        } else if (QWidget* progress = ShownProgress(); progress && !cancelled) {
             cancelled = true;
             window.Command(archiver == 3 ? 1 : 3);
             window.Command(CM_COPY);

@@ -236,7 +236,7 @@ TEST_F(DeleteToTrashTest, FilesAndTreesGoToTheTrashWithTheirOriginalPath) {
 
 // A file system of its own whose trash folder cannot be made (a file
 // stands in its place) takes nothing into the trash; what lies there goes for
-// good only when the user says so.
+// good only when the user says so: Enter, on No, keeps it.
 TEST_F(DeleteToTrashTest, WhatTheTrashCannotTakeIsAskedAbout) {
     test::TTmpfs other(1 << 20);
     ASSERT_TRUE(WriteFile(other.File(".Trash-" + std::to_string(::getuid())), ""));
@@ -254,8 +254,9 @@ TEST_F(DeleteToTrashTest, WhatTheTrashCannotTakeIsAskedAbout) {
         const TPaneState pane{other.Path, 0, "", {Line("far.txt")}, {}};
         Delete(Context(pane));
         ASSERT_EQ(User.Messages.size(), 2u);
-        EXPECT_EQ(User.Messages[1], (TShownMessage{other.File("far.txt") + question, "Delete",
-                                                   TIcon::Question, TButtons::YesNo}));
+        EXPECT_EQ(User.Messages[1],
+                  (TShownMessage{other.File("far.txt") + question, "Delete", TIcon::Question,
+                                 TButtons::YesNo, TDefaultButton::Second}));
         EXPECT_EQ(Exists(other.File("far.txt")), !c.Gone);
     }
 }

@@ -21,8 +21,8 @@ void Transfer(const TDialogValue& value, const TTransferItem& item) {
 } // namespace
 
 int TScriptedUser::MessageBox(std::string_view text, std::string_view caption, TIcon icon,
-                              TButtons buttons) {
-    Messages.push_back({std::string(text), std::string(caption), icon, buttons});
+                              TButtons buttons, TDefaultButton defaultButton) {
+    Messages.push_back({std::string(text), std::string(caption), icon, buttons, defaultButton});
     if (MessageAnswers.empty()) {
         return IDOK;
     }
@@ -34,9 +34,10 @@ int TScriptedUser::MessageBox(std::string_view text, std::string_view caption, T
 std::optional<std::string> TScriptedUser::InputDialog(std::string_view caption,
                                                       std::string_view prompt,
                                                       std::string_view initialText,
-                                                      std::size_t maxLength, bool isSecret) {
-    InputRequests.push_back(
-        {std::string(caption), std::string(prompt), maxLength, isSecret, std::string(initialText)});
+                                                      std::size_t maxLength, bool isSecret,
+                                                      TPreselect preselect) {
+    InputRequests.push_back({std::string(caption), std::string(prompt), maxLength, isSecret,
+                             std::string(initialText), preselect});
     if (InputAnswers.empty()) {
         return std::nullopt;
     }

@@ -22,6 +22,7 @@ struct TShownMessage {
     std::string Caption;
     TIcon Icon;
     TButtons Buttons;
+    TDefaultButton DefaultButton = TDefaultButton::First;
 
     bool operator==(const TShownMessage&) const = default;
 };
@@ -41,6 +42,7 @@ struct TInputRequest {
     std::size_t MaxLength;
     bool IsSecret;
     std::string InitialText; // what the field held when the dialog opened
+    TPreselect Preselect;
 };
 
 // What the user leaves in an option dialog's controls, item by item.
@@ -77,12 +79,12 @@ public:
     // The report (counted from 1) at which the user presses Cancel; 0 never.
     std::size_t CancelAtReport = 0;
 
-    int MessageBox(std::string_view text, std::string_view caption, TIcon icon,
-                   TButtons buttons) override;
+    int MessageBox(std::string_view text, std::string_view caption, TIcon icon, TButtons buttons,
+                   TDefaultButton defaultButton = TDefaultButton::First) override;
     void Beep() override { ++Beeps; }
     std::optional<std::string> InputDialog(std::string_view caption, std::string_view prompt,
-                                           std::string_view, std::size_t maxLength,
-                                           bool isSecret) override;
+                                           std::string_view, std::size_t maxLength, bool isSecret,
+                                           TPreselect preselect = TPreselect::WholeText) override;
     bool OptionDialog(TOptionGroup& group) override;
     void SetWaitCursor(bool) override {}
     void ShowHelp(std::string_view helpFile, int context) override {
