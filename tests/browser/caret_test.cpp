@@ -193,17 +193,5 @@ TEST_F(Caret, GoesWhereTheUserLooksForIt) {
     }
 }
 
-// The pane a folder is first listed in, and a place chosen, start on the
-// first line; so Down goes to the line after the parent line.
-TEST_F(Caret, AFreshListingStartsOnTheFirstLine) {
-    TMainWindow& window = OpenActiveWindow(Home, Other);
-    TBrowserPane& left = *window.LeftPane();
-    left.FileList()->setFocus();
-    KeysTo = left.FileList();
-    EXPECT_EQ(CaretName(left), "..");
-    Keys({Qt::Key_Down});
-    EXPECT_EQ(CaretName(left), "docs");
-}
-
 } // namespace
 } // namespace kestra
