@@ -307,7 +307,7 @@ TOperationResult TMainWindow::RunInContext(TOperation operation, const TOperatio
     }
     const TOperationResult result = operation(context);
     if ((result.Refresh & RefreshSource) != 0 && source != nullptr) {
-        PaneOf(*source).Refresh();
+        PaneOf(*source).Refresh(result.Caret);
     }
     if ((result.Refresh & RefreshTarget) != 0) {
         PaneOf(target).Refresh();

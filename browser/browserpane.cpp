@@ -123,8 +123,11 @@ TBrowserPane::TBrowserPane(QWidget* parent, TPaneHost& host, char paneNumber, st
     List->installEventFilter(this);
     List->viewport()->installEventFilter(this);
     connect(List, &QListView::doubleClicked, this, &TBrowserPane::OpenItem);
+    // The status line follows the list: every change of its selection, and
+    // every filling, which leaves nothing selected.
     connect(List->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TBrowserPane::UpdateSummary);
+    connect(List->model(), &QAbstractItemModel::modelReset, this, &TBrowserPane::UpdateSummary);
     connect(DriveList, &QComboBox::activated, this, &TBrowserPane::ChangeDrive);
 }
 
@@ -207,14 +210,28 @@ bool TBrowserPane::IsUserActivation(const QObject* watched, const QEvent& event)
 
 void TBrowserPane::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
-    if (event->button() == Qt::RightButton) {
+    if (event->button() == Qt::RightButton && IsBackground(event->position().toPoint())) {
         Activate();
         List->setFocus(Qt::MouseFocusReason);
         ShowMenu(PaneMenu(), event->globalPosition().toPoint());
     }
 }
 
-// An archive's members have no commands of their own. Else the line clicked
+// A press the drive list or an icon leaves unused comes here too; the
+// frame, the title and the status line are the background.
+bool TBrowserPane::IsBackground(const QPoint& at) const {
+    const QWidget* under = childAt(at);
+    for (const QWidget* control :
+         std::initializer_list<const QWidget*>{List, DriveList, CompIcon, UncompIcon}) {
+        if (under == control || control->isAncestorOf(under)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// An archive's members have no commands of their own, nor has the line
+// that leaves the folder, which only takes the caret. Else the line clicked
 // becomes the only one selected, and its menu is that of its file type.
 void TBrowserPane::OpenLineMenu(const QMouseEvent& event) {
     if (ArchiveId != 0) {
@@ -227,6 +244,9 @@ void TBrowserPane::OpenLineMenu(const QMouseEvent& event) {
         return;
     }
     List->selectionModel()->setCurrentIndex(index, QItemSelectionModel::Select);
+    if (List->Lines().Leaves(index.row())) {
+        return;
+    }
     const TArchiverTable& archivers = Host.Archivers();
     const int archiverId =
         archivers.ArchiverIdOf(archivers.ArchiverByName(List->Line(index.row()).Name));
@@ -259,36 +279,39 @@ void TBrowserPane::Activate() {
     ChangeDriveAndDir(Path);
 }
 
-void TBrowserPane::Refresh() {
+void TBrowserPane::Refresh(const std::string& caretName) {
     TWaitCursor wait(Host.UserInterface());
+    const TCaretPlace place{caretName};
     if (ArchiveId != 0) {
         TCompressionObject* object = Host.Archivers().ArchiverById(ArchiveId);
-        if (object == nullptr || !ShowArchive(*object, ArchivePath)) {
+        if (object == nullptr || !ShowArchive(*object, ArchivePath, place)) {
             ReportUnreadableArchive();
-            CloseArchive();
+            const TCaretPlace onArchive = CloseArchive();
             ShowTitle(Path);
-            ListDirectory();
+            ListDirectory(onArchive);
         }
     } else {
-        ListDirectory();
+        ListDirectory(place);
     }
-    UpdateSummary();
 }
 
-void TBrowserPane::ListDirectory() {
+void TBrowserPane::ListDirectory(const TCaretPlace& place) {
     // A folder that can no longer be entered (removed meanwhile, or its
     // rights taken away) gives way to the nearest folder above it that can.
     const std::string wanted = Path;
     while (!ChangeDriveAndDir(Path) && !IsRoot(Path)) {
         Path = ParentOf(Path);
     }
-    if (Path != wanted) {
-        ShowTitle(Path);
-    }
     TListLines lines;
     ReadBesideTheWindow(*window(), Host.UserInterface(),
                         [&lines, path = Path] { lines = FolderLines(path); });
-    List->SetLines(std::move(lines));
+    if (Path != wanted) {
+        ShowTitle(Path);
+        // Another folder: no line of the one wanted is here.
+        List->SetLines(std::move(lines), {{}, false});
+    } else {
+        List->SetLines(std::move(lines), place);
+    }
     ShowDriveOf(Path);
 }
 
@@ -302,15 +325,12 @@ void TBrowserPane::ShowTitle(const std::string& text) {
     TitleBox->setText(shown);
 }
 
+// Each pane's status line tells its own selection, the one its commands
+// would take: the other pane may keep a selection, as the source of a copy
+// does, and a status line that says none there would belie the next command.
 void TBrowserPane::UpdateSummary() {
     const TSelectionTotals totals = List->SelectedTotals();
     StatusBox->setText(SummaryText(totals.Bytes, totals.Lines));
-    // The pane beside this one, whichever is active: code may change the
-    // selection of the inactive pane.
-    TBrowserPane* other = Host.ActivePane() == this ? Host.OtherPane() : Host.ActivePane();
-    if (other != nullptr) {
-        other->StatusBox->setText(SummaryText(0, 0));
-    }
 }
 
 std::optional<TListLine> TBrowserPane::CaretItemName() const {
@@ -322,17 +342,16 @@ std::optional<TListLine> TBrowserPane::CaretItemName() const {
 }
 
 TPaneState TBrowserPane::State() const {
-    return {Path, ArchiveId, ArchivePath, GetSelection(*List), CaretItemName()};
+    std::optional<TListLine> caret = CaretItemName();
+    if (caret && LeavesList(*caret)) {
+        caret.reset();
+    }
+    return {Path, ArchiveId, ArchivePath, GetSelection(*List), std::move(caret)};
 }
 
+// The list's selection passes over the line that leaves it.
 void TBrowserPane::SelectAll() {
-    std::vector<int> rows;
-    for (int row = 0; row < List->Count(); ++row) {
-        if (List->Lines().Name(row) != ParentName) {
-            rows.push_back(row);
-        }
-    }
-    SelectRows(rows);
+    List->selectAll();
 }
 
 void TBrowserPane::SelectWildCards() {
@@ -378,14 +397,8 @@ void TBrowserPane::OpenItem(const QModelIndex& index) {
     const TListLine line = List->Line(index.row());
     TWaitCursor wait(Host.UserInterface());
     if (line.IsDirectory) {
-        if (ArchiveId != 0) {
-            CloseArchive();
-        } else {
-            EnterDirectory(line.Name);
-        }
-        ListDirectory();
+        ListDirectory(ArchiveId != 0 ? CloseArchive() : EnterDirectory(line.Name));
         ShowTitle(Path);
-        UpdateSummary();
     } else if (ArchiveId != 0) {
         // The member clicked is viewed whatever the click did to its selection.
         List->selectionModel()->select(index, QItemSelectionModel::Select);
@@ -397,20 +410,25 @@ void TBrowserPane::OpenItem(const QModelIndex& index) {
     }
 }
 
-void TBrowserPane::EnterDirectory(const std::string& name) {
-    const std::string target = name == ".." ? ParentOf(Path) : JoinPath(Path, name);
+// Where the caret goes in the folder entered: on the folder just left when
+// going up, else on the first line. A folder that cannot be entered is read
+// again where the caret is.
+TCaretPlace TBrowserPane::EnterDirectory(const std::string& name) {
+    const bool up = name == ParentName;
+    const std::string target = up ? ParentOf(Path) : JoinPath(Path, name);
     if (!ChangeDriveAndDir(target)) {
         Host.UserInterface().Beep();
-        return;
+        return {};
     }
+    const std::string left = BaseNameOf(Path);
     Path = target;
+    return {up ? left : std::string(), false};
 }
 
 void TBrowserPane::OpenArchive(TCompressionObject& object, const std::string& archive) {
-    if (ShowArchive(object, archive)) {
+    if (ShowArchive(object, archive, {{}, false})) {
         ShowTitle(archive);
         ArchivePath = archive;
-        UpdateSummary();
         return;
     }
     ReportUnreadableArchive();
@@ -421,7 +439,8 @@ void TBrowserPane::OpenArchive(TCompressionObject& object, const std::string& ar
 // Lists the members of archive; false when the object cannot read it. An
 // object that reads no archives at all leaves the directory's id at 0: the
 // pane stays out of archive mode then, as for any unreadable archive.
-bool TBrowserPane::ShowArchive(TCompressionObject& object, const std::string& archive) {
+bool TBrowserPane::ShowArchive(TCompressionObject& object, const std::string& archive,
+                               const TCaretPlace& place) {
     TArchiveDirectory directory;
     int result = -1;
     TListLines lines;
@@ -434,14 +453,17 @@ bool TBrowserPane::ShowArchive(TCompressionObject& object, const std::string& ar
     if (result < 0 || directory.ArchiveId == 0) {
         return false;
     }
-    List->SetLines(std::move(lines));
+    List->SetLines(std::move(lines), place);
     ArchiveId = directory.ArchiveId;
     return true;
 }
 
-void TBrowserPane::CloseArchive() {
+// The folder is listed again with the caret on the archive just closed.
+TCaretPlace TBrowserPane::CloseArchive() {
+    TCaretPlace onArchive{BaseNameOf(ArchivePath), false};
     ArchiveId = 0;
     ArchivePath.clear();
+    return onArchive;
 }
 
 void TBrowserPane::ReportUnreadableArchive() {
@@ -464,8 +486,7 @@ void TBrowserPane::ChangeDrive(int index) {
             CloseArchive();
             Path = folder;
             ShowTitle(Path);
-            ListDirectory();
-            UpdateSummary();
+            ListDirectory({{}, false});
             return;
         }
     }

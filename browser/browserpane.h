@@ -41,17 +41,20 @@ public:
     TFileListBox* FileList() const { return List; }
 
     // Reads the pane again: the archive in archive mode, else the folder.
-    void Refresh();
-    // Fills the list from Path.
-    void ListDirectory();
+    // The caret goes to the line named caretName when there is one, else it
+    // stays on its line or the nearest that is left.
+    void Refresh(const std::string& caretName = {});
+    // Fills the list from Path, the caret put where place says.
+    void ListDirectory(const TCaretPlace& place = {});
     // Puts text into the title box, shortened to fit.
     void ShowTitle(const std::string& text);
-    // The selection summary here, and none in the other pane.
+    // The selection summary of this pane's list, as the list holds it now.
     void UpdateSummary();
     // The line at the list's caret (its exact name, and whether it is a
     // directory); none when there is no caret.
     std::optional<TListLine> CaretItemName() const;
-    // The pane as an operation sees it, selection and caret taken now.
+    // The pane as an operation sees it, selection and caret taken now; the
+    // line that leaves the list is no caret line for an operation.
     TPaneState State() const;
 
     // As a double-click on the line of index: enters a folder, leaves the
@@ -71,7 +74,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // A right click on the pane's background opens the pane menu.
+    // A right click on the pane's background opens the pane menu; the
+    // pane's controls are no background.
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
@@ -80,10 +84,12 @@ private:
     void Activate();
     void OpenLineMenu(const QMouseEvent& event);
     void ShowMenu(std::span<const TPaneMenuItem> items, const QPoint& at);
-    void EnterDirectory(const std::string& name);
+    bool IsBackground(const QPoint& at) const;
+    TCaretPlace EnterDirectory(const std::string& name);
+    TCaretPlace CloseArchive();
     void OpenArchive(TCompressionObject& object, const std::string& archive);
-    bool ShowArchive(TCompressionObject& object, const std::string& archive);
-    void CloseArchive();
+    bool ShowArchive(TCompressionObject& object, const std::string& archive,
+                     const TCaretPlace& place);
     void ReportUnreadableArchive();
     void ChangeDrive(int index);
     void ShowDriveOf(const std::string& path);

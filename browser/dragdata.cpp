@@ -112,6 +112,12 @@ TDroppedFiles DroppedFiles(const QMimeData& data) {
         if (!info) {
             continue;
         }
+        const std::string name = BaseNameOf(path);
+        // A path that ends in ".." or "." names a folder by a way out of
+        // another; no selection holds it.
+        if (name == "." || name == ParentName) {
+            continue;
+        }
         const std::string folder = ParentOf(path);
         auto pane = std::find_if(dropped.Folders.begin(), dropped.Folders.end(),
                                  [&](const TPaneState& each) { return each.Path == folder; });
@@ -119,7 +125,6 @@ TDroppedFiles DroppedFiles(const QMimeData& data) {
             dropped.Folders.emplace_back().Path = folder;
             pane = std::prev(dropped.Folders.end());
         }
-        const std::string name = BaseNameOf(path);
         pane->Selection.push_back({name, name, info->Size, info->IsDirectory});
         pane->Caret = pane->Selection.front();
     }

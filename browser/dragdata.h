@@ -34,7 +34,7 @@ std::optional<char> DraggedPane(const QMimeData& data);
 // Files dropped from another application: for each folder that holds some,
 // that folder as a pane with them selected, in the order of the drop.
 // Remote is set when some were no local files; those are left out, as are
-// names that no longer exist.
+// names that no longer exist and paths that end in "." or "..".
 struct TDroppedFiles {
     std::vector<TPaneState> Folders;
     bool Remote = false;

@@ -26,7 +26,41 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
 void TFileListModel::SetLines(TListLines lines) {
     beginResetModel();
     Rows = std::move(lines);
+    Leaving = -1;
+    for (int row = 0; row < Rows.Count(); ++row) {
+        if (Rows.Leaves(row)) {
+            Leaving = row;
+            break;
+        }
+    }
     endResetModel();
+}
+
+TLineSelectionModel::TLineSelectionModel(TFileListModel& model, QObject* parent)
+    : QItemSelectionModel(&model, parent), Lines(model) {}
+
+// Only what selects or toggles needs the leaving line taken out: it is
+// never selected, so a deselection of it changes nothing.
+void TLineSelectionModel::select(const QItemSelection& selection, SelectionFlags command) {
+    const int leaving = Lines.LeavingRow();
+    if (leaving < 0 || !(command & (Select | Toggle))) {
+        QItemSelectionModel::select(selection, command);
+        return;
+    }
+    QItemSelection kept;
+    for (const QItemSelectionRange& range : selection) {
+        if (leaving < range.top() || leaving > range.bottom()) {
+            kept.append(range);
+            continue;
+        }
+        if (range.top() < leaving) {
+            kept.select(Lines.index(range.top(), 0), Lines.index(leaving - 1, 0));
+        }
+        if (leaving < range.bottom()) {
+            kept.select(Lines.index(leaving + 1, 0), Lines.index(range.bottom(), 0));
+        }
+    }
+    QItemSelectionModel::select(kept, command);
 }
 
 TFileListBox::TFileListBox(QWidget* parent) : QListView(parent), Model(this) {
@@ -35,13 +69,24 @@ TFileListBox::TFileListBox(QWidget* parent) : QListView(parent), Model(this) {
     setSelectionMode(QAbstractItemView::MultiSelection);
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setModel(&Model);
+    // The view made a selection model of its own, which it does not delete
+    // when another takes its place.
+    QItemSelectionModel* byView = selectionModel();
+    setSelectionModel(new TLineSelectionModel(Model, this));
+    delete byView;
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TFileListBox::NoteSelection);
 }
 
-void TFileListBox::SetLines(TListLines lines) {
+void TFileListBox::SetLines(TListLines lines, const TCaretPlace& place) {
+    const int caret = CaretRowAfter(Model.Lines(), CaretIndex(), lines, place);
     Selected.assign(static_cast<std::size_t>(lines.Count()), false);
     Model.SetLines(std::move(lines));
+    if (caret >= 0) {
+        const QModelIndex index = Model.index(caret, 0);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        scrollTo(index);
+    }
 }
 
 int TFileListBox::Count() const {
@@ -103,7 +148,10 @@ void TFileListBox::SelectByClick(int row, Qt::KeyboardModifiers modifiers) {
             AnchorIndex = row;
             SetRange(row, row, true);
         } else {
-            SetRange(AnchorIndex, row, IsSelected(AnchorIndex));
+            // The parent line takes no selection of its own: a range from it
+            // selects, as a click on any other line would have selected it.
+            SetRange(AnchorIndex, row,
+                     IsSelected(AnchorIndex) || AnchorIndex == Model.LeavingRow());
         }
     } else {
         AnchorIndex = row;
@@ -134,7 +182,9 @@ void TFileListBox::mousePressEvent(QMouseEvent* event) {
     }
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     SelectByClick(row, modifiers);
-    if (!(modifiers & (Qt::ControlModifier | Qt::ShiftModifier))) {
+    // A plain click on the line that leaves the list selects nothing: there
+    // is nothing to drag then.
+    if (!(modifiers & (Qt::ControlModifier | Qt::ShiftModifier)) && IsSelected(row)) {
         DragArmed = true;
         PressPoint = event->position().toPoint();
     }

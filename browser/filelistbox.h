@@ -6,6 +6,7 @@
 #include "browser/listlines.h"
 
 #include <QAbstractListModel>
+#include <QItemSelectionModel>
 #include <QListView>
 
 #include <cstdint>
@@ -27,9 +28,28 @@ public:
     // Replaces every line in one reset; lines come in list order (Sort).
     void SetLines(TListLines lines);
     const TListLines& Lines() const { return Rows; }
+    // The row of the line that leaves the list (TListLines::Leaves); -1 when
+    // there is none.
+    int LeavingRow() const { return Leaving; }
 
 private:
     TListLines Rows;
+    int Leaving = -1;
+};
+
+// The selection of a file list. Whatever selects, a click, a key, a range,
+// Select All or code, the line that leaves the list is passed over: it can
+// be the caret line, but never a selected one.
+class TLineSelectionModel : public QItemSelectionModel {
+    Q_OBJECT
+public:
+    TLineSelectionModel(TFileListModel& model, QObject* parent);
+
+    using QItemSelectionModel::select;
+    void select(const QItemSelection& selection, SelectionFlags command) override;
+
+private:
+    const TFileListModel& Lines;
 };
 
 struct TSelectionTotals {
@@ -43,8 +63,8 @@ public:
     explicit TFileListBox(QWidget* parent);
 
     // Fills the list in one go with lines in list order; nothing is selected
-    // afterwards.
-    void SetLines(TListLines lines);
+    // afterwards, and the caret is where place puts it.
+    void SetLines(TListLines lines, const TCaretPlace& place = {});
     // The lines, to be read without copying each.
     const TListLines& Lines() const { return Model.Lines(); }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cinttypes>
 #include <cstdio>
+#include <unordered_map>
 
 namespace kestra {
 
@@ -153,6 +154,15 @@ TListLine TListLines::Line(int row) const {
     return {std::string(Text(row)), std::string(Name(row)), Size(row), IsDirectory(row)};
 }
 
+int TListLines::Find(std::string_view name) const {
+    for (int row = 0; row < Count(); ++row) {
+        if (Name(row) == name) {
+            return row;
+        }
+    }
+    return -1;
+}
+
 void TListLines::Sort() {
     std::sort(Records.begin(), Records.end(), [this](const TRecord& a, const TRecord& b) {
         return ListsBefore(TextOf(a), TextOf(b));
@@ -162,6 +172,58 @@ void TListLines::Sort() {
 void TListLines::ShrinkToFit() {
     Bytes.shrink_to_fit();
     Records.shrink_to_fit();
+}
+
+namespace {
+
+// The neighbour of before's row caret that after still holds: the first
+// below it, else the nearest above; -1 when none is left. A whole folder may
+// have gone from around the caret, so after's names are looked up in a
+// table rather than one search each.
+int NearestLeft(const TListLines& before, int caret, const TListLines& after) {
+    std::unordered_map<std::string_view, int> rows;
+    rows.reserve(static_cast<std::size_t>(after.Count()));
+    for (int row = after.Count() - 1; row >= 0; --row) {
+        rows[after.Name(row)] = row;
+    }
+    const auto rowOf = [&](int old) {
+        const auto found = rows.find(before.Name(old));
+        return found == rows.end() ? -1 : found->second;
+    };
+    for (int old = caret + 1; old < before.Count(); ++old) {
+        if (const int row = rowOf(old); row >= 0) {
+            return row;
+        }
+    }
+    for (int old = caret - 1; old >= 0; --old) {
+        if (const int row = rowOf(old); row >= 0) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+int CaretRowAfter(const TListLines& before, int caret, const TListLines& after,
+                  const TCaretPlace& place) {
+    if (after.Count() == 0) {
+        return -1;
+    }
+    if (!place.Name.empty()) {
+        if (const int row = after.Find(place.Name); row >= 0) {
+            return row;
+        }
+    }
+    if (place.Stay && caret >= 0 && caret < before.Count()) {
+        if (const int row = after.Find(before.Name(caret)); row >= 0) {
+            return row;
+        }
+        if (const int row = NearestLeft(before, caret, after); row >= 0) {
+            return row;
+        }
+    }
+    return 0;
 }
 
 } // namespace kestra

@@ -11,6 +11,7 @@
 
 #include <ctime>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,10 +28,6 @@ TListLine DirectoryLine(const TFileInfo& entry);
 
 // "name            size mm/dd/yy"
 TListLine FileLine(const TFileInfo& entry);
-
-// The name of the parent line and of an archive's close line: both leave
-// what the pane shows.
-inline constexpr const char* ParentName = "..";
 
 // The line that leaves the folder, dated with the parent's time when known.
 TListLine ParentLine(std::optional<std::time_t> modified);
@@ -59,6 +56,10 @@ public:
     std::string_view Name(int row) const;
     std::uint64_t Size(int row) const { return Record(row).Size; }
     bool IsDirectory(int row) const { return Record(row).IsDirectory; }
+    // Whether row is the parent line or an archive's close line (LeavesList).
+    bool Leaves(int row) const { return IsDirectory(row) && Name(row) == ParentName; }
+    // The first row named name; -1 when none is.
+    int Find(std::string_view name) const;
     // The line at row as the selection buffer keeps it: a copy of its own.
     TListLine Line(int row) const;
 
@@ -86,5 +87,20 @@ private:
     std::string Bytes;
     std::vector<TRecord> Records;
 };
+
+// Where the caret goes when a list is filled again.
+struct TCaretPlace {
+    // The line of this name, when the new lines hold one.
+    std::string Name;
+    // Else the line the caret was on, found by its name, or when it is gone
+    // its nearest neighbour that is left: the first below it, else the
+    // nearest above. When false, or when there is none, the first line.
+    bool Stay = true;
+};
+
+// The caret's row in after, which replaces before whose caret was on row
+// caret (-1 for none); -1 when after is empty.
+int CaretRowAfter(const TListLines& before, int caret, const TListLines& after,
+                  const TCaretPlace& place);
 
 } // namespace kestra

@@ -35,7 +35,8 @@ std::optional<std::string> MakeFolder(const std::string& folder, const std::stri
 TOperationResult CreateDirectory(const TOperationContext& context) {
     const auto name =
         context.Ui.InputDialog(Caption, DisplayName(context.Source.Path), "", NameLength, false);
-    if (!name) {
+    // No name joins to the pane's own folder: there is nothing to make.
+    if (!name || name->empty()) {
         return TOperationResult::Cancelled();
     }
     TOperationResult result;
@@ -44,6 +45,8 @@ TOperationResult CreateDirectory(const TOperationContext& context) {
             "Cannot create the directory " + DisplayName(*name) + ": " + *reason + ".";
         context.Ui.MessageBox(message, Caption, TIcon::Exclamation, TButtons::Ok);
         result = TOperationResult::Failed(message);
+    } else {
+        result.Caret = *name;
     }
     result.Refresh = RefreshSource;
     return result;

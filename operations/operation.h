@@ -74,6 +74,9 @@ struct TOperationResult {
     TOutcome Code = TOutcome::Done;
     std::string Message;
     unsigned Refresh = RefreshNone;
+    // The name of the line the source pane's caret goes to when it is read
+    // again, such as a folder just made; empty for the line it was on.
+    std::string Caret = {};
 
     static TOperationResult Done() { return {}; }
     static TOperationResult Cancelled() { return {TOutcome::Cancelled, {}}; }

@@ -1,11 +1,14 @@
 #include "operations/rename.h"
 
 #include "operations/caretitem.h"
+#include "platform/files.h"
 #include "shell/shellpaths.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +50,14 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
     return errno == EINVAL || errno == ENOSYS ? RenameByHand(from, to) : errno;
 }
 
+constexpr const char* EmptyName = "The new name is empty";
+
+// Why from could not be renamed to to; none when it was.
+std::optional<std::string> RenameReason(const std::string& from, const std::string& to) {
+    const int error = RenameNoReplace(from, to);
+    return error == 0 ? std::nullopt : std::optional(ErrorText(error));
+}
+
 } // namespace
 
 TOperationResult Rename(const TOperationContext& context) {
@@ -61,11 +72,17 @@ TOperationResult Rename(const TOperationContext& context) {
         return TOperationResult::Cancelled();
     }
     const std::string& folder = context.Source.Path;
+    const std::string target = TypedPath(folder, *typed);
+    const std::optional<std::string> reason =
+        typed->empty() ? std::optional<std::string>(EmptyName)
+                       : RenameReason(JoinPath(folder, item->Name), target);
     TOperationResult result;
-    if (typed->empty() ||
-        RenameNoReplace(JoinPath(folder, item->Name), TypedPath(folder, *typed)) != 0) {
-        context.Ui.MessageBox("Rename Error", "Error", TIcon::None, TButtons::Ok);
-        result = TOperationResult::Failed("Rename Error");
+    if (reason) {
+        const std::string message = "Rename Error\n" + *reason;
+        context.Ui.MessageBox(message, "Error", TIcon::None, TButtons::Ok);
+        result = TOperationResult::Failed(message);
+    } else if (ParentOf(target) == folder) {
+        result.Caret = BaseNameOf(target);
     }
     result.Refresh = RefreshSource;
     return result;

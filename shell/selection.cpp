@@ -1,5 +1,7 @@
 #include "shell/selection.h"
 
+#include <utility>
+
 namespace kestra {
 
 TSelection GetSelection(const TSelectableList& list) {
@@ -7,7 +9,10 @@ TSelection GetSelection(const TSelectableList& list) {
     const int count = list.Count();
     for (int index = 0; index < count; ++index) {
         if (list.IsSelected(index)) {
-            selection.push_back(list.Line(index));
+            TListLine line = list.Line(index);
+            if (!LeavesList(line)) {
+                selection.push_back(std::move(line));
+            }
         }
     }
     return selection;

@@ -20,6 +20,17 @@ struct TListLine {
     bool IsDirectory = false;
 };
 
+// The name of the line that leaves what a list shows: the parent folder's
+// line, or the line that closes an archive.
+inline constexpr const char* ParentName = "..";
+
+// Whether line is the one that leaves the list's folder or archive. It is
+// never an item of a selection: a selected parent would hand the operation
+// the folder that holds this one.
+inline bool LeavesList(const TListLine& line) {
+    return line.IsDirectory && line.Name == ParentName;
+}
+
 // What an operation can ask of a file list.
 class TSelectableList {
 public:
@@ -31,6 +42,7 @@ public:
 
 using TSelection = std::vector<TListLine>;
 
+// The selected lines, top to bottom; never the line that leaves the list.
 TSelection GetSelection(const TSelectableList& list);
 void FreeSelection(TSelection& selection);
 

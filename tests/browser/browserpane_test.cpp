@@ -14,6 +14,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
+#include <functional>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -278,7 +281,7 @@ void MakeSparseFile(const std::string& path, off_t size) {
 }
 
 // Every selected line counts, however many, and the bytes add up in 64
-// bits; the other pane shows nothing selected.
+// bits; each pane tells its own selection.
 TEST_F(PaneSummary, CountsEverySelectedLineAndSumsPast32Bits) {
     const std::string folder = MakeFolder("many");
     for (int i = 0; i < 250; ++i) {
@@ -294,19 +297,95 @@ TEST_F(PaneSummary, CountsEverySelectedLineAndSumsPast32Bits) {
     EXPECT_EQ(SummaryOf(right), "1 bytes in 1 selected files");
     EXPECT_EQ(SummaryOf(left), "0 bytes in 0 selected files");
 
-    // A selection made by code leaves the right pane active.
+    // A selection made by code leaves the right pane active, and its line
+    // selected.
     left.FileList()->selectAll();
     EXPECT_EQ(window.ActivePane(), &right);
-    EXPECT_EQ(SummaryOf(left), "6442451194 bytes in 253 selected files");
-    EXPECT_EQ(SummaryOf(right), "0 bytes in 0 selected files");
+    EXPECT_EQ(SummaryOf(left), "6442451194 bytes in 252 selected files");
+    EXPECT_EQ(SummaryOf(right), "1 bytes in 1 selected files");
 
     TFileListBox& list = *left.FileList();
     list.selectionModel()->select(list.model()->index(RowOf(left, "big2"), 0),
                                   QItemSelectionModel::Deselect);
-    EXPECT_EQ(SummaryOf(left), "3221225722 bytes in 252 selected files");
+    EXPECT_EQ(SummaryOf(left), "3221225722 bytes in 251 selected files");
 
     left.Refresh();
     EXPECT_EQ(SummaryOf(left), "0 bytes in 0 selected files");
+}
+
+// What a pane shows highlighted, what an operation on it would be given
+// and what its status line tells are one selection.
+void ExpectOneSelection(const TBrowserPane& pane) {
+    const TFileListBox& list = *pane.FileList();
+    QStringList highlighted;
+    std::uint64_t bytes = 0;
+    for (int row = 0; row < list.Count(); ++row) {
+        if (list.selectionModel()->isRowSelected(row)) {
+            highlighted << QString::fromStdString(list.Line(row).Name);
+            bytes += list.Line(row).Size;
+        }
+    }
+    EXPECT_EQ(SelectedNames(pane), highlighted);
+    QStringList taken;
+    for (const TListLine& line : pane.State().Selection) {
+        taken << QString::fromStdString(line.Name);
+    }
+    EXPECT_EQ(taken, highlighted);
+    EXPECT_EQ(SummaryOf(pane),
+              QString("%1 bytes in %2 selected files").arg(bytes).arg(highlighted.size()));
+}
+
+// A copy or a drop reads only the target again: the source keeps its
+// selection, and its status line still tells it. So does a pane whose lines
+// were marked before the other pane's were.
+TEST_F(PaneSummary, EachPaneTellsItsOwnSelectionWhateverTheOtherDoes) {
+    const struct {
+        const char* What;
+        std::function<void(TMainWindow&)> Act;
+        QString Left;
+    } cases[] = {
+        {"F5",
+         [](TMainWindow& window) {
+             const TMessageBoxes boxes;
+             window.Command(CM_COPY);
+         },
+         "2 bytes in 1 selected files"},
+        {"a drop on the other pane",
+         [](TMainWindow& window) {
+             const TMessageBoxes boxes;
+             window.Drop(*window.LeftPane(), window.RightPane()->FileList()->viewport());
+         },
+         "2 bytes in 1 selected files"},
+        {"lines marked in the other pane",
+         [](TMainWindow& window) {
+             window.RightPane()->FileList()->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(window.RightPane()->FileList(), Qt::Key_End);
+             QTest::keyClick(window.RightPane()->FileList(), Qt::Key_Space);
+         },
+         "2 bytes in 1 selected files"},
+        {"F6 reads both again",
+         [](TMainWindow& window) {
+             const TMessageBoxes boxes;
+             window.Command(CM_MOVE);
+         },
+         "0 bytes in 0 selected files"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::filesystem::remove_all(Folder.File("left"));
+        std::filesystem::remove_all(Folder.File("right"));
+        const std::string left = MakeFolder("left");
+        const std::string right = MakeFolder("right");
+        MakeFile(left + "/a.txt", "1");
+        MakeFile(left + "/b.txt", "22");
+        MakeFile(right + "/x.txt", "333");
+        TMainWindow& window = OpenActiveWindow(left, right);
+        Click(*window.LeftPane(), "b.txt");
+        c.Act(window);
+        EXPECT_EQ(SummaryOf(*window.LeftPane()), c.Left);
+        ExpectOneSelection(*window.LeftPane());
+        ExpectOneSelection(*window.RightPane());
+    }
 }
 
 using PaneDrives = TWindowTest;

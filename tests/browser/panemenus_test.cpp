@@ -131,6 +131,33 @@ TEST_F(PaneMenus, TheBackgroundOpensThePaneMenuWhoseCommandsActOnThatPane) {
     EXPECT_EQ(SelectedRows(*window.LeftPane()), std::vector<int>{RowOf(pane, "b.txt")});
 }
 
+// The frame, the title and the status line are the pane's background; its
+// icons and its place list are not, whatever they leave of a right press.
+TEST_F(PaneMenus, OnlyTheBackgroundOpensThePaneMenu) {
+    const std::string folder = MakeFolder("home");
+    TMainWindow& window = OpenActiveWindow(folder, folder);
+    TBrowserPane& pane = *window.RightPane();
+    const struct {
+        const char* Part;
+        bool OpensMenu;
+    } parts[] = {
+        {"TitleBox", true},    {"StatusBox", true},  {"DropIcon60", false},
+        {"DropIcon61", false}, {"DriveList", false},
+    };
+    for (const auto& part : parts) {
+        SCOPED_TRACE(part.Part);
+        const auto* widget = pane.findChild<QWidget*>(part.Part, Qt::FindDirectChildrenOnly);
+        ASSERT_NE(widget, nullptr);
+        QTest::mousePress(window.windowHandle(), Qt::RightButton, {},
+                          widget->mapTo(&window, widget->rect().center()));
+        EXPECT_EQ(!TakeOpenMenu().isEmpty(), part.OpensMenu);
+        ReleaseRight(pane);
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+        }
+    }
+}
+
 TEST_F(PaneMenus, NoLineMenuOnAnArchivesMembersNorBelowTheLastLine) {
     const std::string folder = MakeFolder("home");
     std::filesystem::copy_file(std::string(KESTRA_TEST_DATA) + "/zip/three.zip",

@@ -21,18 +21,28 @@ TEST_F(CreateDirectory, MakesTheFolderTypedInThePanesFolder) {
     EXPECT_EQ(result.Code, TOutcome::Done);
     EXPECT_EQ(result.Refresh, RefreshSource);
     EXPECT_TRUE(IsDirectory(PaneFolder + "/new folder"));
+    EXPECT_EQ(result.Caret, "new folder");
     ASSERT_EQ(User.InputRequests.size(), 1u);
     EXPECT_EQ(User.InputRequests[0].Caption, "Create New Directory");
     EXPECT_EQ(User.InputRequests[0].Prompt, PaneFolder);
     EXPECT_TRUE(User.Messages.empty());
 }
 
-TEST_F(CreateDirectory, CancelMakesNothing) {
-    const TOperationResult result = kestra::CreateDirectory(Context(FolderPane({})));
-    EXPECT_EQ(result.Code, TOutcome::Cancelled);
-    std::vector<TFileInfo> entries;
-    ASSERT_TRUE(ReadFolder(PaneFolder, entries));
-    EXPECT_TRUE(entries.empty());
+// No name is as Cancel: joined to the pane's folder it would name that
+// folder itself, which exists.
+TEST_F(CreateDirectory, CancelOrNoNameMakesNothing) {
+    for (const std::optional<std::string> answer :
+         {std::optional<std::string>(), std::optional<std::string>("")}) {
+        SCOPED_TRACE(answer ? "no name" : "cancel");
+        User.InputAnswers.push_back(answer);
+        const TOperationResult result = kestra::CreateDirectory(Context(FolderPane({})));
+        EXPECT_EQ(result.Code, TOutcome::Cancelled);
+        EXPECT_EQ(result.Refresh, RefreshNone);
+        EXPECT_TRUE(User.Messages.empty());
+        std::vector<TFileInfo> entries;
+        ASSERT_TRUE(ReadFolder(PaneFolder, entries));
+        EXPECT_TRUE(entries.empty());
+    }
 }
 
 // Each refusal names the system's reason and still reads the pane again.

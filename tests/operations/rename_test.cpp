@@ -4,10 +4,12 @@
 
 #include "operations/rename.h"
 #include "operationsession.h"
+#include "platform/files.h"
 #include "support/files.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace kestra {
@@ -38,74 +40,103 @@ protected:
     }
 };
 
-const TShownMessage RenameError{"Rename Error", "Error", TIcon::None, TButtons::Ok};
+// "Rename Error" with the reason on a second line.
+TShownMessage RenameError(const std::string& reason) {
+    return {"Rename Error\n" + reason, "Error", TIcon::None, TButtons::Ok};
+}
 
 TEST_F(RenameTest, RenamesOrRefusesAndNeverReplaces) {
+    const std::string exists = ErrorText(EEXIST);
     const struct {
         const char* Case;
         TListLine Caret;
         std::optional<std::string> Typed;
-        bool Refused;
-        std::vector<std::string> Left; // in the pane folder
-        const char* Moved;             // where the item's content is now
+        std::optional<std::string> Refusal; // the reason told, when refused
+        std::vector<std::string> Left;      // in the pane folder
+        const char* Moved;                  // where the item's content is now
         const char* Content;
+        const char* CaretAfter; // the line the pane's caret goes to
     } cases[] = {
         {"blanks and letters beyond ASCII",
          Line("a.txt"),
          "new näme ü.txt",
-         false,
+         std::nullopt,
          {"b.txt", "docs", "empty", "new näme ü.txt", "sub"},
          "new näme ü.txt",
-         "a"},
+         "a",
+         "new näme ü.txt"},
         {"a directory line",
          FolderLine("docs"),
          "papers",
-         false,
+         std::nullopt,
          {"a.txt", "b.txt", "empty", "papers", "sub"},
          "papers/inner/d.txt",
-         "d"},
+         "d",
+         "papers"},
         {"a path into another folder",
          Line("a.txt"),
          "sub/moved.txt",
-         false,
+         std::nullopt,
          {"b.txt", "docs", "empty", "sub"},
          "sub/moved.txt",
-         "a"},
+         "a",
+         ""},
+        {"a full path into the same folder",
+         Line("a.txt"),
+         PaneFolder + "/c.txt",
+         std::nullopt,
+         {"b.txt", "c.txt", "docs", "empty", "sub"},
+         "c.txt",
+         "a",
+         "c.txt"},
         {"onto an existing file",
          Line("a.txt"),
          "b.txt",
-         true,
+         exists,
          {"a.txt", "b.txt", "docs", "empty", "sub"},
          "b.txt",
-         "b"},
+         "b",
+         ""},
         {"onto an existing empty folder",
          FolderLine("docs"),
          "empty",
-         true,
+         exists,
          {"a.txt", "b.txt", "docs", "empty", "sub"},
          "docs/inner/d.txt",
-         "d"},
+         "d",
+         ""},
         {"onto itself",
          Line("a.txt"),
          "a.txt",
-         true,
+         exists,
          {"a.txt", "b.txt", "docs", "empty", "sub"},
          "a.txt",
-         "a"},
+         "a",
+         ""},
+        {"gone meanwhile",
+         Line("gone.txt"),
+         "back.txt",
+         ErrorText(ENOENT),
+         {"a.txt", "b.txt", "docs", "empty", "sub"},
+         "a.txt",
+         "a",
+         ""},
         {"to nothing",
          Line("a.txt"),
          "",
-         true,
+         "The new name is empty",
          {"a.txt", "b.txt", "docs", "empty", "sub"},
          "a.txt",
-         "a"},
+         "a",
+         ""},
         {"cancelled",
          Line("a.txt"),
          std::nullopt,
-         false,
+         std::nullopt,
          {"a.txt", "b.txt", "docs", "empty", "sub"},
          "a.txt",
-         "a"},
+         "a",
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
@@ -122,8 +153,12 @@ TEST_F(RenameTest, RenamesOrRefusesAndNeverReplaces) {
         EXPECT_EQ(User.InputRequests[0].InitialText, c.Caret.Name);
         EXPECT_EQ(User.InputRequests[0].MaxLength, 127u);
         EXPECT_EQ(User.Messages,
-                  c.Refused ? std::vector{RenameError} : std::vector<TShownMessage>{});
+                  c.Refusal ? std::vector{RenameError(*c.Refusal)} : std::vector<TShownMessage>{});
+        EXPECT_EQ(result.Code, c.Refusal ? TOutcome::Failed
+                               : c.Typed ? TOutcome::Done
+                                         : TOutcome::Cancelled);
         EXPECT_EQ(result.Refresh, c.Typed ? RefreshSource : RefreshNone);
+        EXPECT_EQ(result.Caret, c.CaretAfter);
         EXPECT_EQ(Names(PaneFolder), c.Left);
         EXPECT_EQ(ReadFile(Pane(c.Moved)), c.Content);
         EXPECT_EQ(ReadFile(Pane("b.txt")).value_or("b"), "b");

@@ -52,6 +52,20 @@ TEST(SelectionTest, DoesNotFollowLaterChangesOfTheList) {
     EXPECT_EQ(selection[0].Name, "a.txt");
 }
 
+// A selection handed to an operation never holds the parent line or an
+// archive's close line, whatever the list marks.
+TEST(SelectionTest, NeverHoldsTheLineThatLeavesTheList) {
+    for (const char* text : {"\\..           <DIR> 01/02/24", "\\.. (CLOSE ZIP FILE)"}) {
+        SCOPED_TRACE(text);
+        TListFixture list;
+        list.Add({text, "..", 0, true}, true);
+        list.Add({"a.txt", "a.txt", 1, false}, true);
+        const TSelection selection = GetSelection(list);
+        ASSERT_EQ(selection.size(), 1u);
+        EXPECT_EQ(selection[0].Name, "a.txt");
+    }
+}
+
 TEST(SelectionTest, NothingSelectedGivesAnEmptySelection) {
     TListFixture list;
     list.Add({"a.txt", "a.txt", 1, false}, false);

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The caret and the parent line as a person meets them in the real kestra
+# on a real X server under a window manager, keys and clicks a second
+# apart. Down after entering a folder lands on the first line after "\..",
+# so that Enter opens that line's folder; and after a click on the "\.."
+# line, with a file selected before, F8 only beeps: no question shows and
+# nothing is deleted. The beep is heard as the X server rings its bell.
+set -euo pipefail
+kestra=$1
+bell_listener=$2
+
+# shellcheck source=../support/xsession.sh
+source "$(dirname "$0")/../support/xsession.sh"
+start_x_server 1024x768
+openbox > "$work/openbox.log" 2>&1 &
+"$bell_listener" > "$work/bells" 2> "$work/bell_listener.log" &
+for _ in $(seq 100); do
+    grep -q '^ready$' "$work/bells" 2>/dev/null && break
+    sleep 0.1
+done
+grep -q '^ready$' "$work/bells" || { echo "the bell listener did not start"; cat "$work/bell_listener.log"; exit 1; }
+bells() { grep -c '^bell$' "$work/bells" || true; }
+
+top="$work/top"
+mkdir -p "$top/sub/inner" "$work/other" "$work/home/.config/kestra"
+printf 'keep me\n' > "$top/sub/keep.txt"
+printf 'deep\n' > "$top/sub/inner/deep.txt"
+cat > "$work/home/.config/kestra/kestra.ini" <<INI
+[Kestra]
+Version=2.0
+Browser1Path=$top
+Browser2Path=$work/other
+ShellConfig=00
+INI
+
+start_kestra "$kestra" "$work/home"
+wait_for_window
+sleep 1
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+eval "$(xdotool getwindowgeometry --shell "$window")" # WIDTH and HEIGHT
+
+# The folder the left pane shows: every key in its list makes it the
+# program's working folder.
+shown_folder() { readlink "/proc/$app_pid/cwd"; }
+
+# keys KEY...: each key a second after the one before, as a person types.
+keys() {
+    local key
+    for key in "$@"; do
+        sleep 1
+        xdotool key "$key"
+    done
+    sleep 1
+}
+
+# The left list of $top holds "\.." and "\sub". Down goes to "\sub", Enter
+# enters it; there Down goes to the first line after "\..", "\inner".
+keys Down Return Down Return
+folder=$(shown_folder)
+if [[ "$folder" != "$top/sub/inner" ]]; then
+    echo "Down, Enter, Down, Enter from $top went to $folder, not to $top/sub/inner"
+    cat "$work/kestra.log"; exit 1
+fi
+
+# picture FILE: the main window as it shows now.
+picture() { xwd -id "$window" -silent | convert xwd:- "png:$1"; }
+
+# In inner the lines are "\.." and "deep.txt". The line "deep.txt" is found
+# by its highlight: the window before and after Space selects it differs
+# only there (and in the status line at the bottom, which is left out). The
+# "\.." line is the line above it, as high as it is.
+keys Down
+picture "$work/before.png"
+keys space
+picture "$work/after.png"
+column_x=25
+rows=$(convert "$work/before.png" "$work/after.png" -compose difference -composite \
+    -crop "60x$((HEIGHT - 120))+${column_x}+40" +repage -colorspace gray -threshold 5% \
+    -scale "1x$((HEIGHT - 120))!" -threshold 0 txt:- |
+    awk -F'[,:]' '/#FFFFFF|white/ { print $2 + 40 }')
+if [[ -z "$rows" ]]; then
+    echo "Space showed no highlight in the left list"; exit 1
+fi
+first=$(head -n1 <<<"$rows")
+last=$(tail -n1 <<<"$rows")
+line_height=$((last - first + 1))
+parent_y=$(((first + last) / 2 - line_height))
+bells_before=$(bells)
+
+sleep 1
+xdotool mousemove --window "$window" $((column_x + 30)) "$parent_y"
+sleep 1
+xdotool click 1
+keys F8
+
+sleep 2
+question=$(xdotool search --name '^Delete$' 2>/dev/null | head -n1 || true)
+if [[ -n "$question" ]]; then
+    echo "F8 after a click on the \\.. line asked a question"
+    xdotool windowfocus "$question" key Escape 2>/dev/null || true
+    exit 1
+fi
+for _ in $(seq 50); do
+    (($(bells) > bells_before)) && break
+    sleep 0.1
+done
+if (($(bells) != bells_before + 1)); then
+    echo "the server rang its bell $(($(bells) - bells_before)) times after F8, not once"; exit 1
+fi
+for kept in "$top/sub" "$top/sub/inner" "$top/sub/inner/deep.txt" "$top/sub/keep.txt"; do
+    [[ -e "$kept" ]] || { echo "$kept is gone"; exit 1; }
+done
+folder=$(shown_folder)
+if [[ "$folder" != "$top/sub/inner" ]]; then
+    echo "the click on the \\.. line left $top/sub/inner for $folder"; exit 1
+fi
+echo "Down after entering a folder took its first line; F8 after a click on \\.. at y $parent_y" \
+    "only rang the bell"
