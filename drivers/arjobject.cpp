@@ -236,8 +236,10 @@ TSlotResult TArjObject::ViewFilesCommand(const std::string& archive, const std::
     return AppendArchiveLine(archive, ViewFilesLine(archive, listFile, useList, passwordSwitch));
 }
 
+// Paged as the view line is: a session that does not pause would close its
+// window the moment the listing has run past.
 TSlotResult TArjObject::ListCommand(const std::string& archive) {
-    return AppendArchiveLine(archive, ArchiveLine("%s v %s\n", archive));
+    return AppendArchiveLine(archive, ArchiveLine("%s v %s | more\n", archive));
 }
 
 TSlotResult TArjObject::ExtractAllCommand(const std::string& archive) {

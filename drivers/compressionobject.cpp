@@ -47,6 +47,25 @@ TIncludeList ComposeIncludeList(const TSelection& selection, const TReasonOf& re
     return list;
 }
 
+// An archiver reads a list's line in the folder it works in: "..", a full
+// path or an empty one would take what lies around that folder, or the
+// folder itself (a list of the work folder's parent, moved into an
+// archive, would empty it).
+bool NamesAnEntryWithin(std::string_view name) {
+    if (name.empty() || name.starts_with('/')) {
+        return false;
+    }
+    for (std::size_t start = 0; start <= name.size();) {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        const std::string_view part = name.substr(start, end - start);
+        if (part == "." || part == "..") {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
 // Every name left out, each on a line of its own: the user must know which.
 std::string UnlistableMessage(const std::vector<TUnlistable>& names) {
     std::string text;
@@ -150,6 +169,9 @@ int TCompressionObject::ReadDirectory(const std::string&, TArchiveDirectory&) {
 std::string TCompressionObject::UnlistableReason(std::string_view name, bool isFolder) const {
     if (name.find('\n') != std::string_view::npos) {
         return "holds a line feed";
+    }
+    if (!NamesAnEntryWithin(name)) {
+        return "does not name an entry inside its folder";
     }
     if (!isFolder && (name == EveryFile || name.ends_with("/*"))) {
         return "would be read as every file";

@@ -96,7 +96,8 @@ protected:
     // include list for exactly that file or folder, as words that follow
     // "The name ..."; empty when it can. No archiver can take a name holding
     // a line feed, nor a file's "*" or one ending in "/*", which the list
-    // reads as every file (of a folder). A folder's line is "NAME/*", which
+    // reads as every file (of a folder), nor a name that leads out of the
+    // folder the archiver works in ("..", a full path). A folder's line is "NAME/*", which
     // every name leaves the files of that one folder.
     virtual std::string UnlistableReason(std::string_view name, bool isFolder) const;
 

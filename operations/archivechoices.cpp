@@ -48,8 +48,10 @@ std::string SmallLetters(std::string text) {
 
 std::optional<std::string> AskNewArchiveName(const TOperationContext& context) {
     TArchiveChoices& choices = context.Choices;
+    // Each command starts with an empty name; a name refused stays in the
+    // field so that the user can correct it.
+    choices.NewArchiveName.Text.clear();
     for (;;) {
-        choices.NewArchiveName.Text.clear();
         TOptionGroup group{TDialogId::NewArchive,
                            {&choices.NewArchiveName, &choices.NewArchiveExt}};
         if (!context.Ui.OptionDialog(group)) {

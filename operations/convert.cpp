@@ -19,16 +19,29 @@ constexpr std::string_view Caption = "Convert";
 
 struct TTarget {
     TCompressionObject* Object;
+    std::string_view Kind; // the table's extension, as the user knows the kind
     std::string Extension; // in small letters, as the new archives are named
 };
 
 std::optional<TTarget> TargetOf(const TOperationContext& context, int id) {
     for (const TArchiverEntry& entry : context.Archivers.Entries()) {
         if (entry.Id == id) {
-            return TTarget{entry.Object.get(), SmallLetters(std::string(entry.Extension))};
+            return TTarget{entry.Object.get(), entry.Extension,
+                           SmallLetters(std::string(entry.Extension))};
         }
     }
     return std::nullopt;
+}
+
+// A Convert that would run nothing says why, rather than end without a word.
+TOperationResult NothingToConvert(const TOperationContext& context, const TTarget& target,
+                                  bool archivesSelected) {
+    const std::string text =
+        archivesSelected ? "Nothing was converted: every archive selected is of the kind " +
+                               std::string(target.Kind) + " already."
+                         : std::string("Nothing was converted: no file selected is an archive.");
+    context.Ui.MessageBox(text, Caption, TIcon::Information, TButtons::Ok);
+    return TOperationResult::Cancelled();
 }
 
 // The move flag takes only what the target archiver packed out of the
@@ -92,12 +105,16 @@ TOperationResult Convert(const TOperationContext& context) {
         return TOperationResult::Cancelled();
     }
     const std::optional<TTarget> target = TargetOf(context, *targetId);
-    std::vector<TSelectedArchive> archives = SelectedArchives(context, TFolderEntries::Take);
-    std::erase_if(archives, [&](const TSelectedArchive& archive) {
-        return target && archive.Object == target->Object;
-    });
-    if (!target || archives.empty()) {
+    if (!target) {
         return TOperationResult::Cancelled();
+    }
+    std::vector<TSelectedArchive> archives = SelectedArchives(context, TFolderEntries::Take);
+    const bool archivesSelected = !archives.empty();
+    std::erase_if(archives, [&](const TSelectedArchive& archive) {
+        return archive.Object == target->Object;
+    });
+    if (archives.empty()) {
+        return NothingToConvert(context, *target, archivesSelected);
     }
     std::optional<TScratchFolder> scratch = TScratchFolder::Make(context, Caption, "QORTMP");
     if (!scratch) {

@@ -41,14 +41,34 @@ bool PartMatches(std::string_view pattern, std::string_view name) {
     return true;
 }
 
+// An empty part of a pattern takes anything there: "abc." is "abc.*", as
+// a pattern without an extension is, and ".zip" is "*.zip", which is what
+// is meant on a system where a leading dot only hides a file.
+TNameParts PatternParts(std::string_view pattern) {
+    TNameParts parts = SplitAtLastDot(pattern).value_or(TNameParts{pattern, "*"});
+    if (parts.Base.empty()) {
+        parts.Base = "*";
+    }
+    if (parts.Extension.empty()) {
+        parts.Extension = "*";
+    }
+    return parts;
+}
+
+// A member of an archive is named by its path: only its own file name
+// counts, and the dots of its folders never do.
+std::string_view OwnFileName(std::string_view name) {
+    return name.substr(name.rfind('/') + 1); // npos + 1 is 0
+}
+
 } // namespace
 
 bool WildCardMatch(std::string_view pattern, std::string_view name) {
     if (pattern.empty()) {
         return false;
     }
-    const TNameParts patternParts = SplitAtLastDot(pattern).value_or(TNameParts{pattern, "*"});
-    const auto nameParts = SplitAtLastDot(name);
+    const TNameParts patternParts = PatternParts(pattern);
+    const auto nameParts = SplitAtLastDot(OwnFileName(name));
     if (!nameParts || nameParts->Base.empty() || nameParts->Extension.empty()) {
         return false;
     }

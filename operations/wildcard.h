@@ -11,8 +11,9 @@
 namespace kestra {
 
 // Does pattern take name? Both are split at their last dot into a base and
-// an extension; a pattern without a dot has the extension "*", a name
-// without a base or without an extension is never taken. Each part is
+// an extension, a name's in its own file name (an archive member's folders
+// do not count); a pattern without a dot, or with an empty part, has "*"
+// there, a name without a base or without an extension is never taken. Each part is
 // compared from its start, case included: "?" takes any character or the
 // part's end, "*" takes the rest of the part, and the two parts must end
 // together. An empty pattern takes nothing.

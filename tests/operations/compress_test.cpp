@@ -434,6 +434,16 @@ TEST_F(CompressSession, NewArchiveAsksAgainForAnEmptyNameOrOneWithASlash) {
     EXPECT_FALSE(test::Exists(Temp.File("up.zip")));
 }
 
+// A refused name stays in the field for the user to correct.
+TEST_F(CompressSession, NewArchiveKeepsARefusedNameForCorrection) {
+    User.DialogAnswers = {NewArchive("../up", "ZIP")}; // then Cancel
+    TOperationResult result;
+    Run(Compress, FolderPane(Source, {FileLine("café.txt")}), FolderPane(Target), result);
+    EXPECT_EQ(result.Code, TOutcome::Cancelled);
+    EXPECT_EQ(User.Dialogs.size(), 2u);
+    EXPECT_EQ(Choices.NewArchiveName.Text, "../up");
+}
+
 // Without a work folder there is no scratch folder, and the members are
 // extracted nowhere else.
 TEST_F(CompressSession, AMissingWorkFolderIsReportedAndNothingRuns) {

@@ -114,24 +114,41 @@ TEST_F(ConvertTest, EveryKindToArjAndBackToZip) {
     EXPECT_TRUE(User.Messages.empty());
 }
 
+// Where something was selected, the user is told why nothing was done.
 TEST_F(ConvertTest, NothingToConvertStartsNoSession) {
     const struct {
         const char* Case;
         TPaneState Source;
         std::size_t Dialogs;
         int Beeps;
+        std::vector<std::string> Messages;
     } cases[] = {
-        {"only the target kind and no archive", FolderPane({Line("e.arj"), Line("notes.txt")}), 1,
-         0},
-        {"nothing selected", FolderPane({}), 1, 1},
-        {"an open archive", {PaneFolder, 1, Pane("a.zip"), {Line("README.TXT")}, {}}, 0, 0},
+        {"only the target kind and no archive",
+         FolderPane({Line("e.arj"), Line("notes.txt")}),
+         1,
+         0,
+         {"Nothing was converted: every archive selected is of the kind ARJ already."}},
+        {"no archive",
+         FolderPane({Line("notes.txt")}),
+         1,
+         0,
+         {"Nothing was converted: no file selected is an archive."}},
+        {"nothing selected", FolderPane({}), 1, 1, {}},
+        {"an open archive", {PaneFolder, 1, Pane("a.zip"), {Line("README.TXT")}, {}}, 0, 0, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
         User.Dialogs.clear();
+        User.Messages.clear();
         User.DialogAnswers = {{true, {true, false, false, false, false}}};
         ExpectStopped(Convert, c.Source, c.Beeps);
         EXPECT_EQ(User.Dialogs.size(), c.Dialogs);
+        std::vector<std::string> shown;
+        for (const test::TShownMessage& message : User.Messages) {
+            EXPECT_EQ(message.Caption, "Convert");
+            shown.push_back(message.Text);
+        }
+        EXPECT_EQ(shown, c.Messages);
     }
     EXPECT_EQ(Runner.Runs, 0);
     EXPECT_TRUE(test::Names(WorkFolder).empty());

@@ -1,7 +1,8 @@
-// Archive View of a member longer than a screen, in a real terminal window
-// on a private X server, with the session's defaults (no pause): the window
-// stays with the first page until the user leaves the pager, where it would
-// otherwise close as soon as the member had run past.
+// Archive View of a member longer than a screen, and of an archive of many
+// members listed from its folder, in a real terminal window on a private X
+// server, with the session's defaults (no pause): the window stays with the
+// first page until the user leaves the pager, where it would otherwise close
+// as soon as the text had run past.
 
 #include "operations/archiveview.h"
 #include "operationsession.h"
@@ -30,36 +31,21 @@ protected:
         ShellTerminal = "xterm";
         std::string error;
         ASSERT_TRUE(Display.Start(error)) << error;
+        std::filesystem::create_directories(Members);
         std::string text;
         for (int i = 1; i <= 300; ++i) {
             text += "line " + std::to_string(i) + "\n";
         }
-        ASSERT_TRUE(test::WriteFile(Folder.File("long.txt"), text));
+        ASSERT_TRUE(test::WriteFile(Members + "/long.txt", text));
+        // Enough members that their listing runs past a screen too.
+        for (int i = 1; i <= 80; ++i) {
+            ASSERT_TRUE(test::WriteFile(Members + "/m" + std::to_string(i), "m"));
+        }
     }
 
-    test::TXDisplay Display;
-};
-
-TEST_F(MemberViewInATerminal, StaysUntilTheUserLeavesThePager) {
-    const struct {
-        const char* Archive;
-        int Id;
-        std::vector<std::string> Pack;
-    } cases[] = {
-        {"view.zip", 1, {"zip", "-q"}},
-        {"view.lzh", 2, {"lha", "a"}},
-        {"view.zoo", 3, {KESTRA_PROGRAM_DIR "/tools/zoo", "aP:"}},
-        {"view.pak", 4, {"arc", "a"}},
-        {"view.arj", 5, {"arj", "a", "-y"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Archive);
-        const std::string archive = PaneFolder + "/" + c.Archive;
-        std::vector<std::string> pack = c.Pack;
-        pack.insert(pack.end(), {archive, "long.txt"});
-        const test::TProgramRun packed = test::RunProgram(pack, Folder.Path);
-        ASSERT_EQ(packed.Status, 0) << packed.Output;
-
+    // Archive View of source in the terminal, with a user who looks after
+    // a while and then leaves the pager with "q".
+    void ExpectPaged(const TPaneState& source) {
         bool stayed = false;
         bool left = false;
         std::thread user([&] {
@@ -80,12 +66,46 @@ TEST_F(MemberViewInATerminal, StaysUntilTheUserLeavesThePager) {
                 Display.KillServer(); // the session then ends, and the test fails
             }
         });
-        const TOperationResult result =
-            ArchiveView(Context({PaneFolder, c.Id, archive, {Line("long.txt")}, {}}));
+        const TOperationResult result = ArchiveView(Context(source));
         user.join();
         EXPECT_EQ(result.Code, TOutcome::Done) << result.Message;
-        EXPECT_TRUE(stayed) << "the window closed before the member was read";
+        EXPECT_TRUE(stayed) << "the window closed before the text was read";
         EXPECT_TRUE(left);
+    }
+
+    const std::string Members = Folder.File("members");
+    test::TXDisplay Display;
+};
+
+TEST_F(MemberViewInATerminal, StaysUntilTheUserLeavesThePager) {
+    const struct {
+        const char* Archive;
+        int Id;
+        std::vector<std::string> Pack;
+    } cases[] = {
+        {"view.zip", 1, {"zip", "-q"}},
+        {"view.lzh", 2, {"lha", "a"}},
+        {"view.zoo", 3, {KESTRA_PROGRAM_DIR "/tools/zoo", "aP:"}},
+        {"view.pak", 4, {"arc", "a"}},
+        {"view.arj", 5, {"arj", "a", "-y"}},
+    };
+    for (const auto& c : cases) {
+        const std::string archive = PaneFolder + "/" + c.Archive;
+        std::vector<std::string> pack = c.Pack;
+        pack.push_back(archive);
+        for (const std::string& name : test::Names(Members)) {
+            pack.push_back(name);
+        }
+        const test::TProgramRun packed = test::RunProgram(pack, Members);
+        ASSERT_EQ(packed.Status, 0) << packed.Output;
+        const TPaneState views[] = {
+            {PaneFolder, c.Id, archive, {Line("long.txt")}, {}}, // a member
+            {PaneFolder, 0, "", {Line(c.Archive)}, {}},          // the archive's listing
+        };
+        for (const TPaneState& view : views) {
+            SCOPED_TRACE(std::string(c.Archive) + (view.ArchiveId != 0 ? " member" : " listing"));
+            ExpectPaged(view);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // Select Wildcards' matching: the rules by their examples, names of many
-// dots split at their last one, and the five patterns together.
+// dots split at their last one, archive members by their own file names,
+// and the five patterns together.
 
 #include "operations/wildcard.h"
 
@@ -44,6 +45,19 @@ TEST(WildCardMatch, PatternsAgainstNames) {
         {"*.gz", "a.tar.gz", true},
         {"x.*", "x..zip", false}, // the base is "x."
         {"x..*", "x..zip", true},
+        // an empty part of the pattern is "*"
+        {"abc.", "abc.txt", true},
+        {"abc.", "abd.txt", false},
+        {"*.", "a.txt", true},
+        {".zip", "a.zip", true},
+        {".zip", "zip.txt", false},
+        {".", "a.txt", true},
+        // an archive member: its own file name, not its folders' dots
+        {"*.*", "project-1.0/Makefile", false},
+        {"*.0", "project-1.0/Makefile", false},
+        {"*.c", "project-1.0/src/main.c", true},
+        {"main.*", "project-1.0/src/main.c", true},
+        {"project-1.*", "project-1.0/src/main.c", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Pattern) + " " + c.Name);

@@ -268,7 +268,7 @@ TEST_F(LhaTest, ListsAndTellsAGoodFromADamagedArchive) {
     Lha.ListCommand(Archive);
     Lha.TestCommand(Archive);
     Lha.TestCommand(damaged);
-    const TSessionRun run = Session.Run(Archives);
+    const TSessionRun run = Session.Run(Archives, {}, TallScreen);
     ASSERT_EQ(run.Statuses.size(), 3u) << run.Output;
     EXPECT_EQ(run.Statuses[0], 0);
     EXPECT_NE(run.Output.find("with blank.txt"), std::string::npos);
@@ -313,7 +313,7 @@ TEST_F(LhaTest, ArchiveWithAnOddName) {
     Lha.CompressCommand(odd, IncludeListName(1), false);
     Lha.ListCommand(odd);
     Lha.TestCommand(odd);
-    const TSessionRun run = Session.Run(Source);
+    const TSessionRun run = Session.Run(Source, {}, TallScreen);
     EXPECT_EQ(run.Statuses, (std::vector<int>{0, 0, 0})) << run.Output;
     EXPECT_NE(run.CommandFile.find("'./-odd '\\''a'\\'' $b.LZH'"), std::string::npos)
         << run.CommandFile;

@@ -324,7 +324,7 @@ TEST_F(PakTest, ListsAndTellsAGoodFromADamagedArchive) {
     Pak.ListCommand("A.PAK");
     Pak.TestCommand(Archive);
     Pak.TestCommand(damaged);
-    const TSessionRun run = Session.Run(Archives);
+    const TSessionRun run = Session.Run(Archives, {}, TallScreen);
     ASSERT_EQ(run.Statuses.size(), 3u) << run.Output;
     EXPECT_EQ(run.Statuses[0], 0);
     EXPECT_NE(run.Output.find("/R: ARC archives keep no comments"), std::string::npos)
@@ -409,7 +409,7 @@ TEST_F(PakTest, ArchiveWithAnOddName) {
     Pak.CompressCommand(odd, IncludeListName(1), false);
     Pak.ListCommand(odd);
     Pak.TestCommand(odd);
-    const TSessionRun run = Session.Run(Source);
+    const TSessionRun run = Session.Run(Source, {}, TallScreen);
     EXPECT_EQ(run.Statuses, (std::vector<int>{0, 0, 0})) << run.Output;
     EXPECT_NE(run.CommandFile.find("'./-odd '\\''a'\\'' $b.PAK'"), std::string::npos)
         << run.CommandFile;

@@ -370,14 +370,16 @@ protected:
         return bytes;
     }
 
-    // The member names of each listing in the output, in order.
+    // The member names of each listing in the output, in order. A listing
+    // goes through the pager, whose set-up sequences may come first on its
+    // first line.
     static std::vector<TNames> Listings(const std::string& output) {
         static const std::regex member(R"( [0-9a-f]{8}  (.*)\r$)");
         std::vector<TNames> listings;
         std::istringstream lines(output);
         for (std::string line; std::getline(lines, line);) {
             std::smatch match;
-            if (line.starts_with("Archive:")) {
+            if (line.find("Archive:") != std::string::npos) {
                 listings.emplace_back();
             } else if (!listings.empty() && std::regex_search(line, match, member)) {
                 listings.back().push_back(match[1].str());
@@ -402,7 +404,7 @@ TEST_F(ZipListingTest, ListsInEachSortOrder) {
         }
         Zip.ListCommand("A.ZIP");
     }
-    const TSessionRun run = Session.Run(Archives);
+    const TSessionRun run = Session.Run(Archives, {}, TallScreen);
     EXPECT_EQ(run.Statuses, std::vector<int>(views.size(), 0)) << run.Output;
     const std::vector<TNames> listings = Listings(run.Output);
     ASSERT_EQ(listings.size(), views.size()) << run.Output;

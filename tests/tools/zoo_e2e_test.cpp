@@ -256,7 +256,8 @@ TEST_F(ZooTest, CommentsTheMembersAndListsThem) {
     Zoo.ViewComments = true;
     Zoo.ListCommand(Archive);
     const TSessionRun run = Session.Run(
-        Archives, {{"Comment for plain.txt", "a plain $note\n"}, {"Comment for -lead.txt", "\n"}});
+        Archives, {{"Comment for plain.txt", "a plain $note\n"}, {"Comment for -lead.txt", "\n"}},
+        TallScreen);
     ASSERT_TRUE(run.Ended) << run.Output;
     EXPECT_EQ(run.Statuses, (std::vector<int>{0, 0, 0})) << run.Output;
     EXPECT_EQ(Occurrences(run.Output, "File comment: a plain $note"), 2u) << run.Output;
@@ -343,7 +344,7 @@ TEST_F(ZooTest, ArchiveWithAnOddName) {
     Zoo.CompressCommand(odd, IncludeListName(1), false);
     Zoo.ListCommand(odd);
     Zoo.TestCommand(odd);
-    const TSessionRun run = Session.Run(Source);
+    const TSessionRun run = Session.Run(Source, {}, TallScreen);
     EXPECT_EQ(run.Statuses, (std::vector<int>{0, 0, 0})) << run.Output;
     EXPECT_NE(run.CommandFile.find("'./-odd '\\''a'\\'' $b.ZOO'"), std::string::npos)
         << run.CommandFile;

@@ -410,8 +410,10 @@ int Run(const TLhaLine& line) {
         const TScreenPager pager;
         return Extract(line);
     }
-    case TLhaAction::List:
+    case TLhaAction::List: {
+        const TScreenPager pager;
         return RunBackend(Tool, Lhasa, {"v", PathArgument(line.Archive)}).Status;
+    }
     case TLhaAction::Test:
         return RunBackend(Tool, Lhasa, {"t", PathArgument(line.Archive)}).Status;
     case TLhaAction::Delete:

@@ -452,8 +452,10 @@ int Run(const TPakLine& line) {
         const TScreenPager pager;
         return Extract(line);
     }
-    case TPakAction::List:
+    case TPakAction::List: {
+        const TScreenPager pager;
         return ReadWithArc(line, "v");
+    }
     case TPakAction::Test:
         return ReadWithArc(line, CommandWord("t", line));
     case TPakAction::Delete:

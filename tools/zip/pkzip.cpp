@@ -3,6 +3,7 @@
 
 #include "platform/files.h"
 #include "tools/common/backend.h"
+#include "tools/common/pager.h"
 #include "tools/common/paths.h"
 #include "tools/common/wildcard.h"
 #include "tools/zip/pkzipline.h"
@@ -181,8 +182,10 @@ int Run(const TPkZipLine& line) {
         return Add(line);
     case TPkZipAction::Delete:
         return Delete(line);
-    case TPkZipAction::List:
+    case TPkZipAction::List: {
+        const TScreenPager pager;
         return List(line);
+    }
     case TPkZipAction::Comment:
         return Comment(line);
     }

@@ -465,8 +465,10 @@ int Run(const TZooLine& line) {
         const TScreenPager pager;
         return Extract(line);
     }
-    case TZooAction::List:
+    case TZooAction::List: {
+        const TScreenPager pager;
         return List(line);
+    }
     case TZooAction::Test:
         return RunBackend(Tool, Lsar, {"-t", PathArgument(line.Archive)}).Status;
     case TZooAction::Comment:

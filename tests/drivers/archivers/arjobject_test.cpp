@@ -160,7 +160,7 @@ const std::vector<TCase>& Cases() {
          [](TArjObject& o) { o.ViewFilesCommand(Archive, List1(), true); },
          "arj p -g" + Password1 + " /data/A.ARJ " + Bang(List1()) + " | more\n",
          {"pw"}},
-        {"list", Defaults, [](TArjObject& o) { o.ListCommand("A.ARJ"); }, "arj v A.ARJ\n"},
+        {"list", Defaults, [](TArjObject& o) { o.ListCommand("A.ARJ"); }, "arj v A.ARJ | more\n"},
         {"extractAll", [](TArjObject& o) { o.OverwriteExisting = true; },
          [](TArjObject& o) { o.ExtractAllCommand(Archive); }, "arj e  /data/A.ARJ\n"},
         {"extractAllWithPassword",
