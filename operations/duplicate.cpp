@@ -30,10 +30,9 @@ TOperationResult Refreshed(TOperationResult result) {
 // The name typed for the duplicate; none when the dialog was cancelled or
 // left empty, which would name the pane's own folder.
 std::optional<std::string> AskName(const TOperationContext& context, std::string_view title,
-                                   std::string_view prompt, const std::string& name) {
-    auto typed = context.Ui.InputDialog(
-        title, prompt, name, TypedNameLength, false,
-        CaretItem(context)->IsDirectory ? TPreselect::WholeText : TPreselect::NameWithoutExtension);
+                                   std::string_view prompt, const std::string& name,
+                                   TPreselect preselect) {
+    auto typed = context.Ui.InputDialog(title, prompt, name, TypedNameLength, false, preselect);
     return typed && !typed->empty() ? typed : std::nullopt;
 }
 
@@ -69,7 +68,8 @@ bool Fits(const std::string& source, const std::string& folder) {
 
 TOperationResult DuplicateFile(const TOperationContext& context, const std::string& name) {
     const std::string& folder = context.Source.Path;
-    const auto typed = AskName(context, "Duplicate File", "Enter name of duplicate file:", name);
+    const auto typed = AskName(context, "Duplicate File", "Enter name of duplicate file:", name,
+                               TPreselect::NameWithoutExtension);
     if (!typed) {
         return Refreshed(TOperationResult::Cancelled());
     }
@@ -150,8 +150,8 @@ void CopyOverFile(const TOperationContext& context, const std::string& source,
 
 TOperationResult DuplicateFolder(const TOperationContext& context, const std::string& name) {
     const std::string& folder = context.Source.Path;
-    const auto typed =
-        AskName(context, "Duplicate Directory", "Enter name of duplicate directory:", name);
+    const auto typed = AskName(context, "Duplicate Directory",
+                               "Enter name of duplicate directory:", name, TPreselect::WholeText);
     if (!typed) {
         return Refreshed(TOperationResult::Cancelled());
     }

@@ -105,9 +105,17 @@ TEST_F(RenameTest, RenamesOrRefusesAndNeverReplaces) {
          "docs/inner/d.txt",
          "d",
          ""},
-        {"onto itself",
+        {"the name offered, unchanged",
          Line("a.txt"),
          "a.txt",
+         std::nullopt,
+         {"a.txt", "b.txt", "docs", "empty", "sub"},
+         "a.txt",
+         "a",
+         ""},
+        {"onto itself by another spelling",
+         Line("a.txt"),
+         "./a.txt",
          exists,
          {"a.txt", "b.txt", "docs", "empty", "sub"},
          "a.txt",
@@ -154,10 +162,11 @@ TEST_F(RenameTest, RenamesOrRefusesAndNeverReplaces) {
         EXPECT_EQ(User.InputRequests[0].MaxLength, 127u);
         EXPECT_EQ(User.Messages,
                   c.Refusal ? std::vector{RenameError(*c.Refusal)} : std::vector<TShownMessage>{});
-        EXPECT_EQ(result.Code, c.Refusal ? TOutcome::Failed
-                               : c.Typed ? TOutcome::Done
-                                         : TOutcome::Cancelled);
-        EXPECT_EQ(result.Refresh, c.Typed ? RefreshSource : RefreshNone);
+        const bool renaming = c.Typed && *c.Typed != c.Caret.Name;
+        EXPECT_EQ(result.Code, c.Refusal  ? TOutcome::Failed
+                               : renaming ? TOutcome::Done
+                                          : TOutcome::Cancelled);
+        EXPECT_EQ(result.Refresh, renaming ? RefreshSource : RefreshNone);
         EXPECT_EQ(result.Caret, c.CaretAfter);
         EXPECT_EQ(Names(PaneFolder), c.Left);
         EXPECT_EQ(ReadFile(Pane(c.Moved)), c.Content);
