@@ -8,9 +8,7 @@ kestra=$1
 
 # shellcheck source=../support/xsession.sh
 source "$(dirname "$0")/../support/xsession.sh"
-start_x_server 1024x768
-openbox > "$work/openbox.log" 2>&1 &
-sleep 1
+start_desktop 1024x768
 
 mkdir -p "$work/home/.config/kestra"
 cat > "$work/home/.config/kestra/kestra.ini" <<INI

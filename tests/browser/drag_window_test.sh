@@ -13,9 +13,7 @@ other_application=$2
 
 # shellcheck source=../support/xsession.sh
 source "$(dirname "$0")/../support/xsession.sh"
-start_x_server 1024x768
-openbox > "$work/openbox.log" 2>&1 &
-sleep 1
+start_desktop 1024x768
 
 source_folder="$work/source"
 target_folder="$work/target"

@@ -12,9 +12,7 @@ other_application=$2
 
 # shellcheck source=../support/xsession.sh
 source "$(dirname "$0")/../support/xsession.sh"
-start_x_server 1024x768
-openbox > "$work/openbox.log" 2>&1 &
-sleep 1
+start_desktop 1024x768
 
 # A person's pause: long enough for a window of the program's own to come up
 # over the question.

@@ -11,8 +11,7 @@ bell_listener=$2
 
 # shellcheck source=../support/xsession.sh
 source "$(dirname "$0")/../support/xsession.sh"
-start_x_server 1024x768
-openbox > "$work/openbox.log" 2>&1 &
+start_desktop 1024x768
 "$bell_listener" > "$work/bells" 2> "$work/bell_listener.log" &
 for _ in $(seq 100); do
     grep -q '^ready$' "$work/bells" 2>/dev/null && break

@@ -43,6 +43,20 @@ start_x_server() {
     echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1
 }
 
+# start_desktop WIDTHxHEIGHT: the X server and openbox on it, once openbox
+# manages windows. It announces itself early, but a window mapped before it
+# has listed the clients it found waits seconds to be managed; the client
+# list comes at the end of its start.
+start_desktop() {
+    start_x_server "$1"
+    openbox --sm-disable > "$work/openbox.log" 2>&1 &
+    for _ in $(seq 250); do
+        xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '^_NET_CLIENT_LIST(' && return 0
+        sleep 0.1
+    done
+    echo "openbox did not start"; cat "$work/openbox.log"; exit 1
+}
+
 # start_kestra KESTRA HOME [PATH...]: the program with nothing of this
 # environment but PATH, the display, the home and the sanitizers' settings,
 # given the paths.
