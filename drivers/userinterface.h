@@ -75,7 +75,9 @@ public:
 
     // Long work: begun with its totals, reported as it goes, ended once.
     // A report answers true when the user has asked to cancel; the work
-    // then stops at the next point where nothing is left half done.
+    // then stops at the next point where nothing is left half done. The
+    // work may ask questions meanwhile: nothing of the progress ever stands
+    // in front of one, and the time spent answering is no work.
     virtual void BeginProgress(std::string_view caption, std::uint64_t totalItems,
                                std::uint64_t totalBytes) = 0;
     virtual bool ReportProgress(std::uint64_t itemsDone, std::uint64_t bytesDone,
