@@ -31,7 +31,7 @@ TEST_F(CreateDirectory, MakesTheFolderTypedInThePanesFolder) {
 // No name is as Cancel: joined to the pane's folder it would name that
 // folder itself, which exists.
 TEST_F(CreateDirectory, CancelOrNoNameMakesNothing) {
-    for (const std::optional<std::string> answer :
+    for (const std::optional<std::string>& answer :
          {std::optional<std::string>(), std::optional<std::string>("")}) {
         SCOPED_TRACE(answer ? "no name" : "cancel");
         User.InputAnswers.push_back(answer);
