@@ -19,51 +19,56 @@ Browser2Path=$work
 INI
 start_kestra "$kestra" "$work/home"
 wait_for_window
-sleep 1
 
 fail() { echo "$1"; cat "$work/kestra.log"; exit 1; }
 
 # picture WINDOW: a digest of what the window shows now.
 picture() { xwd -id "$1" -silent | md5sum; }
+# settled WINDOW: the window shows the same twice in a row, a tenth of a
+# second apart: it has painted what it was asked to.
+settled() {
+    local first
+    first=$(picture "$1")
+    sleep 0.1
+    [[ "$(picture "$1")" == "$first" ]]
+}
+changed_from() { [[ "$(picture "$1")" != "$2" ]]; }
+visible_windows() { xdotool search --onlyvisible --class kestra 2>/dev/null | wc -l; }
+more_windows_than() { (($(visible_windows) > $1)); }
+has_focus() { [[ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]]; }
 
 xdotool windowfocus --sync "$window"
+shown=$(visible_windows)
 xdotool key alt+f
-sleep 0.5
+wait_until 10 more_windows_than "$shown" || fail "Alt+F opened no File menu"
 xdotool key n
 dialog=$(wait_for_title '^Shell Configuration$') || fail "File, Shell Configuration showed no dialog"
-sleep 1
+xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus --sync "$dialog"
+wait_until 10 settled "$dialog" || fail "Shell Configuration never finished painting"
 # Help is the last of the buttons in the dialog's bottom row.
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
-xdotool mousemove --window "$dialog" $((WIDTH - 50)) $((HEIGHT - 22))
-sleep 0.3
+xdotool mousemove --sync --window "$dialog" $((WIDTH - 50)) $((HEIGHT - 22))
 xdotool click 1
 help=$(wait_for_title '^Kestra Help$') || fail "the Help button showed no help window"
 # Small, so that the page has more to show than fits.
 xdotool windowsize --sync "$help" 300 200
 xdotool windowmove --sync "$help" 600 400
-sleep 1
+wait_until 10 settled "$help" || fail "the help window never finished painting"
 
 before=$(picture "$help")
-xdotool mousemove --window "$help" 150 100
-sleep 0.3
+xdotool mousemove --sync --window "$help" 150 100
+# A person's turns of the wheel.
 for _ in 1 2 3; do xdotool click 5; sleep 0.2; done
-sleep 1
-[[ "$(picture "$help")" != "$before" ]] ||
+wait_until 10 changed_from "$help" "$before" ||
     fail "the help window did not scroll under the wheel while the dialog was open"
 
 xdotool click 1
-sleep 1
-[[ "$(xdotool getactivewindow)" == "$help" ]] ||
+wait_until 10 has_focus "$help" ||
     fail "a click on the help window left the focus on '$(xdotool getactivewindow getwindowname)'"
 
 # The dialog is still there and answers: Escape closes it.
 xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus --sync "$dialog"
-sleep 0.5
 xdotool key Escape
-for _ in $(seq 50); do
-    shown=$(xdotool search --onlyvisible --name '^Shell Configuration$' 2>/dev/null || true)
-    [[ -z "$shown" ]] && break
-    sleep 0.1
-done
-[[ -z "$shown" ]] || fail "the dialog did not close on Escape after the help was used"
+dialog_gone() { [[ -z "$(xdotool search --onlyvisible --name '^Shell Configuration$' 2>/dev/null)" ]]; }
+wait_until 5 dialog_gone || fail "the dialog did not close on Escape after the help was used"
 echo "the help window scrolled and took the focus while Shell Configuration was open"

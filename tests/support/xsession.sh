@@ -57,6 +57,18 @@ start_desktop() {
     echo "openbox did not start"; cat "$work/openbox.log"; exit 1
 }
 
+# wait_until SECONDS COMMAND...: runs COMMAND until it succeeds, for at most
+# SECONDS; fails when it never did.
+wait_until() {
+    local tries=$(($1 * 10))
+    shift
+    for _ in $(seq "$tries"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # start_kestra KESTRA HOME [PATH...]: the program with nothing of this
 # environment but PATH, the display, the home and the sanitizers' settings,
 # given the paths.
