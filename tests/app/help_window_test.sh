@@ -33,14 +33,10 @@ settled() {
     [[ "$(picture "$1")" == "$first" ]]
 }
 changed_from() { [[ "$(picture "$1")" != "$2" ]]; }
-visible_windows() { xdotool search --onlyvisible --class kestra 2>/dev/null | wc -l; }
-more_windows_than() { (($(visible_windows) > $1)); }
 has_focus() { [[ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]]; }
 
 xdotool windowfocus --sync "$window"
-shown=$(visible_windows)
-xdotool key alt+f
-wait_until 10 more_windows_than "$shown" || fail "Alt+F opened no File menu"
+open_file_menu
 xdotool key n
 dialog=$(wait_for_title '^Shell Configuration$') || fail "File, Shell Configuration showed no dialog"
 xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus --sync "$dialog"

@@ -59,8 +59,7 @@ read_and_check() {
 click_ok() {
     local WIDTH HEIGHT X Y
     eval "$(xdotool getwindowgeometry --shell "$1")"
-    xdotool mousemove --window "$1" $((WIDTH - 125)) $((HEIGHT - 22))
-    sleep 0.3
+    xdotool mousemove --sync --window "$1" $((WIDTH - 125)) $((HEIGHT - 22))
     xdotool click 1
 }
 
@@ -85,7 +84,7 @@ Browser2Path=$right
 INI
     start_kestra "$kestra" "$work/$scenario/home"
     wait_for_window
-    sleep 1
+    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 }
 
 end_case() {
@@ -99,11 +98,9 @@ end_case() {
 select_line() {
     local WIDTH HEIGHT X Y
     eval "$(xdotool getwindowgeometry --shell "$window")"
-    xdotool mousemove --window "$window" $((WIDTH / 4)) $((HEIGHT / 2)) click 1
-    sleep 0.3
+    xdotool mousemove --sync --window "$window" $((WIDTH / 4)) $((HEIGHT / 2)) click 1
     xdotool type "${1:0:1}"
     xdotool key space
-    sleep 0.3
 }
 
 # wait_for_content FILE CONTENT: within 10 s, or the case fails.
@@ -153,7 +150,7 @@ for row in "f5 Copy enter" "file-menu Copy enter" "f6 Move enter" "drop Copy cli
         case $how in
         f5) xdotool key F5 ;;
         f6) xdotool key F6 ;;
-        file-menu) xdotool key alt+f; sleep 0.5; xdotool key y ;;
+        file-menu) open_file_menu; xdotool key y ;;
         esac
         read_and_check "^$caption\$" none
         xdotool key Return
@@ -164,8 +161,7 @@ for row in "f5 Copy enter" "file-menu Copy enter" "f6 Move enter" "drop Copy cli
         other=$(wait_for_title '^Other Application$') || fail "the other application did not show"
         xdotool windowmove --sync "$other" 0 0
         eval "$(xdotool getwindowgeometry --shell "$window")"
-        xdotool mousemove --window "$other" 40 40
-        sleep 0.3
+        xdotool mousemove --sync --window "$other" 40 40
         xdotool mousedown 1
         sleep 0.2
         for step in 1 2 3 4 5 6 7 8 9 10; do
@@ -182,8 +178,7 @@ for row in "f5 Copy enter" "file-menu Copy enter" "f6 Move enter" "drop Copy cli
         # Typing b replaces the offered name without its extension. In the
         # File menu u marks D&uplicate first, and &Uncompress next.
         select_line a.txt
-        xdotool key alt+f
-        sleep 0.5
+        open_file_menu
         xdotool key u Return
         read_and_check '^Duplicate File$' none
         xdotool type b

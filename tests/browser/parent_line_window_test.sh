@@ -34,7 +34,6 @@ INI
 
 start_kestra "$kestra" "$work/home"
 wait_for_window
-sleep 1
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")" # WIDTH and HEIGHT
 
@@ -42,19 +41,32 @@ eval "$(xdotool getwindowgeometry --shell "$window")" # WIDTH and HEIGHT
 # program's working folder.
 shown_folder() { readlink "/proc/$app_pid/cwd"; }
 
+# A person's pace: a second between one action and the next.
+person_pause() { sleep 1; }
+
 # keys KEY...: each key a second after the one before, as a person types.
 keys() {
     local key
     for key in "$@"; do
-        sleep 1
+        person_pause
         xdotool key "$key"
     done
-    sleep 1
+}
+
+# settled: the main window shows the same twice in a row, a tenth of a
+# second apart: it has painted what the keys asked for.
+settled() {
+    local first
+    first=$(xwd -id "$window" -silent | md5sum)
+    sleep 0.1
+    [[ "$(xwd -id "$window" -silent | md5sum)" == "$first" ]]
 }
 
 # The left list of $top holds "\.." and "\sub". Down goes to "\sub", Enter
 # enters it; there Down goes to the first line after "\..", "\inner".
 keys Down Return Down Return
+in_inner() { [[ "$(shown_folder)" == "$top/sub/inner" ]]; }
+wait_until 10 in_inner || true
 folder=$(shown_folder)
 if [[ "$folder" != "$top/sub/inner" ]]; then
     echo "Down, Enter, Down, Enter from $top went to $folder, not to $top/sub/inner"
@@ -69,8 +81,10 @@ picture() { xwd -id "$window" -silent | convert xwd:- "png:$1"; }
 # only there (and in the status line at the bottom, which is left out). The
 # "\.." line is the line above it, as high as it is.
 keys Down
+wait_until 10 settled || { echo "the window never settled after Down"; exit 1; }
 picture "$work/before.png"
 keys space
+wait_until 10 settled || { echo "the window never settled after Space"; exit 1; }
 picture "$work/after.png"
 column_x=25
 rows=$(convert "$work/before.png" "$work/after.png" -compose difference -composite \
@@ -86,23 +100,21 @@ line_height=$((last - first + 1))
 parent_y=$(((first + last) / 2 - line_height))
 bells_before=$(bells)
 
-sleep 1
-xdotool mousemove --window "$window" $((column_x + 30)) "$parent_y"
-sleep 1
+person_pause
+xdotool mousemove --sync --window "$window" $((column_x + 30)) "$parent_y"
+person_pause
 xdotool click 1
 keys F8
 
-sleep 2
+# The bell is F8's answer: once it has rung, a question would have shown.
+rang() { (($(bells) > bells_before)); }
+wait_until 10 rang || true
 question=$(xdotool search --name '^Delete$' 2>/dev/null | head -n1 || true)
 if [[ -n "$question" ]]; then
     echo "F8 after a click on the \\.. line asked a question"
     xdotool windowfocus "$question" key Escape 2>/dev/null || true
     exit 1
 fi
-for _ in $(seq 50); do
-    (($(bells) > bells_before)) && break
-    sleep 0.1
-done
 if (($(bells) != bells_before + 1)); then
     echo "the server rang its bell $(($(bells) - bells_before)) times after F8, not once"; exit 1
 fi

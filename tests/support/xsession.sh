@@ -69,6 +69,15 @@ wait_until() {
     return 1
 }
 
+# open_file_menu: Alt+F, and the File menu shown, within 10 s.
+open_file_menu() {
+    local before
+    before=$(xdotool search --onlyvisible --class kestra 2>/dev/null | wc -l)
+    xdotool key alt+f
+    menu_shown() { (($(xdotool search --onlyvisible --class kestra 2>/dev/null | wc -l) > before)); }
+    wait_until 10 menu_shown || { echo "Alt+F opened no File menu"; exit 1; }
+}
+
 # start_kestra KESTRA HOME [PATH...]: the program with nothing of this
 # environment but PATH, the display, the home and the sanitizers' settings,
 # given the paths.
