@@ -1,6 +1,7 @@
 // Copy and Move with a scripted user on real folders; a small tmpfs of its
 // own stands for a second, or a nearly full, file system.
 
+#include "filecontext.h"
 #include "operations/archivechoices.h"
 #include "operations/copymove.h"
 #include "operations/shellsessionrunner.h"
@@ -62,18 +63,8 @@ protected:
 
     TOperationResult Run(const TCommand& command, TSelection selection, const std::string& source,
                          const std::string& target) {
-        const TOperationContext context{{source, 0, "", std::move(selection), {}},
-                                        {target, 0, "", {}, {}},
-                                        Archivers,
-                                        User,
-                                        {},
-                                        {},
-                                        "",
-                                        Runner,
-                                        Choices,
-                                        "",
-                                        ""};
-        return command.Operation(context);
+        return command.Operation(test::FileOperationContext(
+            {source, 0, "", std::move(selection), {}}, {target, 0, "", {}, {}}, Parts()));
     }
     TOperationResult Run(const TCommand& command, TSelection selection) {
         return Run(command, std::move(selection), Source, Target);
@@ -87,6 +78,8 @@ protected:
     TArchiverTable Archivers{Host};
     TShellSessionRunner Runner;
     TArchiveChoices Choices;
+
+    test::TFileOperationParts Parts() { return {Archivers, User, Runner, Choices}; }
 };
 
 // One line leaves a blank for the plural s, so two blanks stand before
@@ -492,17 +485,8 @@ TEST_F(CopyMoveTest, CancelInsideALargeFileLeavesTheOldTargetWhole) {
 }
 
 TEST_F(CopyMoveTest, NothingIsDoneWithAnOpenArchive) {
-    const TOperationContext context{{Source, 1, Source + "/a.zip", {FileLine("a")}, {}},
-                                    {Target, 0, "", {}, {}},
-                                    Archivers,
-                                    User,
-                                    {},
-                                    {},
-                                    "",
-                                    Runner,
-                                    Choices,
-                                    "",
-                                    ""};
+    const TOperationContext context = test::FileOperationContext(
+        {Source, 1, Source + "/a.zip", {FileLine("a")}, {}}, {Target, 0, "", {}, {}}, Parts());
     EXPECT_EQ(CopySelection(context).Code, TOutcome::Cancelled);
     EXPECT_EQ(User.Beeps, 1);
     EXPECT_TRUE(User.Messages.empty());

@@ -5,6 +5,7 @@
 // Each scenario is the smallest tree that shows it; the whole of it is
 // compared afterwards, so that whatever was touched shows.
 
+#include "filecontext.h"
 #include "operations/archivechoices.h"
 #include "operations/copyfile.h"
 #include "operations/copymove.h"
@@ -191,17 +192,9 @@ protected:
     }
 
     TOperationResult Run(TCommand command, const TListLine& line) {
-        const TOperationContext context{{Places.Home, 0, "", {line}, line},
-                                        {Places.Target, 0, "", {}, {}},
-                                        Archivers,
-                                        User,
-                                        {},
-                                        {},
-                                        "",
-                                        Runner,
-                                        Choices,
-                                        "",
-                                        ""};
+        const TOperationContext context = test::FileOperationContext(
+            {Places.Home, 0, "", {line}, line}, {Places.Target, 0, "", {}, {}},
+            {Archivers, User, Runner, Choices});
         switch (command) {
         case TCommand::Copy:
             return CopySelection(context);
