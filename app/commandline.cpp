@@ -1,6 +1,6 @@
 #include "app/commandline.h"
 
-#include "drivers/archivertable.h"
+#include "drivers/archiverkinds.h"
 #include "platform/files.h"
 
 #include <filesystem>
@@ -74,8 +74,7 @@ std::string UsageText() {
            "  --version       print the version\n";
 }
 
-TStartPath ResolveStartPath(const std::string& path, const std::string& startFolder,
-                            const TArchiverTable& archivers) {
+TStartPath ResolveStartPath(const std::string& path, const std::string& startFolder) {
     if (path.empty()) {
         return {{}, {}, "An empty path names nothing."};
     }
@@ -95,7 +94,7 @@ TStartPath ResolveStartPath(const std::string& path, const std::string& startFol
     }
     // Another file (a UUE file, an ARC archive) opens its folder, where the
     // menu's commands take it.
-    const bool isArchive = archivers.ArchiverByName(absolute) != nullptr;
+    const bool isArchive = KindByName(absolute) != nullptr;
     return {ParentOf(absolute), isArchive ? absolute : std::string(), {}};
 }
 

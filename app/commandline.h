@@ -8,8 +8,6 @@
 
 namespace kestra {
 
-class TArchiverTable;
-
 enum class TCommandAction { Open, List, Help, Version, Error };
 
 struct TCommandLine {
@@ -43,7 +41,6 @@ struct TStartPath {
 };
 
 // A relative path is taken from startFolder.
-TStartPath ResolveStartPath(const std::string& path, const std::string& startFolder,
-                            const TArchiverTable& archivers);
+TStartPath ResolveStartPath(const std::string& path, const std::string& startFolder);
 
 } // namespace kestra

@@ -1,7 +1,6 @@
 #include "app/listcommand.h"
 
-#include "drivers/archivertable.h"
-#include "platform/profile.h"
+#include "drivers/archiverkinds.h"
 
 #include <cerrno>
 #include <charconv>
@@ -11,42 +10,6 @@
 namespace kestra {
 
 namespace {
-
-// Without a window nobody can answer: messages go to standard error and
-// every question is declined.
-class TConsoleUserInterface : public TUserInterface {
-public:
-    int MessageBox(std::string_view text, std::string_view caption, TIcon, TButtons buttons,
-                   TDefaultButton) override {
-        std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),
-                     static_cast<int>(text.size()), text.data());
-        switch (buttons) {
-        case TButtons::Ok:
-            return IDOK;
-        case TButtons::YesNo:
-            return IDNO;
-        default:
-            return IDCANCEL;
-        }
-    }
-    void Beep() override {}
-    std::optional<std::string> InputDialog(std::string_view, std::string_view, std::string_view,
-                                           std::size_t, bool, TPreselect) override {
-        return std::nullopt;
-    }
-    bool OptionDialog(TOptionGroup&) override { return false; }
-    void SetWaitCursor(bool) override {}
-    void ShowHelp(std::string_view, int) override {}
-    void BeginProgress(std::string_view, std::uint64_t, std::uint64_t) override {}
-    bool ReportProgress(std::uint64_t, std::uint64_t, std::string_view) override { return false; }
-    void EndProgress() override {}
-};
-
-class TNoMenuBar : public TMenuBar {
-public:
-    void CheckMenuItem(int, bool) override {}
-    void EnableMenuItem(int, bool) override {}
-};
 
 // Writes a line per member to out, a block at a time: the whole listing of
 // a million members would cost as much memory again as the members.
@@ -81,15 +44,9 @@ int ArchiveError() {
 } // namespace
 
 int ListArchive(const std::string& archive) {
-    TConsoleUserInterface ui;
-    TNoMenuBar menu;
-    TDriverHost host{ui, menu, DefaultSettingsFile()};
-    const TArchiverTable table(host);
-    TCompressionObject* object = table.ArchiverByName(archive);
+    const TArchiverKind* kind = KindByName(archive);
     TArchiveDirectory directory;
-    // An object that reads no archives answers 0 and leaves ArchiveId 0.
-    if (object == nullptr || object->ReadDirectory(archive, directory) != 0 ||
-        directory.ArchiveId == 0) {
+    if (kind == nullptr || ReadArchive(*kind, archive, directory) != 0) {
         return ArchiveError();
     }
     if (!WriteListing(directory.Members, stdout)) {

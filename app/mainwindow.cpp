@@ -4,6 +4,7 @@
 #include "app/menutables.h"
 #include "app/saveoptions.h"
 #include "browser/browserpane.h"
+#include "browser/commandstate.h"
 #include "browser/dragdata.h"
 #include "browser/dropicon.h"
 #include "browser/panekeys.h"
@@ -12,7 +13,7 @@
 #include "dialogs/pathsetupdialog.h"
 #include "dialogs/shellconfigdialog.h"
 #include "operations/commandids.h"
-#include "operations/compress.h"
+#include "operations/dragout.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "shell/session.h"
@@ -100,7 +101,7 @@ TMainWindow::TMainWindow(const TStartup& startup, const QString& title)
     setMinimumSize(MinimumWindowWidth, MinimumWindowHeight);
 
     for (std::size_t i = 0; i < std::min(startup.Paths.size(), StartPaths.size()); ++i) {
-        StartPaths[i] = ResolveStartPath(startup.Paths[i], startup.StartFolder, ArchiverTable);
+        StartPaths[i] = ResolveStartPath(startup.Paths[i], startup.StartFolder);
     }
     UnopenedPaths = UnopenedPathsProblem(startup.Paths);
     auto* client = new QWidget(this);
@@ -147,10 +148,8 @@ void TMainWindow::BuildMenus() {
         connect(menu, &QMenu::aboutToShow, this, &TMainWindow::UpdateMenus);
         bar->addMenu(menu);
     }
-    ArchiverPopup = bar->actions().at(2)->menu();
-    const auto archiverMenus = ArchiverMenus();
-    for (std::size_t i = 0; i < archiverMenus.size(); ++i) {
-        ArchiveMenu[i] = MakeMenu(archiverMenus[i], this);
+    for (const TMenuPopup& popup : ArchiverMenus()) {
+        ArchiveMenu.push_back(MakeMenu(popup, this));
     }
 
     // Help is the last menu of the bar, reached along it like the others;
@@ -195,7 +194,7 @@ void TMainWindow::SetupWindow() {
     }
     Active = Left;
     Left->FileList()->setFocus();
-    SwitchArchiver(CM_ARCHIVER_FIRST);
+    SwitchArchiver(ArchiverKinds().front().Id);
     UpdateMenus();
 }
 
@@ -267,14 +266,13 @@ void TMainWindow::Command(int commandId) {
     if (Ui.InProgress()) {
         Ui.Beep();
     } else if (entry == nullptr) {
-        if (auto* object = ArchiverTable.ArchiverById(Current)) {
-            object->OptionsDialog(commandId);
-        }
+        ArchiverTable.ArchiverById(Current)->OptionsDialog(commandId);
     } else if (!IsEnabled(*entry, CommandState())) {
         Ui.Beep();
-    } else if (commandId == CM_COPY && Active->ArchiveId != 0) {
-        // Members are copied out of an archive by extracting them.
-        DropOnPane(*Active, *OtherPane());
+    } else if (const int routed =
+                   RoutedCommand(commandId, Active->ArchiveId, OtherPane()->ArchiveId);
+               routed != commandId) {
+        RunDropCommand(routed, *Active, *OtherPane());
     } else if (entry->Operation != nullptr) {
         RunPaneOperation(entry->Operation, *Active);
     } else {
@@ -322,19 +320,19 @@ TOperationContext TMainWindow::OperationContext(const TBrowserPane& source) {
 
 TOperationContext TMainWindow::OperationContext(const TBrowserPane& source,
                                                 const TBrowserPane& target) {
-    return {source.State(),
-            target.State(),
-            ArchiverTable,
-            Ui,
-            ShellOptions(),
-            SessionOptions(),
-            Settings.EditorName,
-            Runner,
-            Choices,
-            Settings.WorkDirectory,
-            Settings.ScanProgramName,
-            Settings.DeleteToTrash,
-            &source == &target};
+    return {.Source = source.State(),
+            .Target = target.State(),
+            .Archivers = ArchiverTable,
+            .Ui = Ui,
+            .Shell = ShellOptions(),
+            .Session = SessionOptions(),
+            .EditorName = Settings.EditorName,
+            .Runner = Runner,
+            .Choices = Choices,
+            .WorkDirectory = Settings.WorkDirectory,
+            .ScanProgramName = Settings.ScanProgramName,
+            .DeleteToTrash = Settings.DeleteToTrash,
+            .TargetIsSource = &source == &target};
 }
 
 // The window's own pane for one an operation was handed as read-only.
@@ -351,24 +349,10 @@ TCommandState TMainWindow::CommandState() const {
 }
 
 TCommandState TMainWindow::CommandState(const TBrowserPane& pane) const {
-    const int selected = pane.FileList()->SelectedTotals().Lines;
-    TCommandState state{Runner.IsRunning(), selected > 0, pane.ArchiveId != 0, selected == 1,
-                        ArchiveLine};
-    if (!state.InArchive && state.OneLine) {
-        ReadLineType(pane, state);
-    }
-    return state;
-}
-
-// The caret line's name decides, not the selected line's: the two differ
-// when the caret was moved away from the one selected line.
-void TMainWindow::ReadLineType(const TBrowserPane& pane, TCommandState& state) const {
     const std::optional<TListLine> caret = pane.CaretItemName();
-    const TCompressionObject* object = caret ? ArchiverTable.ArchiverByName(caret->Name) : nullptr;
-    state.ArchiveLine = object != nullptr;
-    for (const TPaneMenuItem& item : FileTypeMenu(ArchiverTable.ArchiverIdOf(object))) {
-        state.TypeCommands.push_back(item.CommandId);
-    }
+    const TPaneFacts facts{pane.FileList()->SelectedTotals().Lines, pane.ArchiveId,
+                           caret ? std::optional(caret->Name) : std::nullopt};
+    return StateOf(facts, Runner.IsRunning(), ArchiveLine);
 }
 
 void TMainWindow::UpdateMenus() {
@@ -416,17 +400,17 @@ void TMainWindow::WindowCommand(int commandId) {
     case CM_SELECT_ALL:
         Active->SelectAll();
         break;
-    default: // an archiver: nothing else without an operation is built yet
-        SwitchArchiver(commandId);
+    default:
+        if (const std::optional<TArchiverId> archiver = ArchiverOfCommand(commandId)) {
+            SwitchArchiver(*archiver);
+        }
         break;
     }
 }
 
 void TMainWindow::RefreshActivePane() {
     Active->Refresh();
-    if (auto* object = ArchiverTable.ArchiverById(Current)) {
-        object->UpdateMenuChecks();
-    }
+    ArchiverTable.ArchiverById(Current)->UpdateMenuChecks();
 }
 
 void TMainWindow::SetStartupDirectory() {
@@ -460,23 +444,26 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-void TMainWindow::SwitchArchiver(int archiverId) {
+void TMainWindow::SwitchArchiver(TArchiverId archiverId) {
     Current = archiverId;
-    UpdateArchiverChecks(archiverId);
+    const auto kinds = ArchiverKinds();
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const bool current = kinds[i].Id == archiverId;
+        CheckMenuItem(ArchiverCommandId(kinds[i].Id), current);
+        if (current) {
+            ShowOptionsMenu(ArchiveMenu.at(i));
+        }
+    }
+    ArchiverTable.ArchiverById(archiverId)->UpdateMenuChecks();
+}
+
+// The current archiver's options popup stands before Help.
+void TMainWindow::ShowOptionsMenu(QMenu* popup) {
     QMenuBar* bar = menuBar();
     if (OptionsMenu != nullptr) {
         bar->removeAction(OptionsMenu);
     }
-    OptionsMenu = bar->insertMenu(HelpMenu, ArchiveMenu.at(archiverId - 1));
-    if (auto* object = ArchiverTable.ArchiverById(archiverId)) {
-        object->UpdateMenuChecks();
-    }
-}
-
-void TMainWindow::UpdateArchiverChecks(int archiverId) {
-    for (QAction* action : ArchiverPopup->actions()) {
-        action->setChecked(action->data().toInt() == archiverId);
-    }
+    OptionsMenu = bar->insertMenu(HelpMenu, popup);
 }
 
 void TMainWindow::SaveOptions() {
@@ -549,24 +536,22 @@ void TMainWindow::StartDrag(TBrowserPane& pane) {
 // them after the drop. While another session runs there are none: only
 // Kestra's own windows take the members.
 std::unique_ptr<QMimeData> TMainWindow::DragData(const TBrowserPane& pane) {
-    if (pane.ArchiveId == 0 || Runner.IsRunning()) {
+    if (pane.ArchiveId == TArchiverId::None || Runner.IsRunning()) {
         return MakeDragData(pane.PaneNumber(), pane.State());
     }
-    return MakeDragData(
-        pane.PaneNumber(), pane.State(),
-        [this, &pane, context = OperationContext(pane)] { return ExtractForDrag(context, pane); });
+    return MakeDragData(pane.PaneNumber(), pane.State(), [this, context = OperationContext(pane)] {
+        return ExtractDragged(context);
+    });
 }
 
-// The members that context selects, extracted into a new scratch folder.
-std::optional<std::string> TMainWindow::ExtractForDrag(TOperationContext context,
-                                                       const TBrowserPane& pane) {
-    std::optional<TScratchFolder> scratch = TScratchFolder::Make(context, "Drag", "kestradrag");
-    if (!scratch) {
+std::optional<std::string> TMainWindow::ExtractDragged(const TOperationContext& context) {
+    if (Ui.InProgress()) {
+        Ui.Beep();
         return std::nullopt;
     }
-    context.Target = {};
-    context.Target.Path = scratch->Path();
-    if (RunInContext(ExtractMembers, context, nullptr, pane).Code != TOutcome::Done) {
+    std::optional<TScratchFolder> scratch = ExtractForDrag(context);
+    UpdateMenus();
+    if (!scratch) {
         return std::nullopt;
     }
     DragFolders.push_back(std::move(*scratch));
@@ -654,36 +639,25 @@ TBrowserPane* TMainWindow::PaneByNumber(char paneNumber) const {
 // The pane that lists folder, where files dropped from it are shown.
 TBrowserPane* TMainWindow::PaneShowing(const std::string& folder) const {
     for (TBrowserPane* pane : {Left, Right}) {
-        if (pane->ArchiveId == 0 && pane->Path == folder) {
+        if (pane->ArchiveId == TArchiverId::None && pane->Path == folder) {
             return pane;
         }
     }
     return nullptr;
 }
 
-namespace {
-
-// Into the target's archive, else out of the source's archive, else a copy.
-int PaneDropCommand(int sourceArchiveId, const TBrowserPane& target) {
-    return target.ArchiveId != 0  ? CM_DROP_COMPRESS
-           : sourceArchiveId != 0 ? CM_DROP_UNCOMPRESS
-                                  : CM_COPY;
-}
-
-} // namespace
-
 // What a drop on target does with lines of source (none for files of
 // another application): none on source's own list and where nothing takes
 // a drop. A pane's own Comp and Uncomp icons work into that pane, which may
 // be the source itself; the centre icons into the pane beside the source.
 std::optional<TMainWindow::TDropPlace> TMainWindow::DropPlace(const TBrowserPane* source,
-                                                              int sourceArchiveId,
+                                                              TArchiverId sourceArchiveId,
                                                               const QObject* target) const {
     if (TBrowserPane* pane = PaneOfList(target)) {
         if (pane == source) {
             return std::nullopt;
         }
-        return TDropPlace{PaneDropCommand(sourceArchiveId, *pane), pane};
+        return TDropPlace{DropCommandFor(sourceArchiveId, pane->ArchiveId), pane};
     }
     const auto* icon = qobject_cast<const TDropIcon*>(target);
     if (icon == nullptr) {
@@ -702,17 +676,13 @@ void TMainWindow::Drop(TBrowserPane& source, const QObject* target) {
     }
 }
 
-void TMainWindow::DropOnPane(TBrowserPane& source, TBrowserPane& target) {
-    RunDropCommand(PaneDropCommand(source.ArchiveId, target), source, target);
-}
-
 void TMainWindow::DropFiles(const TDroppedFiles& files, const QObject* target) {
     if (files.Remote) {
         Ui.MessageBox("Only files of this computer can be dropped on Kestra.", "Drop",
                       TIcon::Exclamation, TButtons::Ok);
         return;
     }
-    const auto place = DropPlace(nullptr, 0, target);
+    const auto place = DropPlace(nullptr, TArchiverId::None, target);
     if (!place) {
         return;
     }

@@ -72,8 +72,6 @@ public:
     // folder pane, packed into an archive pane, or taken by a drop icon as
     // a selection is. Remote files are refused.
     void DropFiles(const TDroppedFiles& files, const QObject* target);
-    // Into target's archive, out of source's archive, or else a copy.
-    void DropOnPane(TBrowserPane& source, TBrowserPane& target);
 
     void CheckMenuItem(int commandId, bool checked) override;
     void EnableMenuItem(int commandId, bool enabled) override;
@@ -84,7 +82,7 @@ public:
     TBrowserPane* LeftPane() const { return Left; }
     TBrowserPane* RightPane() const { return Right; }
     void SetActivePane(TBrowserPane* pane) override;
-    int CurrentArchiver() const { return Current; }
+    TArchiverId CurrentArchiver() const { return Current; }
     TQtUserInterface& UserInterface() override { return Ui; }
     // The options every operation's context carries.
     TShellOptions ShellOptions() const;
@@ -109,9 +107,10 @@ private:
     void LayOut(int width, int height);
     TCommandState CommandState() const;
     TCommandState CommandState(const TBrowserPane& pane) const;
-    void ReadLineType(const TBrowserPane& pane, TCommandState& state) const;
     void WatchDrops();
-    std::optional<std::string> ExtractForDrag(TOperationContext context, const TBrowserPane& pane);
+    // The dragged members of context's source, extracted for another
+    // application: the folder that holds them.
+    std::optional<std::string> ExtractDragged(const TOperationContext& context);
     bool TakeDragEvent(QObject* watched, QEvent* event);
     bool AcceptsDrop(const QObject* target, const QMimeData& data) const;
     void QueueDrop(const QMimeData& data, QObject* target);
@@ -121,7 +120,7 @@ private:
         int CommandId;
         TBrowserPane* Into;
     };
-    std::optional<TDropPlace> DropPlace(const TBrowserPane* source, int sourceArchiveId,
+    std::optional<TDropPlace> DropPlace(const TBrowserPane* source, TArchiverId sourceArchiveId,
                                         const QObject* target) const;
     void RunDropCommand(int commandId, TBrowserPane& source, TBrowserPane& target);
     void RunDropCommand(int commandId, const TCommandState& state, const TOperationContext& context,
@@ -139,8 +138,8 @@ private:
     void OpenStartArchive(TBrowserPane& pane, const std::string& archive);
     TBrowserPane& PaneOf(const TBrowserPane& pane) const;
     TBrowserPane& OtherThan(const TBrowserPane& pane) const;
-    void SwitchArchiver(int archiverId);
-    void UpdateArchiverChecks(int archiverId);
+    void SwitchArchiver(TArchiverId archiverId);
+    void ShowOptionsMenu(QMenu* popup);
     void SaveOptions();
     void PathSetup();
     void StartReadme();
@@ -157,11 +156,10 @@ private:
     std::string UnopenedPaths;            // the message on the command line's further paths
     QFrame* CentreBox;
     std::array<TDropIcon*, 4> DropIcons{}; // 51 to 54, top to bottom
-    QMenu* ArchiverPopup = nullptr;
-    QAction* OptionsMenu = nullptr; // the current archiver's, before Help
-    QAction* HelpMenu = nullptr;    // the last menu of the bar
-    std::array<QMenu*, 6> ArchiveMenu{};
-    int Current = 0;
+    QAction* OptionsMenu = nullptr;        // the current archiver's, before Help
+    QAction* HelpMenu = nullptr;           // the last menu of the bar
+    std::vector<QMenu*> ArchiveMenu;       // each kind's options popup, in the kinds' order
+    TArchiverId Current = TArchiverId::None;
     // What Convert and Archive View follow, as the last single line of a
     // folder left it.
     bool ArchiveLine = true;

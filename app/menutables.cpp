@@ -1,14 +1,10 @@
 #include "app/menutables.h"
 
-#include "drivers/arjobject.h"
-#include "drivers/lharcobject.h"
-#include "drivers/pakobject.h"
-#include "drivers/pkzipobject.h"
-#include "drivers/uueobject.h"
-#include "drivers/zooobject.h"
+#include "drivers/archiverkinds.h"
 #include "operations/commandids.h"
 
-#include <array>
+#include <algorithm>
+#include <vector>
 
 namespace kestra {
 
@@ -55,11 +51,6 @@ constexpr TMenuItem DirectoryItems[] = {
     {K::Command, CM_SELECT_ALL, "Select &All", Grayed},
 };
 
-constexpr TMenuItem ArchiverItems[] = {
-    {K::Toggle, 1, "&PKZip"}, {K::Toggle, 2, "&LHArc"}, {K::Toggle, 3, "&ZOO"},
-    {K::Toggle, 4, "PA&K"},   {K::Toggle, 5, "&ARJ"},   {K::Toggle, 6, "&UUE"},
-};
-
 constexpr TMenuItem HelpItems[] = {
     {K::Command, CM_HELP_INDEX, "&Index"},
     {K::Command, CM_HELP_USING, "&Using help"},
@@ -67,17 +58,20 @@ constexpr TMenuItem HelpItems[] = {
     {K::Command, CM_ABOUT, "&About..."},
 };
 
-constexpr TMenuPopup MainPopups[] = {
-    {"&File", FileItems},
-    {"&Directory", DirectoryItems},
-    {"&Archiver", ArchiverItems},
-};
+// One item for each kind, in the kinds' order.
+std::vector<TMenuItem> ArchiverItems() {
+    std::vector<TMenuItem> items;
+    for (const TArchiverKind& kind : ArchiverKinds()) {
+        items.push_back({K::Toggle, ArchiverCommandId(kind.Id), kind.MenuText});
+    }
+    return items;
+}
 
 constexpr TMenuPopup HelpPopup = {"&Help", HelpItems};
 
 // An archiver's options popup as its driver publishes it: a dialog is a
 // plain command, a toggle shows its check mark.
-constexpr TMenuItem MenuItem(const TPopupItem& item) {
+TMenuItem MenuItem(const TPopupItem& item) {
     switch (item.Kind) {
     case TPopupItem::Dialog:
         return {K::Command, item.CommandId, item.Text};
@@ -89,39 +83,42 @@ constexpr TMenuItem MenuItem(const TPopupItem& item) {
     return {K::Separator, 0, {}};
 }
 
-template <std::size_t N>
-constexpr std::array<TMenuItem, N> MenuItems(const std::array<TPopupItem, N>& items) {
-    std::array<TMenuItem, N> menuItems{};
-    for (std::size_t i = 0; i < N; ++i) {
-        menuItems[i] = MenuItem(items[i]);
-    }
-    return menuItems;
+// The items of every kind's popup, kept for the spans the popups hand out.
+const std::vector<std::vector<TMenuItem>>& PopupItems() {
+    static const std::vector<std::vector<TMenuItem>> items = [] {
+        std::vector<std::vector<TMenuItem>> all;
+        for (const TArchiverKind& kind : ArchiverKinds()) {
+            std::vector<TMenuItem>& popup = all.emplace_back();
+            std::ranges::transform(kind.PopupItems, std::back_inserter(popup), MenuItem);
+        }
+        return all;
+    }();
+    return items;
 }
-
-template <class TObject> struct TArchiverMenu {
-    static constexpr auto Items = MenuItems(TObject::PopupItems);
-    static constexpr TMenuPopup Popup{TObject::PopupText, Items};
-};
-
-// In archiver id order.
-constexpr TMenuPopup ArchiverPopups[] = {
-    TArchiverMenu<TPkZipObject>::Popup, TArchiverMenu<TLhArcObject>::Popup,
-    TArchiverMenu<TZooObject>::Popup,   TArchiverMenu<TPakObject>::Popup,
-    TArchiverMenu<TArjObject>::Popup,   TArchiverMenu<TUueObject>::Popup,
-};
 
 } // namespace
 
 std::span<const TMenuPopup> MainMenuPopups() {
-    return MainPopups;
+    static const std::vector<TMenuItem> archiverItems = ArchiverItems();
+    static const TMenuPopup popups[] = {
+        {"&File", FileItems},
+        {"&Directory", DirectoryItems},
+        {"&Archiver", archiverItems},
+    };
+    return popups;
 }
 
 const TMenuPopup& HelpMenuPopup() {
     return HelpPopup;
 }
 
-std::span<const TMenuPopup> ArchiverMenus() {
-    return ArchiverPopups;
+std::vector<TMenuPopup> ArchiverMenus() {
+    std::vector<TMenuPopup> popups;
+    const auto kinds = ArchiverKinds();
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        popups.push_back({kinds[i].PopupText, PopupItems()[i]});
+    }
+    return popups;
 }
 
 } // namespace kestra

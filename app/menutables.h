@@ -6,6 +6,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace kestra {
 
@@ -28,8 +29,8 @@ std::span<const TMenuPopup> MainMenuPopups();
 // "&Help", the last menu of the bar, after the options popup.
 const TMenuPopup& HelpMenuPopup();
 
-// The options popup of each archiver, indexed by archiver id - 1, under the
+// The options popup of each kind of archive, in the kinds' order, under the
 // text it shows in the menu bar.
-std::span<const TMenuPopup> ArchiverMenus();
+std::vector<TMenuPopup> ArchiverMenus();
 
 } // namespace kestra

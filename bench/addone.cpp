@@ -43,7 +43,7 @@ using TArguments = std::vector<std::string>;
 
 struct TKind {
     const char* Extension;
-    int Id;
+    TArchiverId Id;
     TArguments Make; // followed by the archive and the parts
     // What the front-end is set against, for the archive and the added file.
     TArguments (*Reference)(const std::string& archive, const std::string& added);
@@ -113,9 +113,9 @@ std::string AddedName(const char* who, int run) {
 
 // Whether Kestra's reader finds every file the front-end was to add: a
 // front-end that added nothing would be timed for nothing.
-bool HoldsEveryAddition(TArchiverTable& archivers, const TKind& kind, const std::string& archive) {
+bool HoldsEveryAddition(const TKind& kind, const std::string& archive) {
     TArchiveDirectory directory;
-    if (archivers.ArchiverById(kind.Id)->ReadDirectory(archive, directory) != 0) {
+    if (ReadArchive(KindOf(kind.Id), archive, directory) != 0) {
         return false;
     }
     for (int run = 0; run < Runs; ++run) {
@@ -160,7 +160,7 @@ std::optional<TFigures> Measure(TArchiverTable& archivers, const TKind& kind,
         kestraTimes.push_back(*kestraTime);
         referenceTimes.push_back(*referenceTime);
     }
-    if (!HoldsEveryAddition(archivers, kind, archive)) {
+    if (!HoldsEveryAddition(kind, archive)) {
         std::fprintf(stderr, "%s: the front-end did not add every file\n", kind.Extension);
         return std::nullopt;
     }
@@ -194,31 +194,31 @@ int MeasureAll(const std::string& folder) {
     TArchiverTable archivers(host);
     const TKind kinds[] = {
         {"zip",
-         1,
+         TArchiverId::Zip,
          {"zip", "-q", "-0"},
          [](const std::string& a, const std::string& f) {
              return TArguments{"zip", "-q", a, f};
          }},
         {"lzh",
-         2,
+         TArchiverId::Lzh,
          {"jlha", "a"},
          [](const std::string& a, const std::string& f) {
              return TArguments{"jlha", "a", a, f};
          }},
         {"zoo",
-         3,
+         TArchiverId::Zoo,
          {"zoo", "a"},
          [](const std::string& a, const std::string&) {
              return TArguments{"cp", a, a + ".copy"};
          }},
         {"pak",
-         4,
+         TArchiverId::Pak,
          {"arc", "a"},
          [](const std::string& a, const std::string& f) {
              return TArguments{"arc", "a", a, f};
          }},
         {"arj",
-         5,
+         TArchiverId::Arj,
          {"arj", "a", "-m0"},
          [](const std::string& a, const std::string& f) {
              return TArguments{"arj", "a", a, f};

@@ -234,7 +234,7 @@ bool TBrowserPane::IsBackground(const QPoint& at) const {
 // that leaves the folder, which only takes the caret. Else the line clicked
 // becomes the only one selected, and its menu is that of its file type.
 void TBrowserPane::OpenLineMenu(const QMouseEvent& event) {
-    if (ArchiveId != 0) {
+    if (ArchiveId != TArchiverId::None) {
         return;
     }
     Activate();
@@ -247,10 +247,9 @@ void TBrowserPane::OpenLineMenu(const QMouseEvent& event) {
     if (List->Lines().Leaves(index.row())) {
         return;
     }
-    const TArchiverTable& archivers = Host.Archivers();
-    const int archiverId =
-        archivers.ArchiverIdOf(archivers.ArchiverByName(List->Line(index.row()).Name));
-    ShowMenu(FileTypeMenu(archiverId), event.globalPosition().toPoint());
+    const TArchiverKind* kind = KindByName(List->Line(index.row()).Name);
+    ShowMenu(FileTypeMenu(kind != nullptr ? kind->Id : TArchiverId::None),
+             event.globalPosition().toPoint());
 }
 
 // The menu's commands go to the main window, as those of its menu bar do,
@@ -282,9 +281,8 @@ void TBrowserPane::Activate() {
 void TBrowserPane::Refresh(const std::string& caretName) {
     TWaitCursor wait(Host.UserInterface());
     const TCaretPlace place{caretName};
-    if (ArchiveId != 0) {
-        TCompressionObject* object = Host.Archivers().ArchiverById(ArchiveId);
-        if (object == nullptr || !ShowArchive(*object, ArchivePath, place)) {
+    if (ArchiveId != TArchiverId::None) {
+        if (!ShowArchive(KindOf(ArchiveId), ArchivePath, place)) {
             ReportUnreadableArchive();
             const TCaretPlace onArchive = CloseArchive();
             ShowTitle(Path);
@@ -397,14 +395,14 @@ void TBrowserPane::OpenItem(const QModelIndex& index) {
     const TListLine line = List->Line(index.row());
     TWaitCursor wait(Host.UserInterface());
     if (line.IsDirectory) {
-        ListDirectory(ArchiveId != 0 ? CloseArchive() : EnterDirectory(line.Name));
+        ListDirectory(ArchiveId != TArchiverId::None ? CloseArchive() : EnterDirectory(line.Name));
         ShowTitle(Path);
-    } else if (ArchiveId != 0) {
+    } else if (ArchiveId != TArchiverId::None) {
         // The member clicked is viewed whatever the click did to its selection.
         List->selectionModel()->select(index, QItemSelectionModel::Select);
         Host.RunPaneOperation(ArchiveView, *this);
-    } else if (TCompressionObject* object = Host.Archivers().ArchiverByName(line.Name)) {
-        OpenArchive(*object, JoinPath(Path, line.Name));
+    } else if (const TArchiverKind* kind = KindByName(line.Name)) {
+        OpenArchive(*kind, JoinPath(Path, line.Name));
     } else {
         Host.RunPaneOperation(OpenFile, *this);
     }
@@ -425,43 +423,42 @@ TCaretPlace TBrowserPane::EnterDirectory(const std::string& name) {
     return {up ? left : std::string(), false};
 }
 
-void TBrowserPane::OpenArchive(TCompressionObject& object, const std::string& archive) {
-    if (ShowArchive(object, archive, {{}, false})) {
+void TBrowserPane::OpenArchive(const TArchiverKind& kind, const std::string& archive) {
+    if (ShowArchive(kind, archive, {{}, false})) {
         ShowTitle(archive);
         ArchivePath = archive;
         return;
     }
     ReportUnreadableArchive();
-    ArchiveId = 0;
+    ArchiveId = TArchiverId::None;
     Refresh();
 }
 
-// Lists the members of archive; false when the object cannot read it. An
-// object that reads no archives at all leaves the directory's id at 0: the
-// pane stays out of archive mode then, as for any unreadable archive.
-bool TBrowserPane::ShowArchive(TCompressionObject& object, const std::string& archive,
+// Lists the members of archive; false when it cannot be read as kind. The
+// pane stays out of archive mode then.
+bool TBrowserPane::ShowArchive(const TArchiverKind& kind, const std::string& archive,
                                const TCaretPlace& place) {
     TArchiveDirectory directory;
     int result = -1;
     TListLines lines;
     ReadBesideTheWindow(*window(), Host.UserInterface(), [&] {
-        result = object.ReadDirectory(archive, directory);
+        result = ReadArchive(kind, archive, directory);
         if (result >= 0) {
             lines = MemberLines(directory);
         }
     });
-    if (result < 0 || directory.ArchiveId == 0) {
+    if (result < 0) {
         return false;
     }
     List->SetLines(std::move(lines), place);
-    ArchiveId = directory.ArchiveId;
+    ArchiveId = kind.Id;
     return true;
 }
 
 // The folder is listed again with the caret on the archive just closed.
 TCaretPlace TBrowserPane::CloseArchive() {
     TCaretPlace onArchive{BaseNameOf(ArchivePath), false};
-    ArchiveId = 0;
+    ArchiveId = TArchiverId::None;
     ArchivePath.clear();
     return onArchive;
 }

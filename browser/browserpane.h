@@ -24,7 +24,7 @@ class QMouseEvent;
 
 namespace kestra {
 
-class TCompressionObject;
+struct TArchiverKind;
 class TDropIcon;
 class TPaneHost;
 
@@ -67,9 +67,9 @@ public:
     // directory lines are never added, nothing is deselected.
     void SelectWildCards();
 
-    std::string Path;        // the folder shown; no trailing '/' except the root
-    int ArchiveId = 0;       // 0 in folder mode, else the archiver id of the open archive
-    std::string ArchivePath; // the open archive, empty in folder mode
+    std::string Path;                          // the folder shown; no trailing '/' except the root
+    TArchiverId ArchiveId = TArchiverId::None; // the open archive's kind; None in folder mode
+    std::string ArchivePath;                   // the open archive, empty in folder mode
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -87,8 +87,8 @@ private:
     bool IsBackground(const QPoint& at) const;
     TCaretPlace EnterDirectory(const std::string& name);
     TCaretPlace CloseArchive();
-    void OpenArchive(TCompressionObject& object, const std::string& archive);
-    bool ShowArchive(TCompressionObject& object, const std::string& archive,
+    void OpenArchive(const TArchiverKind& kind, const std::string& archive);
+    bool ShowArchive(const TArchiverKind& kind, const std::string& archive,
                      const TCaretPlace& place);
     void ReportUnreadableArchive();
     void ChangeDrive(int index);

@@ -75,7 +75,7 @@ private:
 std::unique_ptr<QMimeData> MakeDragData(char paneNumber, const TPaneState& pane,
                                         TMemberExtraction extract) {
     std::unique_ptr<QMimeData> data;
-    if (pane.ArchiveId == 0) {
+    if (pane.ArchiveId == TArchiverId::None) {
         data = std::make_unique<QMimeData>();
         data->setUrls(FileUrls(pane.Path, pane.Selection));
     } else if (extract) {

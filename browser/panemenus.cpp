@@ -1,5 +1,6 @@
 #include "browser/panemenus.h"
 
+#include "drivers/archiverkinds.h"
 #include "operations/commandids.h"
 
 #include <array>
@@ -26,22 +27,22 @@ constexpr std::array SingleFileItems{
     TPaneMenuItem{CM_UUDECODE, "UUDecode"},
 };
 
-constexpr TPaneMenuItem Comment{CM_COMMENT, "Comment"};
-constexpr TPaneMenuItem SelfExtracting{CM_SELF_EXTRACTING, "Make Self Extracting"};
-constexpr TPaneMenuItem Fix{CM_FIX, "Fix"};
-constexpr TPaneMenuItem Test{CM_TEST, "Test"};
-
-constexpr std::array ZipItems{Comment, SelfExtracting, Fix, Test};
-constexpr std::array LharcItems{SelfExtracting, Test};
-constexpr std::array ZooItems{Comment, Test};
-constexpr std::array PakItems{
-    Comment, TPaneMenuItem{CM_SELF_EXTRACTING, "Convert To Self Extracting"}, Test};
-constexpr std::array ArjItems{Comment, SelfExtracting, Test};
-
-// The special commands an archiver's files offer, by archiver id: none for
-// plain files (0), then ZIP, LHARC, ZOO, PAK, ARJ.
-constexpr std::array<std::span<const TPaneMenuItem>, 6> SpecialItems{
-    std::span<const TPaneMenuItem>{}, ZipItems, LharcItems, ZooItems, PakItems, ArjItems};
+// The kind's special commands, in the order of every line menu.
+void AppendSpecials(const TArchiverKind& kind, std::vector<TPaneMenuItem>& items) {
+    const auto has = [&kind](TSpecialCommands command) { return (kind.Specials & command) != 0; };
+    if (has(SpecialComment)) {
+        items.push_back({CM_COMMENT, "Comment"});
+    }
+    if (has(SpecialSelfExtract)) {
+        items.push_back({CM_SELF_EXTRACTING, kind.SelfExtractText});
+    }
+    if (has(SpecialFix)) {
+        items.push_back({CM_FIX, "Fix"});
+    }
+    if (has(SpecialTest)) {
+        items.push_back({CM_TEST, "Test"});
+    }
+}
 
 } // namespace
 
@@ -49,12 +50,11 @@ std::span<const TPaneMenuItem> PaneMenu() {
     return PaneItems;
 }
 
-std::vector<TPaneMenuItem> FileTypeMenu(int archiverId) {
+std::vector<TPaneMenuItem> FileTypeMenu(TArchiverId archiverId) {
     std::vector<TPaneMenuItem> items(SingleFileItems.begin(), SingleFileItems.end());
-    if (archiverId > 0 && archiverId < static_cast<int>(SpecialItems.size())) {
+    if (archiverId != TArchiverId::None && KindOf(archiverId).Specials != NoSpecials) {
         items.emplace_back();
-        items.insert(items.end(), SpecialItems[static_cast<std::size_t>(archiverId)].begin(),
-                     SpecialItems[static_cast<std::size_t>(archiverId)].end());
+        AppendSpecials(KindOf(archiverId), items);
     }
     return items;
 }

@@ -10,6 +10,8 @@
 
 namespace kestra {
 
+enum class TArchiverId : int;
+
 struct TPaneMenuItem {
     int CommandId = 0; // 0 for a separator
     std::string_view Text = {};
@@ -18,8 +20,8 @@ struct TPaneMenuItem {
 // The menu of a pane's background.
 std::span<const TPaneMenuItem> PaneMenu();
 
-// The menu of a line naming a file of the archiver archiverId; any id
-// without a menu of its own (0 for no archiver) gives the plain files' menu.
-std::vector<TPaneMenuItem> FileTypeMenu(int archiverId);
+// The menu of a line naming a file of the kind archiverId: the plain files'
+// menu, then the kind's special commands (None for a plain file).
+std::vector<TPaneMenuItem> FileTypeMenu(TArchiverId archiverId);
 
 } // namespace kestra

@@ -1,5 +1,7 @@
 #include "dialogs/newarchivedialog.h"
 
+#include "drivers/archiverkinds.h"
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -10,7 +12,14 @@ namespace kestra {
 
 namespace {
 
-const QStringList Extensions = {"ZIP", "LZH", "ZOO", "PAK", "ARJ"};
+QStringList Extensions() {
+    QStringList names;
+    for (const TArchiverId kind : NewArchiveKinds()) {
+        const std::string_view name = KindOf(kind).Name;
+        names.append(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    }
+    return names;
+}
 
 const TTextOption& TextOf(const TOptionGroup& group, std::size_t item) {
     return *std::get<TTextOption*>(group.Items.at(item));
@@ -30,9 +39,10 @@ TNewArchiveDialog::TNewArchiveDialog(QWidget* parent, TUserInterface& ui, TOptio
     auto* kind = new QComboBox(this);
     SetControlId(kind, 2001);
     kind->setEditable(true);
-    // The list stays the five kinds; a typed extension is only this run's.
+    // The list stays the kinds Kestra makes; a typed extension is only this
+    // run's.
     kind->setInsertPolicy(QComboBox::NoInsert);
-    kind->addItems(Extensions);
+    kind->addItems(Extensions());
     kind->setCurrentIndex(kind->findText(QString::fromStdString(TextOf(group, 1).Text)));
     kind->lineEdit()->setMaxLength(WidthOf(group, 1));
     AddTransfer(kind->lineEdit());

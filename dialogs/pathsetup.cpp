@@ -36,17 +36,17 @@ struct TPathRule {
     TFieldOf AlsoField = nullptr;
 };
 
-enum TArchiverId { Zip = 1, Lzh = 2, Zoo = 3, Pak = 4, Arj = 5, Uue = 6 };
+using enum TArchiverId;
 
-template <int ArchiverId, std::string TCompressionObject::*Name>
+template <TArchiverId Archiver, std::string TCompressionObject::*Name>
 std::string& ProgramName(TPathSetupTarget& target) {
-    return target.Archivers.ArchiverById(ArchiverId)->*Name;
+    return target.Archivers.ArchiverById(Archiver)->*Name;
 }
 
-template <int ArchiverId>
-constexpr TFieldOf CompNameOf = &ProgramName<ArchiverId, &TCompressionObject::CompName>;
-template <int ArchiverId>
-constexpr TFieldOf UncompNameOf = &ProgramName<ArchiverId, &TCompressionObject::UncompName>;
+template <TArchiverId Archiver>
+constexpr TFieldOf CompNameOf = &ProgramName<Archiver, &TCompressionObject::CompName>;
+template <TArchiverId Archiver>
+constexpr TFieldOf UncompNameOf = &ProgramName<Archiver, &TCompressionObject::UncompName>;
 
 std::string& ProgramDirectoryOf(TPathSetupTarget& target) {
     return target.ProgramDirectory;

@@ -2,8 +2,6 @@
 
 #include "drivers/commandline.h"
 #include "drivers/optionstring.h"
-#include "formats/arjreader.h"
-#include "formats/directoryreader.h"
 #include "platform/files.h"
 #include "shell/commandfile.h"
 
@@ -311,10 +309,6 @@ std::string TArjObject::UnlistableReason(std::string_view name, bool isFolder) c
         return "holds a folder made of dots and blanks alone, which ARJ cannot take";
     }
     return {};
-}
-
-int TArjObject::ReadDirectory(const std::string& archive, TArchiveDirectory& directory) {
-    return ReadArchiveDirectory(archive, directory, ReadArjDirectory, ArchiverId);
 }
 
 } // namespace kestra

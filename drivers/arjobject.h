@@ -15,7 +15,6 @@ namespace kestra {
 class TArjObject : public TCompressionObject {
 public:
     static constexpr const char* Section = "ARJ";
-    static constexpr int ArchiverId = 5;
 
     // The options popup, top to bottom: what compresses, then what extracts,
     // then what views.
@@ -53,7 +52,6 @@ public:
     TSlotResult CommentCommand(const std::string& archive) override;
     TSlotResult SelfExtractCommand(const std::string& archive) override;
     TSlotResult DeleteCommand(const std::string& archive, const std::string& listFile) override;
-    int ReadDirectory(const std::string& archive, TArchiveDirectory& directory) override;
     void SaveSettings(TProfileEdit& settings) override;
 
     // Positions within the runs of flags below.

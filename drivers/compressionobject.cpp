@@ -159,10 +159,6 @@ TSlotResult TCompressionObject::DeleteCommand(const std::string&, const std::str
     return {};
 }
 
-int TCompressionObject::ReadDirectory(const std::string&, TArchiveDirectory&) {
-    return 0;
-}
-
 // One exact name per line; "*" alone is every file and "NAME/*" every file
 // of a folder, so a file's name spelled so would be read as more than
 // itself.

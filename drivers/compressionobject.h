@@ -51,7 +51,7 @@ public:
     TCompressionObject(const TCompressionObject&) = delete;
     TCompressionObject& operator=(const TCompressionObject&) = delete;
 
-    // The fifteen operations, in their fixed order. The base versions do
+    // The operations, in their fixed order. The base versions do
     // nothing: an archiver without an operation keeps the base one, and a
     // caller's line for it is simply not written (nothing written, no
     // reason: the operation's other lines still run). A slot that builds a
@@ -70,8 +70,6 @@ public:
     virtual TSlotResult CommentCommand(const std::string& archive);
     virtual TSlotResult SelfExtractCommand(const std::string& archive);
     virtual TSlotResult DeleteCommand(const std::string& archive, const std::string& listFile);
-    // 0 on success, a negative value when the archive cannot be read.
-    virtual int ReadDirectory(const std::string& archive, TArchiveDirectory& directory);
     // Writes listFile from selection, or "every file" when there is none.
     // Names that cannot be listed (see UnlistableReason) are left out and the
     // user is told; the list of the others is still written. Failed when the

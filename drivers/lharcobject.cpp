@@ -2,8 +2,6 @@
 
 #include "drivers/commandline.h"
 #include "drivers/optionstring.h"
-#include "formats/directoryreader.h"
-#include "formats/lzhreader.h"
 #include "platform/files.h"
 #include "shell/commandfile.h"
 
@@ -192,10 +190,6 @@ TSlotResult TLhArcObject::SelfExtractCommand(const std::string& archive) {
 
 TSlotResult TLhArcObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
     return AppendLine(DeleteLine(archive, listFile));
-}
-
-int TLhArcObject::ReadDirectory(const std::string& archive, TArchiveDirectory& directory) {
-    return ReadArchiveDirectory(archive, directory, ReadLzhDirectory, ArchiverId);
 }
 
 } // namespace kestra

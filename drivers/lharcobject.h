@@ -16,7 +16,6 @@ namespace kestra {
 class TLhArcObject : public TCompressionObject {
 public:
     static constexpr const char* Section = "LHARC";
-    static constexpr int ArchiverId = 2;
 
     // The options popup, top to bottom: what compresses, then what extracts,
     // then what views.
@@ -49,7 +48,6 @@ public:
     TSlotResult TestCommand(const std::string& archive) override;
     TSlotResult SelfExtractCommand(const std::string& archive) override;
     TSlotResult DeleteCommand(const std::string& archive, const std::string& listFile) override;
-    int ReadDirectory(const std::string& archive, TArchiveDirectory& directory) override;
     void SaveSettings(TProfileEdit& settings) override;
 
     // Positions within the runs of flags below.

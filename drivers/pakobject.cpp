@@ -2,8 +2,6 @@
 
 #include "drivers/commandline.h"
 #include "drivers/optionstring.h"
-#include "formats/directoryreader.h"
-#include "formats/pakreader.h"
 #include "platform/files.h"
 #include "shell/commandfile.h"
 
@@ -248,10 +246,6 @@ TSlotResult TPakObject::SelfExtractCommand(const std::string& archive) {
 
 TSlotResult TPakObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
     return AppendLine(DeleteLine(archive, listFile));
-}
-
-int TPakObject::ReadDirectory(const std::string& archive, TArchiveDirectory& directory) {
-    return ReadArchiveDirectory(archive, directory, ReadPakDirectory, ArchiverId);
 }
 
 } // namespace kestra

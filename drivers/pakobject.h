@@ -16,7 +16,6 @@ namespace kestra {
 class TPakObject : public TCompressionObject {
 public:
     static constexpr const char* Section = "PAK";
-    static constexpr int ArchiverId = 4;
 
     // The options popup, top to bottom: what compresses, then what extracts,
     // then what views.
@@ -56,7 +55,6 @@ public:
     TSlotResult CommentCommand(const std::string& archive) override;
     TSlotResult SelfExtractCommand(const std::string& archive) override;
     TSlotResult DeleteCommand(const std::string& archive, const std::string& listFile) override;
-    int ReadDirectory(const std::string& archive, TArchiveDirectory& directory) override;
     void SaveSettings(TProfileEdit& settings) override;
 
     // Positions within the runs of flags below.

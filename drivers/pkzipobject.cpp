@@ -2,7 +2,6 @@
 
 #include "drivers/commandline.h"
 #include "drivers/optionstring.h"
-#include "formats/zipreader.h"
 #include "platform/files.h"
 #include "shell/commandfile.h"
 
@@ -358,10 +357,6 @@ TSlotResult TPkZipObject::SelfExtractCommand(const std::string& archive) {
 TSlotResult TPkZipObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
     return AppendLine(FormatCommand(
         "%s -d %s @%s \n", {QuoteProgram(CompName), ArchiveWord(archive), QuoteWord(listFile)}));
-}
-
-int TPkZipObject::ReadDirectory(const std::string& archive, TArchiveDirectory& directory) {
-    return ReadArchiveDirectory(archive, directory, ReadZipDirectory, ArchiverId);
 }
 
 } // namespace kestra

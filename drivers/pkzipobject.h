@@ -16,7 +16,6 @@ namespace kestra {
 class TPkZipObject : public TCompressionObject {
 public:
     static constexpr const char* Section = "PKZIP";
-    static constexpr int ArchiverId = 1;
 
     // The options popup, top to bottom: what compresses, then what extracts,
     // then what views.
@@ -59,7 +58,6 @@ public:
     TSlotResult CommentCommand(const std::string& archive) override;
     TSlotResult SelfExtractCommand(const std::string& archive) override;
     TSlotResult DeleteCommand(const std::string& archive, const std::string& listFile) override;
-    int ReadDirectory(const std::string& archive, TArchiveDirectory& directory) override;
     void SaveSettings(TProfileEdit& settings) override;
 
     // Each run of flags is one option group; its order is the order of the

@@ -2,8 +2,6 @@
 
 #include "drivers/commandline.h"
 #include "drivers/optionstring.h"
-#include "formats/directoryreader.h"
-#include "formats/zooreader.h"
 #include "platform/files.h"
 #include "shell/commandfile.h"
 
@@ -274,10 +272,6 @@ TSlotResult TZooObject::CommentCommand(const std::string& archive) {
 TSlotResult TZooObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
     Listed.reset();
     return AppendLine(DeleteLine(archive, listFile));
-}
-
-int TZooObject::ReadDirectory(const std::string& archive, TArchiveDirectory& directory) {
-    return ReadArchiveDirectory(archive, directory, ReadZooDirectory, ArchiverId);
 }
 
 } // namespace kestra

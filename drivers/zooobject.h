@@ -24,7 +24,6 @@ namespace kestra {
 class TZooObject : public TCompressionObject {
 public:
     static constexpr const char* Section = "ZOO";
-    static constexpr int ArchiverId = 3;
 
     // The options popup, top to bottom: what compresses, then what extracts,
     // then what views.
@@ -56,7 +55,6 @@ public:
     TSlotResult TestCommand(const std::string& archive) override;
     TSlotResult CommentCommand(const std::string& archive) override;
     TSlotResult DeleteCommand(const std::string& archive, const std::string& listFile) override;
-    int ReadDirectory(const std::string& archive, TArchiveDirectory& directory) override;
     TSlotResult WriteIncludeList(const std::string& listFile, const TSelection* selection) override;
     void SaveSettings(TProfileEdit& settings) override;
 

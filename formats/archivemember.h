@@ -96,10 +96,8 @@ private:
     std::vector<TRecord> Records;
 };
 
-// What a directory reader fills. ArchiveId is set to the reader's archiver id
-// on success; it stays 0 for an object that reads no archives.
+// What a directory reader fills.
 struct TArchiveDirectory {
-    int ArchiveId = 0;
     TArchiveMembers Members;
 };
 

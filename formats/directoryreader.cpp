@@ -52,7 +52,7 @@ void GiveSizesToFirstOfEachName(TArchiveMembers& members) {
 } // namespace
 
 int ReadArchiveDirectory(const std::string& archive, TArchiveDirectory& directory,
-                         TDirectoryReader reader, int archiverId) {
+                         TDirectoryReader reader) {
     directory.Members.clear();
     const auto file = TArchiveFile::Open(archive);
     if (!file) {
@@ -61,11 +61,7 @@ int ReadArchiveDirectory(const std::string& archive, TArchiveDirectory& director
     const bool complete = reader(*file, directory.Members);
     GiveSizesToFirstOfEachName(directory.Members);
     directory.Members.ShrinkToFit();
-    if (!complete) {
-        return -1;
-    }
-    directory.ArchiveId = archiverId;
-    return 0;
+    return complete ? 0 : -1;
 }
 
 void AppendMember(TArchiveMembers& members, std::string_view name, std::string_view shown,

@@ -16,11 +16,11 @@ namespace kestra {
 // (the members read so far stay).
 using TDirectoryReader = bool (*)(const TArchiveFile& file, TArchiveMembers& members);
 
-// Opens archive, runs reader over it into directory.Members and, on success,
-// sets directory.ArchiveId to archiverId and returns 0. Returns -1 when the
-// archive cannot be opened or the walk fails; the members read so far stay.
+// Opens archive and runs reader over it into directory.Members: 0, or -1
+// when the archive cannot be opened or the walk fails; the members read so
+// far stay.
 int ReadArchiveDirectory(const std::string& archive, TArchiveDirectory& directory,
-                         TDirectoryReader reader, int archiverId);
+                         TDirectoryReader reader);
 
 // Appends the member a format's entry stands for: name as stored, and shown
 // (the stored name, or the form of it a list shows) decoded for display. A

@@ -10,15 +10,10 @@ namespace {
 constexpr std::string_view NewArchiveCaption = "New Compression File";
 constexpr std::size_t FileNameBytes = 255;
 
-// The archiver ids of the kinds, in the order of the flags.
-constexpr std::array<int, 5> ConvertArchiverIds = {5, 2, 4, 1, 3};
-
-// The kinds the dialog lists, in capitals as it shows them.
-constexpr std::array<std::string_view, 5> ListedExtensions = {"ZIP", "LZH", "ZOO", "PAK", "ARJ"};
-
+// The dialog lists the kinds by their names, in capitals.
 std::string FileExtension(const std::string& chosen) {
-    const bool listed = std::find(ListedExtensions.begin(), ListedExtensions.end(), chosen) !=
-                        ListedExtensions.end();
+    const bool listed = std::ranges::any_of(
+        NewArchiveKinds(), [&chosen](TArchiverId id) { return KindOf(id).Name == chosen; });
     return listed ? SmallLetters(chosen) : chosen;
 }
 
@@ -67,7 +62,15 @@ std::optional<std::string> AskNewArchiveName(const TOperationContext& context) {
     }
 }
 
-std::optional<int> AskConvertTarget(const TOperationContext& context) {
+TConvertFlags DefaultConvertFlags() {
+    TConvertFlags flags{};
+    const auto kinds = ConvertKinds();
+    flags.at(static_cast<std::size_t>(std::ranges::find(kinds, TArchiverId::Zip) - kinds.begin())) =
+        true;
+    return flags;
+}
+
+std::optional<TArchiverId> AskConvertTarget(const TOperationContext& context) {
     TOptionGroup group{TDialogId::Convert, {}};
     for (bool& flag : context.Choices.ConvertTo) {
         group.Items.emplace_back(&flag);
@@ -75,16 +78,17 @@ std::optional<int> AskConvertTarget(const TOperationContext& context) {
     if (!context.Ui.OptionDialog(group)) {
         return std::nullopt;
     }
-    return ConvertTarget(context.Choices.ConvertTo);
+    const TArchiverId target = ConvertTarget(context.Choices.ConvertTo);
+    return target != TArchiverId::None ? std::optional(target) : std::nullopt;
 }
 
-int ConvertTarget(const TConvertFlags& convertTo) {
+TArchiverId ConvertTarget(const TConvertFlags& convertTo) {
     for (std::size_t i = 0; i < convertTo.size(); ++i) {
         if (convertTo[i]) {
-            return ConvertArchiverIds[i];
+            return ConvertKinds()[i];
         }
     }
-    return 0;
+    return TArchiverId::None;
 }
 
 } // namespace kestra

@@ -13,8 +13,12 @@
 
 namespace kestra {
 
-// One flag per kind, in the order ARJ, LZH, PAK, ZIP, ZOO; one is on.
-using TConvertFlags = std::array<bool, 5>;
+// One flag per kind that Convert offers, in its order (ConvertKinds); one
+// is on.
+using TConvertFlags = std::array<bool, MadeKindCount>;
+
+// Every run starts converting to ZIP.
+TConvertFlags DefaultConvertFlags();
 
 // A file name takes at most 255 bytes; the name field leaves room for a
 // dot and the longest extension.
@@ -23,8 +27,8 @@ inline constexpr std::size_t NewArchiveNameLength = 255 - 1 - NewArchiveExtLengt
 
 struct TArchiveChoices {
     TTextOption NewArchiveName{"", NewArchiveNameLength};
-    TTextOption NewArchiveExt{"ZIP", NewArchiveExtLength};
-    TConvertFlags ConvertTo{false, false, false, true, false}; // ZIP, as every run starts
+    TTextOption NewArchiveExt{std::string(KindOf(TArchiverId::Zip).Name), NewArchiveExtLength};
+    TConvertFlags ConvertTo = DefaultConvertFlags();
 };
 
 // Empties the name and runs New Archive until it ends with a name the file
@@ -33,14 +37,14 @@ struct TArchiveChoices {
 // letters, a typed one as it was typed.
 std::optional<std::string> AskNewArchiveName(const TOperationContext& context);
 
-// Runs Convert on the kind chosen last; on OK the archiver id of the kind.
-std::optional<int> AskConvertTarget(const TOperationContext& context);
+// Runs Convert on the kind chosen last; on OK the kind.
+std::optional<TArchiverId> AskConvertTarget(const TOperationContext& context);
 
 // text with its capital letters A to Z made small: new archives are named
 // with an extension in small letters.
 std::string SmallLetters(std::string text);
 
-// The archiver id of the first kind whose flag is on; 0 when none is.
-int ConvertTarget(const TConvertFlags& convertTo);
+// The first kind whose flag is on; None when none is.
+TArchiverId ConvertTarget(const TConvertFlags& convertTo);
 
 } // namespace kestra

@@ -47,7 +47,8 @@ TOperationResult ArchiveView(const TOperationContext& context) {
     if (NothingSelected(context)) {
         return TOperationResult::Cancelled();
     }
-    return context.Source.ArchiveId != 0 ? ViewMembers(context) : ListArchives(context);
+    return context.Source.ArchiveId != TArchiverId::None ? ViewMembers(context)
+                                                         : ListArchives(context);
 }
 
 } // namespace kestra

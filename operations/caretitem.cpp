@@ -6,7 +6,7 @@ namespace kestra {
 
 const TListLine* CaretItem(const TOperationContext& context) {
     const TPaneState& pane = context.Source;
-    if (pane.ArchiveId != 0 || !pane.Caret) {
+    if (pane.ArchiveId != TArchiverId::None || !pane.Caret) {
         context.Ui.Beep();
         return nullptr;
     }

@@ -1,13 +1,11 @@
 #pragma once
 
-// Command ids of the menus and of the drop icons. The archiver ids 1 to 6
-// are command ids too.
+// Command ids of the menus and of the drop icons. The Archiver menu's items
+// take their ids from the kinds of archive (ArchiverCommandId), below 51.
 
 namespace kestra {
 
 enum TCommandId : int {
-    CM_ARCHIVER_FIRST = 1,
-    CM_ARCHIVER_LAST = 6,
     CM_DROP_DELETE = 51, // the centre icons, top to bottom
     CM_DROP_ARCHIVE_VIEW = 52,
     CM_DROP_SCAN = 53,

@@ -25,13 +25,7 @@ constexpr unsigned FileOperation = NoSession | NeedsSelection | FolderOnly | Nee
 constexpr unsigned SelectionOperation = NoSession | NeedsSelection;
 constexpr unsigned SpecialOperation = FileOperation | OfferedByType;
 
-constexpr TCommandEntry Commands[] = {
-    {1, nullptr, AlwaysEnabled}, // the archivers, in the Archiver menu
-    {2, nullptr, AlwaysEnabled},
-    {3, nullptr, AlwaysEnabled},
-    {4, nullptr, AlwaysEnabled},
-    {5, nullptr, AlwaysEnabled},
-    {6, nullptr, AlwaysEnabled},
+constexpr TCommandEntry OperationCommands[] = {
     {CM_DROP_DELETE, Delete, SelectionOperation},
     {CM_DROP_ARCHIVE_VIEW, ArchiveView, NoSession},
     {CM_DROP_SCAN, Scan, SelectionOperation},
@@ -69,17 +63,27 @@ constexpr TCommandEntry Commands[] = {
     {CM_DUPLICATE, Duplicate, FileOperation},
 };
 
+// The Archiver menu's items, one for each kind, then every other command.
+std::vector<TCommandEntry> AllCommands() {
+    std::vector<TCommandEntry> commands;
+    for (const TArchiverKind& kind : ArchiverKinds()) {
+        commands.push_back({ArchiverCommandId(kind.Id), nullptr, AlwaysEnabled});
+    }
+    commands.insert(commands.end(), std::begin(OperationCommands), std::end(OperationCommands));
+    return commands;
+}
+
 } // namespace
 
 std::span<const TCommandEntry> CommandTable() {
-    return Commands;
+    static const std::vector<TCommandEntry> commands = AllCommands();
+    return commands;
 }
 
 const TCommandEntry* FindCommand(int commandId) {
-    const auto found =
-        std::find_if(std::begin(Commands), std::end(Commands),
-                     [commandId](const TCommandEntry& entry) { return entry.Id == commandId; });
-    return found == std::end(Commands) ? nullptr : found;
+    const std::span<const TCommandEntry> commands = CommandTable();
+    const auto found = std::ranges::find(commands, commandId, &TCommandEntry::Id);
+    return found == commands.end() ? nullptr : &*found;
 }
 
 bool IsEnabled(const TCommandEntry& entry, const TCommandState& state) {

@@ -24,7 +24,7 @@ constexpr std::string_view UncompressCaption = "Uncompress";
 constexpr std::string_view ScratchStem = "QORTEMP";
 
 bool ShowsArchive(const TPaneState& pane) {
-    return pane.ArchiveId != 0;
+    return pane.ArchiveId != TArchiverId::None;
 }
 
 // "2 files", and "1 file " with a blank where the s would stand: the
@@ -66,7 +66,7 @@ TOperationResult WriteInOrder(const TOperationContext& context, std::string_view
 // ZIP under that extension.
 TCompressionObject& PackerFor(const TOperationContext& context, const std::string& archive) {
     TCompressionObject* object = context.Archivers.ArchiverByName(archive);
-    return object != nullptr ? *object : *context.Archivers.ArchiverById(1);
+    return object != nullptr ? *object : *context.Archivers.ArchiverById(TArchiverId::Zip);
 }
 
 // The driver of the source pane's open archive; none, with a beep, for an

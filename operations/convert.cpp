@@ -23,14 +23,9 @@ struct TTarget {
     std::string Extension; // in small letters, as the new archives are named
 };
 
-std::optional<TTarget> TargetOf(const TOperationContext& context, int id) {
-    for (const TArchiverEntry& entry : context.Archivers.Entries()) {
-        if (entry.Id == id) {
-            return TTarget{entry.Object.get(), entry.Extension,
-                           SmallLetters(std::string(entry.Extension))};
-        }
-    }
-    return std::nullopt;
+TTarget TargetOf(const TOperationContext& context, TArchiverId id) {
+    const std::string_view kind = KindOf(id).Name;
+    return {context.Archivers.ArchiverById(id), kind, SmallLetters(std::string(kind))};
 }
 
 // A Convert that would run nothing says why, rather than end without a word.
@@ -94,34 +89,30 @@ std::string WithExtension(const std::string& path, std::string_view extension) {
 }
 
 TOperationResult Convert(const TOperationContext& context) {
-    if (context.Source.ArchiveId != 0) {
+    if (context.Source.ArchiveId != TArchiverId::None) {
         return TOperationResult::Cancelled();
     }
-    const std::optional<int> targetId = AskConvertTarget(context);
+    const std::optional<TArchiverId> targetId = AskConvertTarget(context);
     if (!targetId) {
         return TOperationResult::Cancelled();
     }
     if (NothingSelected(context)) {
         return TOperationResult::Cancelled();
     }
-    const std::optional<TTarget> target = TargetOf(context, *targetId);
-    if (!target) {
-        return TOperationResult::Cancelled();
-    }
+    const TTarget target = TargetOf(context, *targetId);
     std::vector<TSelectedArchive> archives = SelectedArchives(context, TFolderEntries::Take);
     const bool archivesSelected = !archives.empty();
-    std::erase_if(archives, [&](const TSelectedArchive& archive) {
-        return archive.Object == target->Object;
-    });
+    std::erase_if(archives,
+                  [&](const TSelectedArchive& archive) { return archive.Object == target.Object; });
     if (archives.empty()) {
-        return NothingToConvert(context, *target, archivesSelected);
+        return NothingToConvert(context, target, archivesSelected);
     }
     std::optional<TScratchFolder> scratch = TScratchFolder::Make(context, Caption, "QORTMP");
     if (!scratch) {
         return TOperationResult::Failed("No scratch folder could be made.");
     }
     TOperationResult result = RunCommandSession(context, Caption, scratch->Path(), [&] {
-        return Repack(context, *target, archives, scratch->Path());
+        return Repack(context, target, archives, scratch->Path());
     });
     ReportTreeFailures(context.Ui, Caption, "deleted", scratch->Remove());
     result.Refresh = RefreshSource;

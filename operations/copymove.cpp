@@ -165,7 +165,8 @@ template <typename TOne> TStep RunLines(TRun& run, TOne one) {
 template <typename TOne>
 TOperationResult RunSelection(const TOperationContext& context, const TWords& words,
                               unsigned refresh, TOne one) {
-    if (context.Source.ArchiveId != 0 || context.Target.ArchiveId != 0) {
+    if (context.Source.ArchiveId != TArchiverId::None ||
+        context.Target.ArchiveId != TArchiverId::None) {
         context.Ui.Beep();
         return TOperationResult::Cancelled();
     }

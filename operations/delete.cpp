@@ -131,7 +131,8 @@ TOperationResult Delete(const TOperationContext& context) {
     if (NothingSelected(context)) {
         return TOperationResult::Cancelled();
     }
-    return context.Source.ArchiveId != 0 ? DeleteMembers(context) : DeleteEntries(context);
+    return context.Source.ArchiveId != TArchiverId::None ? DeleteMembers(context)
+                                                         : DeleteEntries(context);
 }
 
 } // namespace kestra

@@ -19,10 +19,10 @@ namespace kestra {
 // A pane, taken once when an operation starts; later changes of the pane do
 // not reach the operation.
 struct TPaneState {
-    std::string Path;        // the folder shown
-    int ArchiveId = 0;       // 0 in folder mode, else the archiver id of the open archive
-    std::string ArchivePath; // the open archive, empty in folder mode
-    TSelection Selection;    // the selected lines, top to bottom
+    std::string Path;                          // the folder shown
+    TArchiverId ArchiveId = TArchiverId::None; // the open archive's kind; None in folder mode
+    std::string ArchivePath;                   // the open archive, empty in folder mode
+    TSelection Selection;                      // the selected lines, top to bottom
     // The line at the caret: the one a double-click or a single-item command
     // means, selected or not.
     std::optional<TListLine> Caret;

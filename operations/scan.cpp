@@ -42,7 +42,7 @@ TOperationResult ExtractAndScan(const TOperationContext& context,
 } // namespace
 
 TOperationResult Scan(const TOperationContext& context) {
-    if (context.Source.Selection.empty() || context.Source.ArchiveId != 0) {
+    if (context.Source.Selection.empty() || context.Source.ArchiveId != TArchiverId::None) {
         context.Ui.Beep();
         return TOperationResult::Cancelled();
     }

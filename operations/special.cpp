@@ -9,9 +9,6 @@ namespace kestra {
 
 namespace {
 
-// The UUE driver's place in the archiver table.
-constexpr int UueId = 6;
-
 using TSlot = std::function<TSlotResult(TCompressionObject& object, const std::string& name)>;
 
 // Runs the slot of object on the caret line's bare name in a session in the
@@ -39,7 +36,7 @@ TOperationResult RunOnItem(const TOperationContext& context, std::string_view ca
 
 TOperationResult RunUue(const TOperationContext& context, std::string_view caption,
                         const TSlot& slot) {
-    TCompressionObject* uue = context.Archivers.ArchiverById(UueId);
+    TCompressionObject* uue = context.Archivers.ArchiverById(TArchiverId::Uue);
     if (uue == nullptr) {
         context.Ui.Beep();
         return TOperationResult::Cancelled();

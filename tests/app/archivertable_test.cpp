@@ -25,13 +25,12 @@ protected:
 };
 
 TEST_F(ArchiverTableTest, IdsAndObjectsMatchBothWays) {
-    for (int id = 1; id <= 6; ++id) {
-        EXPECT_EQ(Table.ArchiverIdOf(Table.ArchiverById(id)), id);
+    for (const TArchiverKind& kind : ArchiverKinds()) {
+        EXPECT_EQ(Table.ArchiverIdOf(Table.ArchiverById(kind.Id)), kind.Id);
     }
-    EXPECT_EQ(typeid(*Table.ArchiverById(3)), typeid(TZooObject));
-    EXPECT_EQ(Table.ArchiverById(0), nullptr);
-    EXPECT_EQ(Table.ArchiverById(7), nullptr);
-    EXPECT_EQ(Table.ArchiverIdOf(nullptr), 0);
+    EXPECT_EQ(typeid(*Table.ArchiverById(TArchiverId::Zoo)), typeid(TZooObject));
+    EXPECT_EQ(Table.ArchiverById(TArchiverId::None), nullptr);
+    EXPECT_EQ(Table.ArchiverIdOf(nullptr), TArchiverId::None);
 }
 
 } // namespace

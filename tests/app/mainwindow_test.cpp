@@ -167,20 +167,20 @@ TEST_F(MainWindowTest, ChoosingAnArchiverMovesTheCheckAndTheOptionsPopup) {
     MarkFirstRunDone();
     auto window = MakeWindow();
     const struct {
-        int Id;
+        TArchiverId Id;
         const char* BarText;
         const char* FirstItem;
     } cases[] = {
-        {3, "ZOO &Options", "&Compression Type...|308|"},
-        {2, "LHArc &Options", "&Date Of Latest File|303|unchecked"},
-        {4, "PAK &Options", "&Date Of Latest File|303|unchecked"},
-        {5, "ARJ &Options", "C&ompression Algorithm...|302|"},
-        {6, "UUE &Options", "&Encoding Options|601|"},
-        {1, "PKZip &Options", "C&ompression Algorithm...|302|"},
+        {TArchiverId::Zoo, "ZOO &Options", "&Compression Type...|308|"},
+        {TArchiverId::Lzh, "LHArc &Options", "&Date Of Latest File|303|unchecked"},
+        {TArchiverId::Pak, "PAK &Options", "&Date Of Latest File|303|unchecked"},
+        {TArchiverId::Arj, "ARJ &Options", "C&ompression Algorithm...|302|"},
+        {TArchiverId::Uue, "UUE &Options", "&Encoding Options|601|"},
+        {TArchiverId::Zip, "PKZip &Options", "C&ompression Algorithm...|302|"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.BarText);
-        window->Command(c.Id);
+        window->Command(ArchiverCommandId(c.Id));
         EXPECT_EQ(window->CurrentArchiver(), c.Id);
         const QStringList titles = BarTitles(*window);
         ASSERT_EQ(titles.size(), 5);
@@ -188,7 +188,7 @@ TEST_F(MainWindowTest, ChoosingAnArchiverMovesTheCheckAndTheOptionsPopup) {
         EXPECT_EQ(titles.at(4), "&Help");
         EXPECT_EQ(Dump(BarMenu(*window, 3)).first(), c.FirstItem);
         for (const QAction* item : BarMenu(*window, 2)->actions()) {
-            EXPECT_EQ(item->isChecked(), item->data().toInt() == c.Id)
+            EXPECT_EQ(item->isChecked(), item->data().toInt() == ArchiverCommandId(c.Id))
                 << item->text().toStdString();
         }
     }
@@ -230,7 +230,7 @@ TEST_F(MainWindowTest, FirstRunStartsTheEditorOnTheReadmeAndWritesTheVersion) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(FileExists(readme));
-    EXPECT_EQ(window->CurrentArchiver(), 1);
+    EXPECT_EQ(window->CurrentArchiver(), TArchiverId::Zip);
 }
 
 TEST_F(MainWindowTest, OtherPaneIsThePaneThatIsNotActive) {
@@ -308,9 +308,9 @@ TEST_F(MainWindowTest, TheCommandLinePathsOpenInTheirPanes) {
     EXPECT_EQ(ShowWide(*window), QStringList{"Kestra: Kestra has two panes: only the first two "
                                              "paths are opened. Not opened:\nmore.zip\n-x"});
     EXPECT_EQ(TitleOf(window->LeftPane()), QString::fromStdString(folder));
-    EXPECT_EQ(window->LeftPane()->ArchiveId, 0);
+    EXPECT_EQ(window->LeftPane()->ArchiveId, TArchiverId::None);
     EXPECT_EQ(TitleOf(window->RightPane()), QString::fromStdString(Folder.File("case.zip")));
-    EXPECT_NE(window->RightPane()->ArchiveId, 0);
+    EXPECT_NE(window->RightPane()->ArchiveId, TArchiverId::None);
     EXPECT_EQ(window->RightPane()->Path, Folder.Path);
 }
 
@@ -333,12 +333,12 @@ TEST_F(MainWindowTest, AnUnusableCommandLinePathIsToldAndAFileOpensItsFolder) {
     EXPECT_EQ(ShowWide(*window), QStringList{missing});
     EXPECT_EQ(TitleOf(window->LeftPane()), QString::fromStdString(setting));
     EXPECT_EQ(TitleOf(window->RightPane()), QString::fromStdString(Folder.Path));
-    EXPECT_EQ(window->RightPane()->ArchiveId, 0);
+    EXPECT_EQ(window->RightPane()->ArchiveId, TArchiverId::None);
 
     auto broken = MakeWindow({Folder.File("broken.arj"), Folder.File("missing")});
     EXPECT_EQ(ShowWide(*broken), (QStringList{"Open error: Error in archive File", missing}));
     EXPECT_EQ(TitleOf(broken->LeftPane()), QString::fromStdString(Folder.Path));
-    EXPECT_EQ(broken->LeftPane()->ArchiveId, 0);
+    EXPECT_EQ(broken->LeftPane()->ArchiveId, TArchiverId::None);
     EXPECT_EQ(TitleOf(broken->RightPane()), QString::fromStdString(setting));
 }
 

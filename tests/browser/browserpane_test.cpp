@@ -98,7 +98,7 @@ protected:
     }
 
     void ExpectFolderMode(const TBrowserPane& pane) const {
-        EXPECT_EQ(pane.ArchiveId, 0);
+        EXPECT_EQ(pane.ArchiveId, TArchiverId::None);
         EXPECT_EQ(pane.ArchivePath, "");
         EXPECT_EQ(pane.Path, Home);
         EXPECT_EQ(TitleOf(pane), QString::fromStdString(Home));
@@ -129,7 +129,7 @@ TEST_F(PaneArchive, AZipOpensLikeAFolderAndItsFirstLineClosesIt) {
     TMainWindow& window = OpenWindow(Home, Folder.Path);
     TBrowserPane& pane = *window.LeftPane();
     DoubleClick(pane, "three.zip");
-    EXPECT_EQ(pane.ArchiveId, 1);
+    EXPECT_EQ(pane.ArchiveId, TArchiverId::Zip);
     EXPECT_EQ(pane.ArchivePath, Archive);
     EXPECT_EQ(pane.Path, Home);
     EXPECT_EQ(TitleOf(pane), QString::fromStdString(Archive));
@@ -140,7 +140,7 @@ TEST_F(PaneArchive, AZipOpensLikeAFolderAndItsFirstLineClosesIt) {
     EXPECT_EQ(pane.FileList()->Line(RowOf(pane, "b c.txt")).Size, 3u);
 
     pane.Refresh(); // keeps the archive open
-    EXPECT_EQ(pane.ArchiveId, 1);
+    EXPECT_EQ(pane.ArchiveId, TArchiverId::Zip);
     EXPECT_EQ(LineTexts(pane), lines);
 
     DoubleClick(pane, "..");
@@ -164,7 +164,7 @@ TEST_F(PaneArchive, AnArchiveSpoiledWhileOpenIsReportedOnRefresh) {
     TMainWindow& window = OpenWindow(Home, Folder.Path);
     TBrowserPane& pane = *window.LeftPane();
     DoubleClick(pane, "three.zip");
-    ASSERT_EQ(pane.ArchiveId, 1);
+    ASSERT_EQ(pane.ArchiveId, TArchiverId::Zip);
     MakeFile(Archive, "spoiled");
     TMessageBoxes boxes;
     pane.Refresh();
@@ -179,7 +179,7 @@ TEST_F(PaneArchive, DoubleClickingAMemberViewsTheSelectedMembersInTheSession) {
     TMainWindow& window = OpenWindow(Home, Folder.Path);
     TBrowserPane& pane = *window.LeftPane();
     DoubleClick(pane, "three.zip");
-    ASSERT_EQ(pane.ArchiveId, 1);
+    ASSERT_EQ(pane.ArchiveId, TArchiverId::Zip);
 
     // A click on a line of the selection keeps the whole selection.
     TFileListBox& list = *pane.FileList();
@@ -193,7 +193,7 @@ TEST_F(PaneArchive, DoubleClickingAMemberViewsTheSelectedMembersInTheSession) {
                                                          "b c.txt", "README.TXT"}));
     EXPECT_FALSE(FileExists(listFile));
     EXPECT_FALSE(IsShellRunning());
-    EXPECT_EQ(pane.ArchiveId, 1);
+    EXPECT_EQ(pane.ArchiveId, TArchiverId::Zip);
     EXPECT_EQ(TitleOf(pane), QString::fromStdString(Archive));
 }
 
@@ -212,7 +212,7 @@ TEST_F(PaneArchive, ASessionIsNeitherEndedNorDoubledByTheCommandsChosenMeanwhile
     TMainWindow& window = OpenWindow(Home, Folder.Path);
     TBrowserPane& pane = *window.LeftPane();
     DoubleClick(pane, "three.zip");
-    ASSERT_EQ(pane.ArchiveId, 1);
+    ASSERT_EQ(pane.ArchiveId, TArchiverId::Zip);
 
     TMessageBoxes boxes;
     struct {
@@ -262,10 +262,10 @@ TEST_F(PaneArchive, ChoosingAPlaceClosesTheArchive) {
     TMainWindow& window = OpenWindow(Home, Folder.Path);
     TBrowserPane& pane = *window.LeftPane();
     DoubleClick(pane, "three.zip");
-    ASSERT_EQ(pane.ArchiveId, 1);
+    ASSERT_EQ(pane.ArchiveId, TArchiverId::Zip);
     auto* drives = pane.findChild<QComboBox*>(QStringLiteral("DriveList"));
     QTest::keyClick(drives, Qt::Key_Down); // from the home folder to "/"
-    EXPECT_EQ(pane.ArchiveId, 0);
+    EXPECT_EQ(pane.ArchiveId, TArchiverId::None);
     EXPECT_EQ(pane.ArchivePath, "");
     EXPECT_EQ(TitleOf(pane), QString::fromStdString(pane.Path));
     EXPECT_EQ(pane.FileList()->Line(0).Name, "..");

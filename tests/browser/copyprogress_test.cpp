@@ -44,7 +44,7 @@ TEST_F(CopyProgress, CancelInTheDialogEndsTheCopyAndNoCommandRunsMeanwhile) {
     TMainWindow& window = OpenWindow(left, right);
     window.UserInterface().SetProgressDelay(std::chrono::milliseconds(0));
     Click(*window.LeftPane(), "tree");
-    const int archiver = window.CurrentArchiver();
+    const TArchiverId archiver = window.CurrentArchiver();
 
     int questions = 0;
     bool cancelled = false;
@@ -56,7 +56,8 @@ TEST_F(CopyProgress, CancelInTheDialogEndsTheCopyAndNoCommandRunsMeanwhile) {
             box->button(QMessageBox::Ok)->click();
         } else if (QWidget* progress = ShownProgress(); progress && !cancelled) {
             cancelled = true;
-            window.Command(archiver == 3 ? 1 : 3);
+            window.Command(ArchiverCommandId(archiver == TArchiverId::Zoo ? TArchiverId::Zip
+                                                                          : TArchiverId::Zoo));
             window.Command(CM_COPY);
             window.RunPaneOperation(CopySelection, *window.LeftPane());
             progress->findChild<QPushButton*>()->click();

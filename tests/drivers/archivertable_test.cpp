@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <vector>
 
 namespace kestra {
 namespace {
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         TByNameCase{"C:\\TOOLS.ZIP\\A.ARJ", &typeid(TArjObject)},
         // A name that is only an extension, as DOS read ".ZIP".
         TByNameCase{".zip", &typeid(TPkZipObject)},
-        // The UUE entry's "..." never matches, whatever dots a name holds.
+        // UUE has no extension: dots alone name nothing.
         TByNameCase{"odd....name", nullptr}, TByNameCase{"trailing...", nullptr},
         TByNameCase{"", nullptr}),
     [](const auto& info) {
@@ -72,6 +73,31 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return label;
     });
+
+// The menus, New Archive, Convert and the command table all read the kinds:
+// their orders and identities must hold together.
+TEST(ArchiverKinds, OrdersAndIdentitiesHoldTogether) {
+    const auto names = [](auto ids) {
+        std::vector<std::string_view> listed;
+        for (const TArchiverId id : ids) {
+            listed.push_back(KindOf(id).Name);
+        }
+        return listed;
+    };
+    EXPECT_EQ(names(NewArchiveKinds()),
+              (std::vector<std::string_view>{"ZIP", "LZH", "ZOO", "PAK", "ARJ"}));
+    EXPECT_EQ(names(ConvertKinds()),
+              (std::vector<std::string_view>{"ARJ", "LZH", "PAK", "ZIP", "ZOO"}));
+    for (const TArchiverKind& kind : ArchiverKinds()) {
+        SCOPED_TRACE(kind.Name);
+        EXPECT_EQ(&KindOf(kind.Id), &kind);
+        EXPECT_EQ(ArchiverOfCommand(ArchiverCommandId(kind.Id)), kind.Id);
+        // A kind a file name opens can be listed in a pane.
+        EXPECT_EQ(kind.Suffixes.empty(), kind.Reader == nullptr);
+    }
+    EXPECT_EQ(ArchiverOfCommand(0), std::nullopt);
+    EXPECT_EQ(ArchiverOfCommand(51), std::nullopt);
+}
 
 } // namespace
 } // namespace kestra

@@ -269,7 +269,7 @@ TEST_F(PasswordTest, NoSwitchWhenCancelledOrEmpty) {
 
 // Nothing written and no reason: no failure, so an operation's other lines
 // still run.
-TEST_F(CompressionObjectTest, BaseSlotsWriteNothingAndReadNoDirectory) {
+TEST_F(CompressionObjectTest, BaseSlotsWriteNothing) {
     ASSERT_TRUE(CreateCommandFile());
     const std::string list = Folder.File("list");
     const std::vector<TSlotResult> results = {
@@ -293,12 +293,6 @@ TEST_F(CompressionObjectTest, BaseSlotsWriteNothingAndReadNoDirectory) {
     EXPECT_EQ(ReadFile(CommandFileName()), "");
     EXPECT_FALSE(ReadFile(list).has_value());
     EXPECT_FALSE(ReadFile(Host.SettingsFile).has_value());
-
-    TArchiveDirectory directory{7, {{"kept", "kept", 5}}};
-    EXPECT_EQ(Object.ReadDirectory(Folder.File("missing.zip"), directory), 0);
-    EXPECT_EQ(directory.ArchiveId, 7);
-    ASSERT_EQ(directory.Members.size(), 1u);
-    EXPECT_EQ(directory.Members[0].Name, "kept");
     DeleteShellFiles();
 }
 

@@ -16,8 +16,6 @@ namespace {
 
 using test::ZipData;
 
-constexpr int ZipId = 1;
-
 using TNameAndSize = std::pair<std::string, std::uint64_t>;
 
 std::vector<TNameAndSize> NamesAndSizes(const TArchiveDirectory& directory) {
@@ -28,21 +26,18 @@ std::vector<TNameAndSize> NamesAndSizes(const TArchiveDirectory& directory) {
     return rows;
 }
 
-TEST(ReadArchiveDirectory, ListsTheArchiveAndSetsItsArchiverId) {
+TEST(ReadArchiveDirectory, ListsTheArchiveInPlaceOfTheLastListing) {
     TArchiveDirectory directory;
     directory.Members.push_back({"left over", "left over", 9}); // from the last listing
-    EXPECT_EQ(ReadArchiveDirectory(ZipData("three.zip"), directory, ReadZipDirectory, ZipId), 0);
-    EXPECT_EQ(directory.ArchiveId, ZipId);
+    EXPECT_EQ(ReadArchiveDirectory(ZipData("three.zip"), directory, ReadZipDirectory), 0);
     EXPECT_EQ(NamesAndSizes(directory),
               (std::vector<TNameAndSize>{
                   {"README.TXT", 14}, {"docs/guide.txt", 1234}, {"empty.dat", 0}}));
 }
 
-TEST(ReadArchiveDirectory, FailedWalkSetsNoArchiverId) {
+TEST(ReadArchiveDirectory, FailedWalkFails) {
     TArchiveDirectory directory;
-    EXPECT_EQ(ReadArchiveDirectory(ZipData("truncated.zip"), directory, ReadZipDirectory, ZipId),
-              -1);
-    EXPECT_EQ(directory.ArchiveId, 0);
+    EXPECT_EQ(ReadArchiveDirectory(ZipData("truncated.zip"), directory, ReadZipDirectory), -1);
 }
 
 // What a failed walk read stays; the pane lists its folder instead.
@@ -52,8 +47,7 @@ TEST(ReadArchiveDirectory, WalkFailingHalfWayKeepsTheMembersBefore) {
         return false;
     };
     TArchiveDirectory directory;
-    EXPECT_EQ(ReadArchiveDirectory(ZipData("three.zip"), directory, halfWay, ZipId), -1);
-    EXPECT_EQ(directory.ArchiveId, 0);
+    EXPECT_EQ(ReadArchiveDirectory(ZipData("three.zip"), directory, halfWay), -1);
     EXPECT_EQ(NamesAndSizes(directory), (std::vector<TNameAndSize>{{"first", 1}}));
 }
 
@@ -65,9 +59,7 @@ TEST_P(ReadArchiveDirectoryCannotOpen, ReturnsMinusOneAtOnce) {
     ASSERT_EQ(::mkdir(folder.File("folder.zip").c_str(), 0700), 0);
     TArchiveDirectory directory;
     directory.Members.push_back({"left over", "left over", 9});
-    EXPECT_EQ(ReadArchiveDirectory(folder.File(GetParam()), directory, ReadZipDirectory, ZipId),
-              -1);
-    EXPECT_EQ(directory.ArchiveId, 0);
+    EXPECT_EQ(ReadArchiveDirectory(folder.File(GetParam()), directory, ReadZipDirectory), -1);
     EXPECT_TRUE(directory.Members.empty());
 }
 
@@ -88,8 +80,7 @@ class ReadArchiveDirectorySizes : public testing::TestWithParam<TSizeRuleCase> {
 
 TEST_P(ReadArchiveDirectorySizes, GoToTheFirstMemberOfEachExactName) {
     TArchiveDirectory directory;
-    ASSERT_EQ(ReadArchiveDirectory(ZipData(GetParam().File), directory, ReadZipDirectory, ZipId),
-              0);
+    ASSERT_EQ(ReadArchiveDirectory(ZipData(GetParam().File), directory, ReadZipDirectory), 0);
     EXPECT_EQ(NamesAndSizes(directory), GetParam().Listed);
 }
 

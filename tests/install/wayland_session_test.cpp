@@ -62,7 +62,7 @@ TEST(Wayland, TheWindowShowsNativelyAndACompressRunsItsSession) {
     EXPECT_TRUE(run.OtherDialogs.empty());
 
     TArchiveDirectory directory;
-    ASSERT_EQ(ReadArchiveDirectory(target + "/packed.zip", directory, ReadZipDirectory, 1), 0);
+    ASSERT_EQ(ReadArchiveDirectory(target + "/packed.zip", directory, ReadZipDirectory), 0);
     ASSERT_EQ(directory.Members.size(), 1U);
     EXPECT_EQ(directory.Members[0].Name, "one.txt");
     EXPECT_EQ(directory.Members[0].Size, 14U);

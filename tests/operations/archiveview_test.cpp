@@ -27,7 +27,7 @@ protected:
     }
 
     TPaneState Members(const std::string& member) const {
-        return {PaneFolder, 1, Archive, {Line(member)}, Line(member)};
+        return {PaneFolder, TArchiverId::Zip, Archive, {Line(member)}, Line(member)};
     }
 
     const std::string Archive = PaneFolder + "/three.zip";
@@ -44,7 +44,11 @@ TEST_F(ArchiveViewSession, RunsInThePaneFolderWhateverTheCurrentFolder) {
         std::vector<const char*> Shown;
     } cases[] = {
         {"listing",
-         {PaneFolder, 0, "", {Line("three.zip"), Line("notes.txt"), Line("level1.lzh")}, {}},
+         {PaneFolder,
+          TArchiverId::None,
+          "",
+          {Line("three.zip"), Line("notes.txt"), Line("level1.lzh")},
+          {}},
          {"docs/guide.txt", "sub/deep/c.dat"}},
         {"members", Members("README.TXT"), {"Read me first"}},
     };
@@ -70,8 +74,8 @@ TEST_F(ArchiveViewSession, NothingToViewStartsNoSession) {
         TPaneState Source;
         int Beeps;
     } cases[] = {
-        {"nothing selected", {PaneFolder, 0, "", {}, {}}, 1},
-        {"no archive selected", {PaneFolder, 0, "", {Line("notes.txt")}, {}}, 0},
+        {"nothing selected", {PaneFolder, TArchiverId::None, "", {}, {}}, 1},
+        {"no archive selected", {PaneFolder, TArchiverId::None, "", {Line("notes.txt")}, {}}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);

@@ -66,7 +66,7 @@ TDialogAnswer NewArchive(const std::string& name, const std::string& extension) 
 
 struct TKind {
     const char* Extension;
-    int Id;
+    TArchiverId Id;
     bool KeepsFolders; // PAK and ZOO archives hold no folders
 };
 
@@ -83,7 +83,9 @@ std::string Lower(std::string text) {
 }
 
 constexpr TKind Kinds[] = {
-    {"ZIP", 1, true}, {"LZH", 2, true}, {"ZOO", 3, false}, {"PAK", 4, false}, {"ARJ", 5, true},
+    {"ZIP", TArchiverId::Zip, true},  {"LZH", TArchiverId::Lzh, true},
+    {"ZOO", TArchiverId::Zoo, false}, {"PAK", TArchiverId::Pak, false},
+    {"ARJ", TArchiverId::Arj, true},
 };
 
 // Names a shell or an archiver could take for something else; each fits in
@@ -109,10 +111,10 @@ protected:
         InElsewhere.emplace(Elsewhere);
         // The user's choice in the options popups; without it LHArc and ARJ
         // store the folder's file without its folder.
-        dynamic_cast<TLhArcObject&>(*Archivers.ArchiverById(2))
+        dynamic_cast<TLhArcObject&>(*Archivers.ArchiverById(TArchiverId::Lzh))
             .Recurse[TLhArcObject::StorePathNames] = true;
-        dynamic_cast<TArjObject&>(*Archivers.ArchiverById(5)).Recurse[TArjObject::StorePathNames] =
-            true;
+        dynamic_cast<TArjObject&>(*Archivers.ArchiverById(TArchiverId::Arj))
+            .Recurse[TArjObject::StorePathNames] = true;
     }
     void TearDown() override { DeleteShellFiles(); }
 
@@ -161,7 +163,7 @@ protected:
     }
 
     static TPaneState FolderPane(const std::string& path, TSelection selection = {}) {
-        return {path, 0, "", std::move(selection), {}};
+        return {path, TArchiverId::None, "", std::move(selection), {}};
     }
     static TPaneState ArchivePane(const TKind& kind, const std::string& archive,
                                   TSelection selection = {}) {
@@ -172,7 +174,7 @@ protected:
     // folder entries left out.
     TListing Read(const TKind& kind, const std::string& archive) {
         TArchiveDirectory directory;
-        EXPECT_EQ(Archivers.ArchiverById(kind.Id)->ReadDirectory(archive, directory), 0) << archive;
+        EXPECT_EQ(ReadArchive(KindOf(kind.Id), archive, directory), 0) << archive;
         TListing listing;
         for (const TArchiveMember& member : directory.Members) {
             if (!member.Name.ends_with('/')) {
@@ -270,7 +272,7 @@ TEST_P(CompressKind, EndToEnd) {
     const std::string old = Work + "/QORTEMP";
     std::filesystem::create_directory(old);
     ASSERT_TRUE(WriteFile(old + "/left.txt", "left by someone"));
-    const TKind& next = Kinds[kind.Id % std::size(Kinds)];
+    const TKind& next = Kinds[static_cast<std::size_t>(kind.Id) % std::size(Kinds)];
     const std::string moved = Third + "/moved." + Lower(next.Extension);
     User.DialogAnswers = {NewArchive("moved", next.Extension)};
     const TOperationResult through =

@@ -49,7 +49,7 @@ protected:
     TMemberSizes Members(const std::string& name) const {
         TArchiveDirectory directory;
         const std::string archive = Pane(name);
-        EXPECT_EQ(Archivers.ArchiverByName(archive)->ReadDirectory(archive, directory), 0) << name;
+        EXPECT_EQ(ReadArchive(*KindByName(archive), archive, directory), 0) << name;
         TMemberSizes members;
         for (const TArchiveMember& member : directory.Members) {
             if (!member.Name.ends_with('/') && member.Size != 0) {
@@ -134,7 +134,11 @@ TEST_F(ConvertTest, NothingToConvertStartsNoSession) {
          0,
          {"Nothing was converted: no file selected is an archive."}},
         {"nothing selected", FolderPane({}), 1, 1, {}},
-        {"an open archive", {PaneFolder, 1, Pane("a.zip"), {Line("README.TXT")}, {}}, 0, 0, {}},
+        {"an open archive",
+         {PaneFolder, TArchiverId::Zip, Pane("a.zip"), {Line("README.TXT")}, {}},
+         0,
+         0,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);

@@ -63,8 +63,9 @@ protected:
 
     TOperationResult Run(const TCommand& command, TSelection selection, const std::string& source,
                          const std::string& target) {
-        return command.Operation(test::FileOperationContext(
-            {source, 0, "", std::move(selection), {}}, {target, 0, "", {}, {}}, Parts()));
+        return command.Operation(
+            test::FileOperationContext({source, TArchiverId::None, "", std::move(selection), {}},
+                                       {target, TArchiverId::None, "", {}, {}}, Parts()));
     }
     TOperationResult Run(const TCommand& command, TSelection selection) {
         return Run(command, std::move(selection), Source, Target);
@@ -486,7 +487,8 @@ TEST_F(CopyMoveTest, CancelInsideALargeFileLeavesTheOldTargetWhole) {
 
 TEST_F(CopyMoveTest, NothingIsDoneWithAnOpenArchive) {
     const TOperationContext context = test::FileOperationContext(
-        {Source, 1, Source + "/a.zip", {FileLine("a")}, {}}, {Target, 0, "", {}, {}}, Parts());
+        {Source, TArchiverId::Zip, Source + "/a.zip", {FileLine("a")}, {}},
+        {Target, TArchiverId::None, "", {}, {}}, Parts());
     EXPECT_EQ(CopySelection(context).Code, TOutcome::Cancelled);
     EXPECT_EQ(User.Beeps, 1);
     EXPECT_TRUE(User.Messages.empty());

@@ -136,10 +136,10 @@ TEST_F(DeleteTest, FailuresAreSummedUpOnceAtTheEnd) {
     EXPECT_EQ(result.Refresh, RefreshSource);
 }
 
-std::vector<std::string> MemberNames(const TArchiverTable& archivers, int id,
+std::vector<std::string> MemberNames(const TArchiverTable& archivers, TArchiverId id,
                                      const std::string& archive) {
     TArchiveDirectory directory;
-    EXPECT_EQ(archivers.ArchiverById(id)->ReadDirectory(archive, directory), 0) << archive;
+    EXPECT_EQ(ReadArchive(KindOf(id), archive, directory), 0) << archive;
     std::vector<std::string> names;
     for (const TArchiveMember& member : directory.Members) {
         names.emplace_back(member.Name);
@@ -153,14 +153,14 @@ TEST_F(DeleteTest, MembersOfAnOpenArchiveOfEveryKind) {
     const struct {
         const char* Data;
         const char* Name;
-        int Id;
+        TArchiverId Id;
         const char* Member;
     } cases[] = {
-        {"zip/three.zip", "three.zip", 1, "README.TXT"},
-        {"lzh/level1.lzh", "level1.lzh", 2, "a.txt"},
-        {"zoo/stored.zoo", "stored.zoo", 3, "a.txt"},
-        {"pak/basic.pak", "basic.pak", 4, "a.txt"},
-        {"arj/basic.arj", "basic.arj", 5, "a.txt"},
+        {"zip/three.zip", "three.zip", TArchiverId::Zip, "README.TXT"},
+        {"lzh/level1.lzh", "level1.lzh", TArchiverId::Lzh, "a.txt"},
+        {"zoo/stored.zoo", "stored.zoo", TArchiverId::Zoo, "a.txt"},
+        {"pak/basic.pak", "basic.pak", TArchiverId::Pak, "a.txt"},
+        {"arj/basic.arj", "basic.arj", TArchiverId::Arj, "a.txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -179,7 +179,7 @@ TEST_F(DeleteTest, MembersOfAnOpenArchiveOfEveryKind) {
 }
 
 TEST_F(DeleteTest, AnArchivePaneWithoutItsArchiverIsAFatalError) {
-    const TPaneState pane{PaneFolder, 9, Pane("a.txt"), {Line("x")}, {}};
+    const TPaneState pane{PaneFolder, static_cast<TArchiverId>(9), Pane("a.txt"), {Line("x")}, {}};
     EXPECT_EQ(Delete(Context(pane)).Code, TOutcome::Failed);
     EXPECT_EQ(User.Messages,
               (std::vector<TShownMessage>{
@@ -251,7 +251,7 @@ TEST_F(DeleteToTrashTest, WhatTheTrashCannotTakeIsAskedAbout) {
         ASSERT_TRUE(WriteFile(other.File("far.txt"), "far"));
         User.Messages.clear();
         User.MessageAnswers = {IDOK, c.Answer};
-        const TPaneState pane{other.Path, 0, "", {Line("far.txt")}, {}};
+        const TPaneState pane{other.Path, TArchiverId::None, "", {Line("far.txt")}, {}};
         Delete(Context(pane));
         ASSERT_EQ(User.Messages.size(), 2u);
         EXPECT_EQ(User.Messages[1],

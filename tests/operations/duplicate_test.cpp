@@ -89,7 +89,8 @@ protected:
                          const char* prompt) {
         User.InputAnswers = {run.Typed};
         User.MessageAnswers.assign(run.Answers.begin(), run.Answers.end());
-        const TOperationResult result = Duplicate(Context({PaneFolder, 0, "", {caret}, caret}));
+        const TOperationResult result =
+            Duplicate(Context({PaneFolder, TArchiverId::None, "", {caret}, caret}));
         EXPECT_EQ(User.InputRequests.size(), 1u);
         if (!User.InputRequests.empty()) {
             EXPECT_EQ(User.InputRequests[0].Caption, title);

@@ -193,8 +193,8 @@ protected:
 
     TOperationResult Run(TCommand command, const TListLine& line) {
         const TOperationContext context = test::FileOperationContext(
-            {Places.Home, 0, "", {line}, line}, {Places.Target, 0, "", {}, {}},
-            {Archivers, User, Runner, Choices});
+            {Places.Home, TArchiverId::None, "", {line}, line},
+            {Places.Target, TArchiverId::None, "", {}, {}}, {Archivers, User, Runner, Choices});
         switch (command) {
         case TCommand::Copy:
             return CopySelection(context);

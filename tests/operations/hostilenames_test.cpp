@@ -179,14 +179,18 @@ using TDialogAnswers = std::deque<test::TDialogAnswer>;
 
 struct TKind {
     const char* Extension;
-    int Id;
+    TArchiverId Id;
 };
 
 void PrintTo(const TKind& kind, std::ostream* out) {
     *out << kind.Extension;
 }
 
-constexpr TKind Kinds[] = {{"ZIP", 1}, {"LZH", 2}, {"ZOO", 3}, {"PAK", 4}, {"ARJ", 5}};
+constexpr TKind Kinds[] = {{"ZIP", TArchiverId::Zip},
+                           {"LZH", TArchiverId::Lzh},
+                           {"ZOO", TArchiverId::Zoo},
+                           {"PAK", TArchiverId::Pak},
+                           {"ARJ", TArchiverId::Arj}};
 
 class HostileNamesTest : public test::OperationSession {
 protected:
@@ -195,10 +199,10 @@ protected:
         fs::create_directories(Target);
         // LHArc and ARJ keep names as the user chose them only when told to
         // store path names; ARJ asks before it deletes what it moved.
-        dynamic_cast<TLhArcObject&>(*Archivers.ArchiverById(2))
+        dynamic_cast<TLhArcObject&>(*Archivers.ArchiverById(TArchiverId::Lzh))
             .Recurse[TLhArcObject::StorePathNames] = true;
-        dynamic_cast<TArjObject&>(*Archivers.ArchiverById(5)).Recurse[TArjObject::StorePathNames] =
-            true;
+        dynamic_cast<TArjObject&>(*Archivers.ArchiverById(TArchiverId::Arj))
+            .Recurse[TArjObject::StorePathNames] = true;
     }
     void TearDown() override { EXPECT_FALSE(CanaryBelow(Folder.Path)) << "a name ran a command"; }
 
@@ -295,10 +299,12 @@ protected:
     }
 
     std::string Pane(const std::string& name) const { return PaneFolder + "/" + name; }
-    static TPaneState FolderAt(const std::string& path) { return {path, 0, "", {}, {}}; }
+    static TPaneState FolderAt(const std::string& path) {
+        return {path, TArchiverId::None, "", {}, {}};
+    }
     TPaneState CaretPane(const std::string& name) const {
         const TListLine line = PaneSelection({name}).front();
-        return {PaneFolder, 0, "", {line}, line};
+        return {PaneFolder, TArchiverId::None, "", {line}, line};
     }
     static TPaneState ArchivePane(const TKind& kind, const std::string& archive,
                                   const std::vector<std::string>& members) {
@@ -514,7 +520,7 @@ protected:
     // The files an archive holds and their sizes, as the pane reads them.
     TListing Read(const TKind& kind, const std::string& archive) {
         TArchiveDirectory directory;
-        EXPECT_EQ(Archivers.ArchiverById(kind.Id)->ReadDirectory(archive, directory), 0) << archive;
+        EXPECT_EQ(ReadArchive(KindOf(kind.Id), archive, directory), 0) << archive;
         TListing listing;
         for (const TArchiveMember& member : directory.Members) {
             listing[std::string(member.Name)] = member.Size;
@@ -579,13 +585,13 @@ protected:
             return true;
         }
         switch (kind.Id) {
-        case 1:
+        case TArchiverId::Zip:
             return name.find('\r') != std::string::npos;
-        case 3:
+        case TArchiverId::Zoo:
             return name.size() > 254;
-        case 4:
+        case TArchiverId::Pak:
             return name.size() > 12 || name.find_first_of("\\?") != std::string::npos;
-        case 5:
+        case TArchiverId::Arj:
             return name.find_first_of("*?[\\") != std::string::npos ||
                    std::string_view(" \t").find(name.front()) != std::string::npos ||
                    (!folder && std::string_view(" \t").find(name.back()) != std::string::npos) ||
@@ -598,14 +604,17 @@ protected:
     // driver takes no folders and its add line keeps no folder names (ZOO's
     // ':'), so a member moved in from a folder would lose it; arc (PAK)
     // keeps none.
-    static bool KeepsFolders(const TKind& kind) { return kind.Id != 3 && kind.Id != 4; }
+    static bool KeepsFolders(const TKind& kind) {
+        return kind.Id != TArchiverId::Zoo && kind.Id != TArchiverId::Pak;
+    }
     // The same as LeftOut for a folder of the name, listed as "NAME/*" and
     // held as "NAME/FILE": a kind that keeps no folders leaves every folder
     // out and tells so; an LZH archive separates folders with the byte 0xFF,
     // which no folder of its name can hold then. Otherwise the name is kept
     // or refused as for a file.
     static bool FolderLeftOut(const TKind& kind, const std::string& name) {
-        return !KeepsFolders(kind) || (kind.Id == 2 && name.find('\xff') != std::string::npos) ||
+        return !KeepsFolders(kind) ||
+               (kind.Id == TArchiverId::Lzh && name.find('\xff') != std::string::npos) ||
                LeftOut(kind, name, true);
     }
     // Whether a kind is expected to leave out a member of another archive
@@ -618,9 +627,9 @@ protected:
             return LeftOut(kind, member);
         }
         const std::string folder = member.substr(0, slash);
-        return LeftOut(kind, member) || kind.Id == 4 ||
-               (kind.Id == 2 && folder.find('\xff') != std::string::npos) ||
-               (kind.Id == 5 && folder.find_first_not_of(". ") == std::string::npos);
+        return LeftOut(kind, member) || kind.Id == TArchiverId::Pak ||
+               (kind.Id == TArchiverId::Lzh && folder.find('\xff') != std::string::npos) ||
+               (kind.Id == TArchiverId::Arj && folder.find_first_not_of(". ") == std::string::npos);
     }
     // The row expected of a compress into the kind: of the set from the pane
     // folder, or of the members moved from another archive's listing.
@@ -661,9 +670,9 @@ protected:
     }
     // The kind after kind; with Folders the next that keeps folders.
     const TKind& NextKind(const TKind& kind) const {
-        const TKind* next = &Kinds[kind.Id % std::size(Kinds)];
+        const TKind* next = &Kinds[static_cast<std::size_t>(kind.Id) % std::size(Kinds)];
         while (Folders && !KeepsFolders(*next)) {
-            next = &Kinds[next->Id % std::size(Kinds)];
+            next = &Kinds[static_cast<std::size_t>(next->Id) % std::size(Kinds)];
         }
         return *next;
     }
@@ -808,13 +817,15 @@ protected:
     }
     void SetUp() override {
         HostileArchive::SetUp();
-        auto& zip = dynamic_cast<TPkZipObject&>(*Archivers.ArchiverById(1));
+        auto& zip = dynamic_cast<TPkZipObject&>(*Archivers.ArchiverById(TArchiverId::Zip));
         zip.Recurse[0] = zip.Recurse[1] = true;
         zip.CreateSubdirectories = true;
-        dynamic_cast<TLhArcObject&>(*Archivers.ArchiverById(2)).CreateSubdirectories = true;
-        auto& pak = dynamic_cast<TPakObject&>(*Archivers.ArchiverById(4));
+        dynamic_cast<TLhArcObject&>(*Archivers.ArchiverById(TArchiverId::Lzh))
+            .CreateSubdirectories = true;
+        auto& pak = dynamic_cast<TPakObject&>(*Archivers.ArchiverById(TArchiverId::Pak));
         pak.RecurseSubdirectories = pak.CreateSubdirectories = true;
-        dynamic_cast<TArjObject&>(*Archivers.ArchiverById(5)).CreateSubdirectories = true;
+        dynamic_cast<TArjObject&>(*Archivers.ArchiverById(TArchiverId::Arj)).CreateSubdirectories =
+            true;
     }
 };
 
@@ -829,7 +840,7 @@ TEST_P(HostileFolderArchive, CompressUncompressScanAndMove) {
     const std::string archive = TargetArchive(kind);
     TListing made = Compressed(kind);
     // What ZOO does with folders it gets from elsewhere still counts.
-    if (kind.Id == 3) {
+    if (kind.Id == TArchiverId::Zoo) {
         made = ZooWithFolders(archive);
     }
     const std::uint64_t archiveHash = HashOf(archive).value_or(0);
@@ -842,7 +853,8 @@ TEST_P(HostileFolderArchive, CompressUncompressScanAndMove) {
     const TTree before = Snapshot(Target);
     User = {};
     const std::string output =
-        Run(Scan, {Target, 0, "", Selection({BaseNameOf(archive)}), {}}, FolderAt(PaneFolder));
+        Run(Scan, {Target, TArchiverId::None, "", Selection({BaseNameOf(archive)}), {}},
+            FolderAt(PaneFolder));
     std::vector<TVerdict> scanned;
     for (std::size_t i = 0; i < Count(); ++i) {
         // Where the line extracts without folders the file stands alone.
@@ -927,7 +939,7 @@ TEST_F(HostileArchiveNames, ConvertScanAndList) {
         const std::string arj = WithExtension(Pane(ArchiveOf(i)), "arj");
         TArchiveDirectory directory;
         const bool made = test::Exists(arj);
-        const bool done = made && Archivers.ArchiverById(5)->ReadDirectory(arj, directory) == 0 &&
+        const bool done = made && ReadArchive(KindOf(TArchiverId::Arj), arj, directory) == 0 &&
                           directory.Members.size() == 1 &&
                           directory.Members[0].Name == MemberOf(i) &&
                           directory.Members[0].Size == test::ContentOf(i).size();

@@ -80,14 +80,14 @@ protected:
 TEST_F(MemberViewInATerminal, StaysUntilTheUserLeavesThePager) {
     const struct {
         const char* Archive;
-        int Id;
+        TArchiverId Id;
         std::vector<std::string> Pack;
     } cases[] = {
-        {"view.zip", 1, {"zip", "-q"}},
-        {"view.lzh", 2, {"lha", "a"}},
-        {"view.zoo", 3, {KESTRA_PROGRAM_DIR "/tools/zoo", "aP:"}},
-        {"view.pak", 4, {"arc", "a"}},
-        {"view.arj", 5, {"arj", "a", "-y"}},
+        {"view.zip", TArchiverId::Zip, {"zip", "-q"}},
+        {"view.lzh", TArchiverId::Lzh, {"lha", "a"}},
+        {"view.zoo", TArchiverId::Zoo, {KESTRA_PROGRAM_DIR "/tools/zoo", "aP:"}},
+        {"view.pak", TArchiverId::Pak, {"arc", "a"}},
+        {"view.arj", TArchiverId::Arj, {"arj", "a", "-y"}},
     };
     for (const auto& c : cases) {
         const std::string archive = PaneFolder + "/" + c.Archive;
@@ -99,11 +99,12 @@ TEST_F(MemberViewInATerminal, StaysUntilTheUserLeavesThePager) {
         const test::TProgramRun packed = test::RunProgram(pack, Members);
         ASSERT_EQ(packed.Status, 0) << packed.Output;
         const TPaneState views[] = {
-            {PaneFolder, c.Id, archive, {Line("long.txt")}, {}}, // a member
-            {PaneFolder, 0, "", {Line(c.Archive)}, {}},          // the archive's listing
+            {PaneFolder, c.Id, archive, {Line("long.txt")}, {}},        // a member
+            {PaneFolder, TArchiverId::None, "", {Line(c.Archive)}, {}}, // the archive's listing
         };
         for (const TPaneState& view : views) {
-            SCOPED_TRACE(std::string(c.Archive) + (view.ArchiveId != 0 ? " member" : " listing"));
+            SCOPED_TRACE(std::string(c.Archive) +
+                         (view.ArchiveId != TArchiverId::None ? " member" : " listing"));
             ExpectPaged(view);
         }
     }

@@ -48,7 +48,7 @@ TOperationContext OperationSession::Context(TPaneState source) {
 }
 
 TPaneState OperationSession::FolderPane(TSelection lines) const {
-    return {PaneFolder, 0, "", std::move(lines), {}};
+    return {PaneFolder, TArchiverId::None, "", std::move(lines), {}};
 }
 
 std::string OperationSession::RunCaught(TOperation operation, const TPaneState& source,

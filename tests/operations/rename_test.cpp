@@ -36,7 +36,7 @@ protected:
     std::string Pane(const std::string& name) const { return PaneFolder + "/" + name; }
 
     TPaneState CaretPane(const TListLine& caret) const {
-        return {PaneFolder, 0, "", {caret}, caret};
+        return {PaneFolder, TArchiverId::None, "", {caret}, caret};
     }
 };
 
@@ -176,7 +176,8 @@ TEST_F(RenameTest, RenamesOrRefusesAndNeverReplaces) {
 }
 
 TEST_F(RenameTest, NoCaretLineOrAnArchivePaneBeeps) {
-    const TPaneState archivePane{PaneFolder, 1, Pane("a.zip"), {Line("x")}, Line("x")};
+    const TPaneState archivePane{
+        PaneFolder, TArchiverId::Zip, Pane("a.zip"), {Line("x")}, Line("x")};
     for (const TPaneState& pane : {FolderPane({}), archivePane}) {
         User.Beeps = 0;
         EXPECT_EQ(Rename(Context(pane)).Code, TOutcome::Cancelled);

@@ -86,7 +86,7 @@ TEST_F(ScanTest, NothingToScanStartsNoSession) {
         {"no archive", FolderPane({Line("notes.txt"), FolderLine("folder.zip")}), 0},
         {"nothing selected", FolderPane({}), 1},
         {"an open archive",
-         {PaneFolder, 1, PaneFolder + "/clean.zip", {Line("README.TXT")}, {}},
+         {PaneFolder, TArchiverId::Zip, PaneFolder + "/clean.zip", {Line("README.TXT")}, {}},
          1},
     };
     for (const auto& c : cases) {

@@ -30,7 +30,7 @@ protected:
     std::string Pane(const std::string& name) const { return PaneFolder + "/" + name; }
 
     TPaneState CaretPane(const std::string& name) const {
-        return {PaneFolder, 0, "", {Line(name)}, Line(name)};
+        return {PaneFolder, TArchiverId::None, "", {Line(name)}, Line(name)};
     }
 
     // Runs operation on name in the pane folder; what the session wrote.
@@ -131,7 +131,7 @@ TEST_F(SpecialTest, UuEncodeThenUuDecodeGiveTheFileBack) {
     for (int i = 0; i < 2000; ++i) {
         data += static_cast<char>((i * 7919) % 256);
     }
-    auto* uue = dynamic_cast<TUueObject*>(Archivers.ArchiverById(6));
+    auto* uue = dynamic_cast<TUueObject*>(Archivers.ArchiverById(TArchiverId::Uue));
     ASSERT_NE(uue, nullptr);
     const struct {
         const char* SectionSize;
@@ -167,8 +167,8 @@ TEST_F(SpecialTest, NoArchiveOrAFolderBeeps) {
     ASSERT_TRUE(WriteFile(Pane("notes.txt"), "n"));
     const TListLine folder = test::FolderLine("sub.zip");
     ExpectStopped(TestArchive, CaretPane("notes.txt"), 1);
-    ExpectStopped(FixArchive, {PaneFolder, 0, "", {folder}, folder}, 1);
-    ExpectStopped(UuEncode, {PaneFolder, 0, "", {folder}, folder}, 1);
+    ExpectStopped(FixArchive, {PaneFolder, TArchiverId::None, "", {folder}, folder}, 1);
+    ExpectStopped(UuEncode, {PaneFolder, TArchiverId::None, "", {folder}, folder}, 1);
 }
 
 // A comment typed by the user in the real terminal window of the session

@@ -25,9 +25,9 @@ std::time_t StartOf(int year) {
     return std::mktime(&day);
 }
 
-TNames PaneMembers(TCompressionObject& driver, const std::string& archive) {
+TNames PaneMembers(TArchiverId kind, const std::string& archive) {
     TArchiveDirectory directory;
-    if (driver.ReadDirectory(archive, directory) != 0) {
+    if (ReadArchive(KindOf(kind), archive, directory) != 0) {
         return {"the reader failed"};
     }
     TNames names;

@@ -4,6 +4,7 @@
 // names a shell, a pattern or a switch reader would take for something
 // else, and the folders the sessions run in.
 
+#include "drivers/archiverkinds.h"
 #include "drivers/compressionobject.h"
 #include "toolsession.h"
 
@@ -24,7 +25,7 @@ std::string ContentOf(const std::string& name);
 std::time_t StartOf(int year);
 
 // The members of archive as the driver reads them into a pane, sorted.
-TNames PaneMembers(TCompressionObject& driver, const std::string& archive);
+TNames PaneMembers(TArchiverId kind, const std::string& archive);
 
 // The lines of a program's output that follow its first line, sorted.
 TNames LinesAfterFirst(const std::string& output);

@@ -66,7 +66,7 @@ protected:
     // lhasa and the pane agree on the members, and lhasa extracts the
     // bytes that went in (its names aside: it lower-cases UPPER.TXT).
     void ExpectMembers(const TNames& members) {
-        EXPECT_EQ(PaneMembers(Lha, Archive), Sorted(members));
+        EXPECT_EQ(PaneMembers(TArchiverId::Lzh, Archive), Sorted(members));
         const std::string unpacked = Session.Folder.File("unpacked");
         std::filesystem::remove_all(unpacked);
         ASSERT_EQ(::mkdir(unpacked.c_str(), 0755), 0);
@@ -91,7 +91,7 @@ TEST_F(LhaTest, CompressesWithTheDefaults) {
     EXPECT_NE(run.CommandFile.find("lha_e a  '"), std::string::npos) << run.CommandFile;
     TNames members = TopFiles;
     members.push_back("in $x.txt");
-    EXPECT_EQ(PaneMembers(Lha, Archive), Sorted(members));
+    EXPECT_EQ(PaneMembers(TArchiverId::Lzh, Archive), Sorted(members));
     EXPECT_EQ(RunProgram({"lhasa", "t", Archive}, Out).Status, 0);
 }
 
@@ -164,7 +164,7 @@ TEST_P(LhaUpdateTest, ReplacesNewerFilesAndAddsOnlyWhenUpdating) {
     Lha.CompType[GetParam().CompType] = true;
     const TSessionRun run = Compress(SelectionOf({"plain.txt", "UPPER.TXT", "with blank.txt"}));
     EXPECT_EQ(run.Statuses, std::vector<int>{0}) << run.Output;
-    EXPECT_EQ(PaneMembers(Lha, Archive), Sorted(GetParam().Members));
+    EXPECT_EQ(PaneMembers(TArchiverId::Lzh, Archive), Sorted(GetParam().Members));
     EXPECT_EQ(RunProgram({"lhasa", "pq", Archive, "plain.txt"}, Out).Output,
               ContentOf("plain.txt"));
     EXPECT_EQ(RunProgram({"lhasa", "pq", Archive, "upper.txt"}, Out).Output, "archived\n");
@@ -317,7 +317,8 @@ TEST_F(LhaTest, ArchiveWithAnOddName) {
     EXPECT_EQ(run.Statuses, (std::vector<int>{0, 0, 0})) << run.Output;
     EXPECT_NE(run.CommandFile.find("'./-odd '\\''a'\\'' $b.LZH'"), std::string::npos)
         << run.CommandFile;
-    EXPECT_EQ(PaneMembers(Lha, Source + "/" + odd), Sorted({"plain.txt", "-lead.txt"}));
+    EXPECT_EQ(PaneMembers(TArchiverId::Lzh, Source + "/" + odd),
+              Sorted({"plain.txt", "-lead.txt"}));
 }
 
 } // namespace

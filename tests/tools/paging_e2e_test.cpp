@@ -42,12 +42,12 @@ protected:
 TEST_F(PagingTest, AViewLongerThanAScreenWaitsForTheUser) {
     const TSelection member = SelectionOf({"long.txt"});
     for (const TArchiverEntry& kind : Archivers.Entries()) {
-        if (kind.Id == 6) {
+        if (kind.Kind.Reader == nullptr) {
             continue; // UUE files have no members to view
         }
-        SCOPED_TRACE(kind.Extension);
+        SCOPED_TRACE(kind.Kind.Name);
         TCompressionObject& object = *kind.Object;
-        const std::string archive = Session.Folder.File("view." + std::string(kind.Extension));
+        const std::string archive = Session.Folder.File("view." + std::string(kind.Kind.Name));
         Session.StartCommandFile();
         object.WriteIncludeList(IncludeListName(2), &member);
         object.CompressCommand(archive, IncludeListName(2), false);

@@ -75,7 +75,7 @@ protected:
         const TProgramRun listed = RunProgram({"lsar", Archive}, Archives);
         EXPECT_EQ(listed.Status, 0) << listed.Output;
         EXPECT_EQ(LinesAfterFirst(listed.Output), Sorted(names));
-        EXPECT_EQ(PaneMembers(Pak, Archive), Sorted(names));
+        EXPECT_EQ(PaneMembers(TArchiverId::Pak, Archive), Sorted(names));
         for (const std::string& name : names) {
             EXPECT_EQ(Member(name), ContentOf(name)) << name;
         }
@@ -155,7 +155,7 @@ TEST_P(PakAddTest, ReplacesMembersAsTheLineSays) {
     if (c.AddsNew) {
         members.push_back("a b.txt");
     }
-    EXPECT_EQ(PaneMembers(Pak, Archive), Sorted(members));
+    EXPECT_EQ(PaneMembers(TArchiverId::Pak, Archive), Sorted(members));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -358,7 +358,7 @@ TEST_F(PakTest, MemberWithABackslash) {
     ASSERT_NE(name, std::string::npos);
     bytes.replace(name, 8, std::string("a\\x.txt") + '\0');
     WriteFile(Archive, bytes);
-    ASSERT_EQ(PaneMembers(Pak, Archive), Sorted({"a\\x.txt", "x.txt"}));
+    ASSERT_EQ(PaneMembers(TArchiverId::Pak, Archive), Sorted({"a\\x.txt", "x.txt"}));
 
     const TSelection both = SelectionOf({"a\\x.txt", "x.txt"});
     const TSessionRun extracted = Extract(&both);
@@ -413,7 +413,8 @@ TEST_F(PakTest, ArchiveWithAnOddName) {
     EXPECT_EQ(run.Statuses, (std::vector<int>{0, 0, 0})) << run.Output;
     EXPECT_NE(run.CommandFile.find("'./-odd '\\''a'\\'' $b.PAK'"), std::string::npos)
         << run.CommandFile;
-    EXPECT_EQ(PaneMembers(Pak, Source + "/" + odd), Sorted({"plain.txt", "-lead.txt"}));
+    EXPECT_EQ(PaneMembers(TArchiverId::Pak, Source + "/" + odd),
+              Sorted({"plain.txt", "-lead.txt"}));
 }
 
 } // namespace

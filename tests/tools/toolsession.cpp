@@ -1,6 +1,6 @@
 #include "toolsession.h"
 
-#include "drivers/pkzipobject.h"
+#include "drivers/archiverkinds.h"
 #include "shell/commandfile.h"
 #include "support/terminalrun.h"
 
@@ -108,11 +108,8 @@ std::vector<std::string> UnzipMembers(const std::string& archive) {
 }
 
 std::vector<std::string> ReaderMembers(const std::string& archive) {
-    TScriptedUser user;
-    TDriverHost host{user, user, "/nonexistent/kestra.ini"};
-    TPkZipObject zip(host);
     TArchiveDirectory directory;
-    if (zip.ReadDirectory(archive, directory) != 0) {
+    if (ReadArchive(KindOf(TArchiverId::Zip), archive, directory) != 0) {
         return {"the reader failed"};
     }
     std::vector<std::string> names;

@@ -55,7 +55,7 @@ protected:
         const TProgramRun listed = RunProgram({"lsar", Archive}, Archives);
         EXPECT_EQ(listed.Status, 0) << listed.Output;
         EXPECT_EQ(LinesAfterFirst(listed.Output), Sorted(names));
-        EXPECT_EQ(PaneMembers(Zoo, Archive), Sorted(names));
+        EXPECT_EQ(PaneMembers(TArchiverId::Zoo, Archive), Sorted(names));
         const std::string unpacked = Session.Folder.File("unpacked");
         std::filesystem::remove_all(unpacked);
         const TProgramRun run = RunProgram({"unar", "-q", "-D", "-o", unpacked, Archive}, Archives);
@@ -122,7 +122,7 @@ TEST_P(ZooUpdateTest, ReplacesNewerFilesAndAddsOnlyWhenUpdating) {
     Zoo.CompType[GetParam().CompType] = true;
     const TSessionRun run = Compress(SelectionOf({"plain.txt", "UPPER.TXT", "with blank.txt"}));
     EXPECT_EQ(run.Statuses, std::vector<int>{0}) << run.Output;
-    EXPECT_EQ(PaneMembers(Zoo, Archive), Sorted(GetParam().Members));
+    EXPECT_EQ(PaneMembers(TArchiverId::Zoo, Archive), Sorted(GetParam().Members));
     EXPECT_EQ(RunProgram({"unar", "-q", "-o", "-", Archive, "plain.txt"}, Out).Output,
               ContentOf("plain.txt"));
     EXPECT_EQ(RunProgram({"unar", "-q", "-o", "-", Archive, "UPPER.TXT"}, Out).Output,
@@ -319,7 +319,7 @@ TEST_F(ZooTest, SkipsDeletedEntries) {
     EXPECT_EQ(whole.Statuses, std::vector<int>{0}) << whole.Output;
     EXPECT_EQ(FilesUnder(Out), Sorted({"$HOME.txt", "with blank.txt"}));
     ExpectContents(Out, {"$HOME.txt", "with blank.txt"});
-    EXPECT_EQ(PaneMembers(Zoo, Archive), Sorted({"with blank.txt", "$HOME.txt"}));
+    EXPECT_EQ(PaneMembers(TArchiverId::Zoo, Archive), Sorted({"with blank.txt", "$HOME.txt"}));
 }
 
 // A name the archive does not hold is said, and the line fails; the rest
@@ -348,7 +348,8 @@ TEST_F(ZooTest, ArchiveWithAnOddName) {
     EXPECT_EQ(run.Statuses, (std::vector<int>{0, 0, 0})) << run.Output;
     EXPECT_NE(run.CommandFile.find("'./-odd '\\''a'\\'' $b.ZOO'"), std::string::npos)
         << run.CommandFile;
-    EXPECT_EQ(PaneMembers(Zoo, Source + "/" + odd), Sorted({"plain.txt", "-lead.txt"}));
+    EXPECT_EQ(PaneMembers(TArchiverId::Zoo, Source + "/" + odd),
+              Sorted({"plain.txt", "-lead.txt"}));
 }
 
 } // namespace

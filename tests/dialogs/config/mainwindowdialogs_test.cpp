@@ -232,15 +232,16 @@ TEST_F(MainWindowDialogs, ConvertKeepsItsChoiceAndNamesTheArchiver) {
     const struct {
         int Click;
         int Button;
-        std::optional<int> ArchiverId;
+        std::optional<TArchiverId> ArchiverId;
     } uses[] = {
-        {101, 1, 5}, {102, 1, 2}, {103, 1, 4}, {105, 1, 3}, {101, 2, std::nullopt}, {104, 1, 1},
+        {101, 1, TArchiverId::Arj}, {102, 1, TArchiverId::Lzh}, {103, 1, TArchiverId::Pak},
+        {105, 1, TArchiverId::Zoo}, {101, 2, std::nullopt},     {104, 1, TArchiverId::Zip},
     };
     auto window = MakeWindow();
     int shown = 104; // ZIP the first time
     for (const auto& use : uses) {
         SCOPED_TRACE(use.Click);
-        std::optional<int> result;
+        std::optional<TArchiverId> result;
         WhileDialogRuns([&] { result = AskConvertTarget(Context(*window)); },
                         [&](QDialog& dialog) {
                             EXPECT_EQ(dialog.windowTitle(), "Convert Archive Files");

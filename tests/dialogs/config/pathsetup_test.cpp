@@ -297,7 +297,7 @@ TEST_F(PathSetupTest, AMissingProgramStopsTheSequenceWithTheFieldsBeforeItWritte
         EXPECT_EQ(Key("PKZIP", "CompName"), "myzip");
         EXPECT_EQ(Key("PKZIP", "UncompName"), "myunzip");
         EXPECT_EQ(Key("PKZIP", "FixName"), Unset);
-        EXPECT_EQ(Archivers.ArchiverById(1)->FixName, "nofix");
+        EXPECT_EQ(Archivers.ArchiverById(TArchiverId::Zip)->FixName, "nofix");
         for (const char* later : {"ScanProgramName", "WorkDirectory", "EditorName"}) {
             EXPECT_EQ(Key("Kestra", later), Unset) << later;
         }
@@ -329,8 +329,11 @@ TEST_F(PathSetupTest, OneNameServesBothProgramsOfTheSingleProgramArchivers) {
     const struct {
         int Id;
         const char* Section;
-        int ArchiverId;
-    } archivers[] = {{205, "LHARC", 2}, {206, "ARJ", 5}, {209, "PAK", 4}, {207, "ZOO", 3}};
+        TArchiverId ArchiverId;
+    } archivers[] = {{205, "LHARC", TArchiverId::Lzh},
+                     {206, "ARJ", TArchiverId::Arj},
+                     {209, "PAK", TArchiverId::Pak},
+                     {207, "ZOO", TArchiverId::Zoo}};
     for (const auto& archiver : archivers) {
         SCOPED_TRACE(archiver.Section);
         RunWith({{archiver.Id, "myzip"}});
@@ -346,7 +349,7 @@ TEST_F(PathSetupTest, OneNameServesBothProgramsOfTheSingleProgramArchivers) {
 TEST_F(PathSetupTest, UueKeepsItsEncoderAndDecoderApart) {
     RunWith({{237, "myzip"}, {238, "myunzip"}});
     EXPECT_TRUE(Accepted);
-    const TCompressionObject* uue = Archivers.ArchiverById(6);
+    const TCompressionObject* uue = Archivers.ArchiverById(TArchiverId::Uue);
     EXPECT_EQ(uue->UncompName, "myzip");
     EXPECT_EQ(uue->CompName, "myunzip");
     EXPECT_EQ(Key("UUE", "UncompName"), "myzip");
@@ -361,7 +364,7 @@ TEST_F(PathSetupTest, AProgramNameHoldsAtMost59Characters) {
 
     RunWith({{203, longest}});
     EXPECT_TRUE(Accepted);
-    EXPECT_EQ(Archivers.ArchiverById(1)->CompName, longest);
+    EXPECT_EQ(Archivers.ArchiverById(TArchiverId::Zip)->CompName, longest);
 
     const TScriptedRun run = RunWith({{203, tooLong}});
     EXPECT_FALSE(Accepted);
@@ -370,7 +373,7 @@ TEST_F(PathSetupTest, AProgramNameHoldsAtMost59Characters) {
         {"Program name: '" + tooLong + "' is longer than 59 characters", "File Path Error",
          TIcon::None, TButtons::Ok}};
     EXPECT_EQ(User.Messages, refusal);
-    EXPECT_EQ(Archivers.ArchiverById(1)->CompName, longest);
+    EXPECT_EQ(Archivers.ArchiverById(TArchiverId::Zip)->CompName, longest);
     EXPECT_EQ(Key("PKZIP", "CompName"), longest);
 }
 
@@ -385,7 +388,7 @@ TEST_F(PathSetupTest, CancelTakesNothing) {
     EXPECT_FALSE(Accepted);
     EXPECT_FALSE(FileExists(Ini));
     EXPECT_EQ(ProgramDirectory, Kestra);
-    EXPECT_EQ(Archivers.ArchiverById(1)->CompName, "pkzip");
+    EXPECT_EQ(Archivers.ArchiverById(TArchiverId::Zip)->CompName, "pkzip");
     EXPECT_EQ(WorkDirectory, Folder.Path);
 }
 

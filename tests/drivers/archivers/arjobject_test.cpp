@@ -1,3 +1,4 @@
+#include "drivers/archiverkinds.h"
 #include "drivers/arjobject.h"
 
 #include "archivertest.h"
@@ -258,8 +259,7 @@ TEST_F(ArjRunTest, DefaultLinesCompressAndExtractTheListedFiles) {
     EXPECT_EQ(RunCommandFile(Target), 0);
 
     TArchiveDirectory directory;
-    ASSERT_EQ(Object->ReadDirectory(ArchivePath, directory), 0);
-    EXPECT_EQ(directory.ArchiveId, 5);
+    ASSERT_EQ(ReadArchive(KindOf(TArchiverId::Arj), ArchivePath, directory), 0);
     std::vector<std::pair<std::string, std::uint64_t>> members;
     for (const TArchiveMember& member : directory.Members) {
         members.emplace_back(member.Name, member.Size);

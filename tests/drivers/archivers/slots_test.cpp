@@ -1,3 +1,4 @@
+#include "drivers/archiverkinds.h"
 #include "drivers/arjobject.h"
 #include "drivers/lharcobject.h"
 #include "drivers/pakobject.h"
@@ -85,8 +86,7 @@ TEST(UueBaseSlots, ReadNoDirectoryAndSetNoCheckMarks) {
     test::TBench<TUueObject> bench;
     const auto object = bench.Make();
     TArchiveDirectory directory;
-    EXPECT_EQ(object->ReadDirectory(bench.SettingsFile, directory), 0);
-    EXPECT_EQ(directory.ArchiveId, 0);
+    EXPECT_LT(ReadArchive(KindOf(TArchiverId::Uue), bench.SettingsFile, directory), 0);
     EXPECT_TRUE(directory.Members.empty());
     object->UpdateMenuChecks();
     EXPECT_TRUE(bench.User.CheckMarks.empty());
@@ -190,9 +190,8 @@ INSTANTIATE_TEST_SUITE_P(Drivers, LineBreakTest,
 
 struct TReaderCase {
     const char* Label;
-    TMake Make;
+    TArchiverId Kind;
     std::string EmptyArchive; // the smallest archive that holds no member
-    int ArchiveId;
 };
 
 void PrintTo(const TReaderCase& c, std::ostream* out) {
@@ -212,35 +211,32 @@ std::string EmptyZoo() {
 
 class ReaderTest : public ::testing::TestWithParam<TReaderCase> {};
 
-TEST_P(ReaderTest, EmptyArchiveOpensUnderTheDriversId) {
+TEST_P(ReaderTest, EmptyArchiveOpensWithTheKindsReader) {
     test::TBench<TCompressionObject> bench;
-    const auto object = GetParam().Make(bench.Host);
     const std::string archive = bench.Folder.File("empty");
     std::ofstream(archive, std::ios::binary) << GetParam().EmptyArchive;
 
     TArchiveDirectory directory;
-    EXPECT_EQ(object->ReadDirectory(archive, directory), 0);
-    EXPECT_EQ(directory.ArchiveId, GetParam().ArchiveId);
+    EXPECT_EQ(ReadArchive(KindOf(GetParam().Kind), archive, directory), 0);
     EXPECT_TRUE(directory.Members.empty());
 }
 
 TEST_P(ReaderTest, MissingArchiveCannotBeRead) {
     test::TBench<TCompressionObject> bench;
     TArchiveDirectory directory;
-    EXPECT_LT(GetParam().Make(bench.Host)->ReadDirectory(bench.Folder.File("none"), directory), 0);
-    EXPECT_EQ(directory.ArchiveId, 0);
+    EXPECT_LT(ReadArchive(KindOf(GetParam().Kind), bench.Folder.File("none"), directory), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ReaderTest,
                          ::testing::Values(
                              // Header id 60 EA, then a basic header size of 0: the end marker.
-                             TReaderCase{"Arj", Make<TArjObject>,
-                                         std::string("\x60\xEA\x00\x00", 4), 5},
+                             TReaderCase{"Arj", TArchiverId::Arj,
+                                         std::string("\x60\xEA\x00\x00", 4)},
                              // A header size byte of 0.
-                             TReaderCase{"LhArc", Make<TLhArcObject>, std::string(1, '\0'), 2},
-                             TReaderCase{"Zoo", Make<TZooObject>, EmptyZoo(), 3},
+                             TReaderCase{"LhArc", TArchiverId::Lzh, std::string(1, '\0')},
+                             TReaderCase{"Zoo", TArchiverId::Zoo, EmptyZoo()},
                              // The marker byte, then method 0.
-                             TReaderCase{"Pak", Make<TPakObject>, std::string("\x1A\x00", 2), 4}),
+                             TReaderCase{"Pak", TArchiverId::Pak, std::string("\x1A\x00", 2)}),
                          [](const auto& info) { return std::string(info.param.Label); });
 
 } // namespace

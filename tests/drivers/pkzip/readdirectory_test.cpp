@@ -1,5 +1,6 @@
 // The PKZIP object opens ZIP archives made by a real zip program.
 
+#include "drivers/archiverkinds.h"
 #include "pkziptest.h"
 #include "support/process.h"
 
@@ -12,19 +13,17 @@ using test::PkZipTest;
 
 using ReadDirectoryTest = PkZipTest;
 
-TEST_F(ReadDirectoryTest, ListsTheMembersAndMarksTheArchiveAsZip) {
+TEST_F(ReadDirectoryTest, ListsTheMembers) {
     std::filesystem::create_directory(Folder.File("sub"));
     std::ofstream(Folder.File("a b.txt")) << "hello";
     std::ofstream(Folder.File("sub/c.txt")) << "0123456789";
     const test::TProgramRun zip =
         test::RunProgram({"zip", "-q", "a.zip", "a b.txt", "sub/c.txt"}, Folder.Path);
     ASSERT_EQ(zip.Status, 0) << "zip (Debian package zip): " << zip.Output;
-    TPkZipObject object(Host);
     TArchiveDirectory directory;
 
-    ASSERT_EQ(object.ReadDirectory(Folder.File("a.zip"), directory), 0);
+    ASSERT_EQ(ReadArchive(KindOf(TArchiverId::Zip), Folder.File("a.zip"), directory), 0);
 
-    EXPECT_EQ(directory.ArchiveId, 1);
     ASSERT_EQ(directory.Members.size(), 2u);
     EXPECT_EQ(directory.Members[0].Name, "a b.txt");
     EXPECT_EQ(directory.Members[0].Size, 5u);
@@ -34,12 +33,9 @@ TEST_F(ReadDirectoryTest, ListsTheMembersAndMarksTheArchiveAsZip) {
 
 TEST_F(ReadDirectoryTest, FailsOnWhatIsNoReadableZip) {
     std::ofstream(Folder.File("plain.zip")) << "no archive at all";
-    TPkZipObject object(Host);
-
     for (const std::string& archive : {Folder.File("missing.zip"), Folder.File("plain.zip")}) {
         TArchiveDirectory directory;
-        EXPECT_LT(object.ReadDirectory(archive, directory), 0) << archive;
-        EXPECT_EQ(directory.ArchiveId, 0) << archive;
+        EXPECT_LT(ReadArchive(KindOf(TArchiverId::Zip), archive, directory), 0) << archive;
     }
 }
 
