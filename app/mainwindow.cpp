@@ -213,7 +213,7 @@ void TMainWindow::OpenStartPaths() {
     const std::array<TBrowserPane*, 2> panes{Left, Right};
     for (std::size_t i = 0; i < panes.size(); ++i) {
         if (!StartPaths[i].Archive.empty()) {
-            OpenStartArchive(*panes[i], StartPaths[i].Archive);
+            panes[i]->OpenArchive(StartPaths[i].Archive);
         }
         if (!StartPaths[i].Problem.empty()) {
             Ui.MessageBox(StartPaths[i].Problem, "Kestra", TIcon::Exclamation, TButtons::Ok);
@@ -221,17 +221,6 @@ void TMainWindow::OpenStartPaths() {
     }
     if (!UnopenedPaths.empty()) {
         Ui.MessageBox(UnopenedPaths, "Kestra", TIcon::Exclamation, TButtons::Ok);
-    }
-}
-
-// As a double click on the archive in its folder opens it: an archive that
-// cannot be read is reported and the pane stays on the folder.
-void TMainWindow::OpenStartArchive(TBrowserPane& pane, const std::string& archive) {
-    pane.ArchiveId = ArchiverTable.ArchiverIdOf(ArchiverTable.ArchiverByName(archive));
-    pane.ArchivePath = archive;
-    pane.Refresh();
-    if (!pane.ArchivePath.empty()) {
-        pane.ShowTitle(pane.ArchivePath);
     }
 }
 
@@ -272,7 +261,7 @@ void TMainWindow::Command(int commandId) {
         }
     } else if (!IsEnabled(*entry, CommandState())) {
         Ui.Beep();
-    } else if (commandId == CM_COPY && Active->ArchiveId != 0) {
+    } else if (commandId == CM_COPY && Active->Location().ArchiveId != 0) {
         // Members are copied out of an archive by extracting them.
         DropOnPane(*Active, *OtherPane());
     } else if (entry->Operation != nullptr) {
@@ -352,8 +341,8 @@ TCommandState TMainWindow::CommandState() const {
 
 TCommandState TMainWindow::CommandState(const TBrowserPane& pane) const {
     const int selected = pane.FileList()->SelectedTotals().Lines;
-    TCommandState state{Runner.IsRunning(), selected > 0, pane.ArchiveId != 0, selected == 1,
-                        ArchiveLine};
+    TCommandState state{Runner.IsRunning(), selected > 0, pane.Location().ArchiveId != 0,
+                        selected == 1, ArchiveLine};
     if (!state.InArchive && state.OneLine) {
         ReadLineType(pane, state);
     }
@@ -430,7 +419,7 @@ void TMainWindow::RefreshActivePane() {
 }
 
 void TMainWindow::SetStartupDirectory() {
-    const std::string& path = Active->Path;
+    const std::string& path = Active->Location().Path;
     constexpr const char* Caption = "Startup Directory";
     if (Ui.MessageBox("OK to make '" + DisplayName(path) + "' the start up directory", Caption,
                       TIcon::Question, TButtons::OkCancel) != IDOK) {
@@ -549,7 +538,7 @@ void TMainWindow::StartDrag(TBrowserPane& pane) {
 // them after the drop. While another session runs there are none: only
 // Kestra's own windows take the members.
 std::unique_ptr<QMimeData> TMainWindow::DragData(const TBrowserPane& pane) {
-    if (pane.ArchiveId == 0 || Runner.IsRunning()) {
+    if (pane.Location().ArchiveId == 0 || Runner.IsRunning()) {
         return MakeDragData(pane.PaneNumber(), pane.State());
     }
     return MakeDragData(
@@ -654,7 +643,7 @@ TBrowserPane* TMainWindow::PaneByNumber(char paneNumber) const {
 // The pane that lists folder, where files dropped from it are shown.
 TBrowserPane* TMainWindow::PaneShowing(const std::string& folder) const {
     for (TBrowserPane* pane : {Left, Right}) {
-        if (pane->ArchiveId == 0 && pane->Path == folder) {
+        if (pane->Location().ArchiveId == 0 && pane->Location().Path == folder) {
             return pane;
         }
     }
@@ -665,9 +654,9 @@ namespace {
 
 // Into the target's archive, else out of the source's archive, else a copy.
 int PaneDropCommand(int sourceArchiveId, const TBrowserPane& target) {
-    return target.ArchiveId != 0  ? CM_DROP_COMPRESS
-           : sourceArchiveId != 0 ? CM_DROP_UNCOMPRESS
-                                  : CM_COPY;
+    return target.Location().ArchiveId != 0 ? CM_DROP_COMPRESS
+           : sourceArchiveId != 0           ? CM_DROP_UNCOMPRESS
+                                            : CM_COPY;
 }
 
 } // namespace
@@ -697,13 +686,13 @@ std::optional<TMainWindow::TDropPlace> TMainWindow::DropPlace(const TBrowserPane
 }
 
 void TMainWindow::Drop(TBrowserPane& source, const QObject* target) {
-    if (const auto place = DropPlace(&source, source.ArchiveId, target)) {
+    if (const auto place = DropPlace(&source, source.Location().ArchiveId, target)) {
         RunDropCommand(place->CommandId, source, *place->Into);
     }
 }
 
 void TMainWindow::DropOnPane(TBrowserPane& source, TBrowserPane& target) {
-    RunDropCommand(PaneDropCommand(source.ArchiveId, target), source, target);
+    RunDropCommand(PaneDropCommand(source.Location().ArchiveId, target), source, target);
 }
 
 void TMainWindow::DropFiles(const TDroppedFiles& files, const QObject* target) {

@@ -16,13 +16,18 @@
 
 namespace kestra {
 
-// A pane, taken once when an operation starts; later changes of the pane do
-// not reach the operation.
-struct TPaneState {
-    std::string Path;        // the folder shown
+// Where a pane is: the folder it shows, and the archive open in it. In
+// archive mode Path is still the folder that holds the archive.
+struct TPaneLocation {
+    std::string Path;        // the folder shown; no trailing '/' except the root
     int ArchiveId = 0;       // 0 in folder mode, else the archiver id of the open archive
     std::string ArchivePath; // the open archive, empty in folder mode
-    TSelection Selection;    // the selected lines, top to bottom
+};
+
+// A pane, taken once when an operation starts; later changes of the pane do
+// not reach the operation.
+struct TPaneState : TPaneLocation {
+    TSelection Selection; // the selected lines, top to bottom
     // The line at the caret: the one a double-click or a single-item command
     // means, selected or not.
     std::optional<TListLine> Caret;
