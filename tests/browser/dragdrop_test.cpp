@@ -144,11 +144,11 @@ TEST_F(DragDrop, ADropStartsTheOperationOfThePlaceItLandsOn) {
         TBrowserPane& other = *window.RightPane();
         if (each.IntoArchive) {
             DoubleClick(other, "b.zip");
-            ASSERT_EQ(other.ArchiveId, 1);
+            ASSERT_EQ(other.Location().ArchiveId, 1);
         }
         if (each.FromArchive) {
             DoubleClick(source, "a.zip");
-            ASSERT_EQ(source.ArchiveId, 1);
+            ASSERT_EQ(source.Location().ArchiveId, 1);
             Click(source, source.FileList()->Line(1).Name);
         } else {
             Click(source, "a.zip");
@@ -210,7 +210,7 @@ TEST_F(DragDrop, FilesOfAnotherApplicationAreTakenAsASelection) {
     std::filesystem::copy_file(std::string(KESTRA_TEST_DATA) + "/zip/case.zip", right + "/b.zip");
     TMainWindow& window = OpenWindow(left, right);
     DoubleClick(*window.RightPane(), "b.zip");
-    ASSERT_EQ(window.RightPane()->ArchiveId, 1);
+    ASSERT_EQ(window.RightPane()->Location().ArchiveId, 1);
 
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(QString::fromStdString(outside + "/one.txt")),
@@ -264,7 +264,7 @@ TEST_F(DragDrop, MembersDraggedOutOfAnArchiveAreExtractedWhenAskedFor) {
                                       {"WorkDirectory", work}});
     TBrowserPane& pane = *window.LeftPane();
     DoubleClick(pane, "a.zip");
-    ASSERT_EQ(pane.ArchiveId, 1);
+    ASSERT_EQ(pane.Location().ArchiveId, 1);
     Click(pane, "a.txt");
 
     const std::unique_ptr<QMimeData> data = window.DragData(pane);
@@ -304,7 +304,7 @@ TEST_F(DragDrop, CopyInAnArchivePaneExtracts) {
     TMainWindow& window = OpenWindow(left, MakeFolder("right"));
     TBrowserPane& pane = *window.LeftPane();
     DoubleClick(pane, "a.zip");
-    ASSERT_EQ(pane.ArchiveId, 1);
+    ASSERT_EQ(pane.Location().ArchiveId, 1);
     Click(pane, pane.FileList()->Line(1).Name);
     TDialogWatch dialogs;
     window.Command(CM_COPY);
