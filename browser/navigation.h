@@ -2,9 +2,9 @@
 
 // Where a pane goes: what opening a line means, entering and leaving
 // folders, opening and closing an archive, and choosing a place of the
-// drive list. Values in, values out: the pane asks and shows, and the
-// process's current folder is never changed, so nothing here depends on
-// which pane was used last but the place memory it is handed.
+// drive list. A location in, the next one out: the pane asks and shows.
+// Whether a folder can be entered is asked of the file system; the
+// process's current folder is never changed.
 
 #include "browser/listlines.h"
 #include "operations/operation.h"

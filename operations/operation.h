@@ -2,8 +2,7 @@
 
 // What every operation works on and what it gives back. An operation sees
 // the two panes as they stood when it started and names every folder it
-// works in: the process's current folder follows the focus from pane to
-// pane and means nothing to it.
+// works in, its sessions' folders among them.
 
 #include "drivers/archivertable.h"
 #include "drivers/userinterface.h"

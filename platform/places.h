@@ -24,7 +24,7 @@ std::vector<std::string> MountedPlaces(std::string_view mountTable);
 std::string PlaceOf(const std::string& path, const std::vector<std::string>& places);
 
 // The folder last used on each place of a drive list, whichever pane used
-// it, as each DOS drive keeps one current directory for all its users.
+// it: choosing a place takes the user back to where work on it stopped.
 class TPlaceMemory {
 public:
     // places: the drive list's entries, in its order.
