@@ -393,8 +393,8 @@ void TBrowserPane::OpenItem(const QModelIndex& index) {
     // A copy: the list is refilled below.
     const TListLine line = List->Line(index.row());
     TWaitCursor wait(Host.UserInterface());
-    TArchiverTable& archivers = Host.Archivers();
-    switch (LineAction(Where, line, archivers.ArchiverByName(line.Name) != nullptr)) {
+    const bool isArchiveName = Host.Archivers().ArchiverByName(line.Name) != nullptr;
+    switch (LineAction(Where, line, isArchiveName)) {
     case TLineAction::EnterFolder:
         Enter(EnteredFolder(line.Name));
         break;
