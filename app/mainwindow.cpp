@@ -212,7 +212,7 @@ void TMainWindow::OpenStartPaths() {
     const std::array<TBrowserPane*, 2> panes{Left, Right};
     for (std::size_t i = 0; i < panes.size(); ++i) {
         if (!StartPaths[i].Archive.empty()) {
-            OpenStartArchive(*panes[i], StartPaths[i].Archive);
+            panes[i]->OpenArchive(StartPaths[i].Archive);
         }
         if (!StartPaths[i].Problem.empty()) {
             Ui.MessageBox(StartPaths[i].Problem, "Kestra", TIcon::Exclamation, TButtons::Ok);
@@ -220,17 +220,6 @@ void TMainWindow::OpenStartPaths() {
     }
     if (!UnopenedPaths.empty()) {
         Ui.MessageBox(UnopenedPaths, "Kestra", TIcon::Exclamation, TButtons::Ok);
-    }
-}
-
-// As a double click on the archive in its folder opens it: an archive that
-// cannot be read is reported and the pane stays on the folder.
-void TMainWindow::OpenStartArchive(TBrowserPane& pane, const std::string& archive) {
-    pane.ArchiveId = ArchiverTable.ArchiverIdOf(ArchiverTable.ArchiverByName(archive));
-    pane.ArchivePath = archive;
-    pane.Refresh();
-    if (!pane.ArchivePath.empty()) {
-        pane.ShowTitle(pane.ArchivePath);
     }
 }
 
@@ -269,8 +258,8 @@ void TMainWindow::Command(int commandId) {
         ArchiverTable.ArchiverById(Current)->OptionsDialog(commandId);
     } else if (!IsEnabled(*entry, CommandState())) {
         Ui.Beep();
-    } else if (const int routed =
-                   RoutedCommand(commandId, Active->ArchiveId, OtherPane()->ArchiveId);
+    } else if (const int routed = RoutedCommand(commandId, Active->Location().ArchiveId,
+                                                OtherPane()->Location().ArchiveId);
                routed != commandId) {
         RunDropCommand(routed, *Active, *OtherPane());
     } else if (entry->Operation != nullptr) {
@@ -350,7 +339,7 @@ TCommandState TMainWindow::CommandState() const {
 
 TCommandState TMainWindow::CommandState(const TBrowserPane& pane) const {
     const std::optional<TListLine> caret = pane.CaretItemName();
-    const TPaneFacts facts{pane.FileList()->SelectedTotals().Lines, pane.ArchiveId,
+    const TPaneFacts facts{pane.FileList()->SelectedTotals().Lines, pane.Location().ArchiveId,
                            caret ? std::optional(caret->Name) : std::nullopt};
     return StateOf(facts, Runner.IsRunning(), ArchiveLine);
 }
@@ -414,7 +403,7 @@ void TMainWindow::RefreshActivePane() {
 }
 
 void TMainWindow::SetStartupDirectory() {
-    const std::string& path = Active->Path;
+    const std::string& path = Active->Location().Path;
     constexpr const char* Caption = "Startup Directory";
     if (Ui.MessageBox("OK to make '" + DisplayName(path) + "' the start up directory", Caption,
                       TIcon::Question, TButtons::OkCancel) != IDOK) {
@@ -536,7 +525,7 @@ void TMainWindow::StartDrag(TBrowserPane& pane) {
 // them after the drop. While another session runs there are none: only
 // Kestra's own windows take the members.
 std::unique_ptr<QMimeData> TMainWindow::DragData(const TBrowserPane& pane) {
-    if (pane.ArchiveId == TArchiverId::None || Runner.IsRunning()) {
+    if (pane.Location().ArchiveId == TArchiverId::None || Runner.IsRunning()) {
         return MakeDragData(pane.PaneNumber(), pane.State());
     }
     return MakeDragData(pane.PaneNumber(), pane.State(), [this, context = OperationContext(pane)] {
@@ -639,7 +628,7 @@ TBrowserPane* TMainWindow::PaneByNumber(char paneNumber) const {
 // The pane that lists folder, where files dropped from it are shown.
 TBrowserPane* TMainWindow::PaneShowing(const std::string& folder) const {
     for (TBrowserPane* pane : {Left, Right}) {
-        if (pane->ArchiveId == TArchiverId::None && pane->Path == folder) {
+        if (pane->Location().ArchiveId == TArchiverId::None && pane->Location().Path == folder) {
             return pane;
         }
     }
@@ -657,7 +646,7 @@ std::optional<TMainWindow::TDropPlace> TMainWindow::DropPlace(const TBrowserPane
         if (pane == source) {
             return std::nullopt;
         }
-        return TDropPlace{DropCommandFor(sourceArchiveId, pane->ArchiveId), pane};
+        return TDropPlace{DropCommandFor(sourceArchiveId, pane->Location().ArchiveId), pane};
     }
     const auto* icon = qobject_cast<const TDropIcon*>(target);
     if (icon == nullptr) {
@@ -671,7 +660,7 @@ std::optional<TMainWindow::TDropPlace> TMainWindow::DropPlace(const TBrowserPane
 }
 
 void TMainWindow::Drop(TBrowserPane& source, const QObject* target) {
-    if (const auto place = DropPlace(&source, source.ArchiveId, target)) {
+    if (const auto place = DropPlace(&source, source.Location().ArchiveId, target)) {
         RunDropCommand(place->CommandId, source, *place->Into);
     }
 }

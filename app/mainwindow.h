@@ -12,6 +12,8 @@
 #include "operations/commandtable.h"
 #include "operations/scratchfolder.h"
 #include "operations/shellsessionrunner.h"
+#include "platform/places.h"
+#include "shell/shellpaths.h"
 
 #include <QMainWindow>
 
@@ -84,6 +86,7 @@ public:
     void SetActivePane(TBrowserPane* pane) override;
     TArchiverId CurrentArchiver() const { return Current; }
     TQtUserInterface& UserInterface() override { return Ui; }
+    TPlaceMemory& PlaceMemory() override { return Places; }
     // The options every operation's context carries.
     TShellOptions ShellOptions() const;
     TSessionOptions SessionOptions() const;
@@ -135,7 +138,6 @@ private:
     void OpenStartPaths();
     // A settings file that is there but cannot be read, told with the reason.
     void TellUnreadableSettings(int error);
-    void OpenStartArchive(TBrowserPane& pane, const std::string& archive);
     TBrowserPane& PaneOf(const TBrowserPane& pane) const;
     TBrowserPane& OtherThan(const TBrowserPane& pane) const;
     void SwitchArchiver(TArchiverId archiverId);
@@ -149,6 +151,7 @@ private:
     TShellSessionRunner Runner;
     TDriverHost Host;
     TArchiverTable ArchiverTable;
+    TPlaceMemory Places{FillDriveList()};
     TBrowserPane* Left;
     TBrowserPane* Right;
     TBrowserPane* Active;

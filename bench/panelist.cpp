@@ -200,7 +200,7 @@ int Measure(const QTemporaryDir& work, int entries) {
             QApplication::processEvents();
         }));
         const double time = MillisecondsSince(start);
-        if (opener.ArchiveId == TArchiverId::None || list.Count() != entries + 1) {
+        if (opener.Location().ArchiveId == TArchiverId::None || list.Count() != entries + 1) {
             std::fputs("the archive did not open with every member\n", stderr);
             std::exit(2);
         }

@@ -13,7 +13,6 @@
 #include "operations/openfile.h"
 #include "operations/waitcursor.h"
 #include "platform/files.h"
-#include "platform/places.h"
 #include "shell/shellpaths.h"
 
 #include <QComboBox>
@@ -103,12 +102,11 @@ TListLines MemberLines(const TArchiveDirectory& directory) {
 } // namespace
 
 TBrowserPane::TBrowserPane(QWidget* parent, TPaneHost& host, char paneNumber, std::string path)
-    : QWidget(parent), Path(AbsoluteFolder(std::move(path))), Host(host), Number(paneNumber),
-      FrameBox(new QFrame(this)), List(new TFileListBox(this)),
-      TitleBox(MakeLineBox(this, QStringLiteral("TitleBox"))),
+    : QWidget(parent), Host(host), Number(paneNumber), FrameBox(new QFrame(this)),
+      List(new TFileListBox(this)), TitleBox(MakeLineBox(this, QStringLiteral("TitleBox"))),
       StatusBox(MakeLineBox(this, QStringLiteral("StatusBox"))), DriveList(new QComboBox(this)),
       CompIcon(new TDropIcon(this, CM_DROP_COMPRESS)),
-      UncompIcon(new TDropIcon(this, CM_DROP_UNCOMPRESS)) {
+      UncompIcon(new TDropIcon(this, CM_DROP_UNCOMPRESS)), Where{AbsoluteFolder(std::move(path))} {
     setObjectName(QStringLiteral("pane%1").arg(QChar(paneNumber)));
     FrameBox->setObjectName(QStringLiteral("FrameBox"));
     FrameBox->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
@@ -132,12 +130,11 @@ TBrowserPane::TBrowserPane(QWidget* parent, TPaneHost& host, char paneNumber, st
 }
 
 void TBrowserPane::SetupWindow() {
-    Places = FillDriveList();
-    for (const std::string& place : Places) {
+    for (const std::string& place : Host.PlaceMemory().Places()) {
         DriveList->addItem(QString::fromStdString(DisplayName(place)));
     }
     Refresh();
-    ShowTitle(Path);
+    ShowTitle(Where.Path);
 }
 
 // A resize only lays the pane out and fits the title again: a window dragged
@@ -146,7 +143,7 @@ void TBrowserPane::SetupWindow() {
 void TBrowserPane::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     LayOut();
-    ShowTitle(ArchivePath.empty() ? Path : ArchivePath);
+    ShowTitle(Where.ArchivePath.empty() ? Where.Path : Where.ArchivePath);
 }
 
 void TBrowserPane::LayOut() {
@@ -234,7 +231,7 @@ bool TBrowserPane::IsBackground(const QPoint& at) const {
 // that leaves the folder, which only takes the caret. Else the line clicked
 // becomes the only one selected, and its menu is that of its file type.
 void TBrowserPane::OpenLineMenu(const QMouseEvent& event) {
-    if (ArchiveId != TArchiverId::None) {
+    if (Where.ArchiveId != TArchiverId::None) {
         return;
     }
     Activate();
@@ -273,44 +270,42 @@ void TBrowserPane::ShowMenu(std::span<const TPaneMenuItem> items, const QPoint& 
     menu->popup(at);
 }
 
+// The folder of the pane the user turns to is the one last used on its
+// place, as every folder the pane lists.
 void TBrowserPane::Activate() {
     Host.SetActivePane(this);
-    ChangeDriveAndDir(Path);
+    NoteFolderUsed(Host.PlaceMemory(), Where.Path);
 }
 
 void TBrowserPane::Refresh(const std::string& caretName) {
     TWaitCursor wait(Host.UserInterface());
     const TCaretPlace place{caretName};
-    if (ArchiveId != TArchiverId::None) {
-        if (!ShowArchive(KindOf(ArchiveId), ArchivePath, place)) {
-            ReportUnreadableArchive();
-            const TCaretPlace onArchive = CloseArchive();
-            ShowTitle(Path);
-            ListDirectory(onArchive);
-        }
-    } else {
+    if (Where.ArchiveId == TArchiverId::None) {
         ListDirectory(place);
+        return;
     }
+    if (ShowArchive(KindOf(Where.ArchiveId), Where.ArchivePath, place)) {
+        return;
+    }
+    ReportUnreadableArchive();
+    Go(CloseArchive(Where));
 }
 
 void TBrowserPane::ListDirectory(const TCaretPlace& place) {
-    // A folder that can no longer be entered (removed meanwhile, or its
-    // rights taken away) gives way to the nearest folder above it that can.
-    const std::string wanted = Path;
-    while (!ChangeDriveAndDir(Path) && !IsRoot(Path)) {
-        Path = ParentOf(Path);
-    }
+    const std::string wanted = Where.Path;
+    Where.Path = NearestEnterable(wanted);
+    NoteFolderUsed(Host.PlaceMemory(), Where.Path);
     TListLines lines;
     ReadBesideTheWindow(*window(), Host.UserInterface(),
-                        [&lines, path = Path] { lines = FolderLines(path); });
-    if (Path != wanted) {
-        ShowTitle(Path);
+                        [&lines, path = Where.Path] { lines = FolderLines(path); });
+    if (Where.Path != wanted) {
+        ShowTitle(Where.Path);
         // Another folder: no line of the one wanted is here.
         List->SetLines(std::move(lines), {{}, false});
     } else {
         List->SetLines(std::move(lines), place);
     }
-    ShowDriveOf(Path);
+    ShowDriveOf(Where.Path);
 }
 
 void TBrowserPane::ShowTitle(const std::string& text) {
@@ -344,7 +339,7 @@ TPaneState TBrowserPane::State() const {
     if (caret && LeavesList(*caret)) {
         caret.reset();
     }
-    return {Path, ArchiveId, ArchivePath, GetSelection(*List), std::move(caret)};
+    return {Where, GetSelection(*List), std::move(caret)};
 }
 
 // The list's selection passes over the line that leaves it.
@@ -394,48 +389,58 @@ void TBrowserPane::OpenItem(const QModelIndex& index) {
     // A copy: the list is refilled below.
     const TListLine line = List->Line(index.row());
     TWaitCursor wait(Host.UserInterface());
-    if (line.IsDirectory) {
-        ListDirectory(ArchiveId != TArchiverId::None ? CloseArchive() : EnterDirectory(line.Name));
-        ShowTitle(Path);
-    } else if (ArchiveId != TArchiverId::None) {
+    const bool isArchiveName = KindByName(line.Name) != nullptr;
+    switch (LineAction(Where, line, isArchiveName)) {
+    case TLineAction::EnterFolder:
+        Enter(EnteredFolder(line.Name));
+        break;
+    case TLineAction::CloseArchive:
+        Enter(CloseArchive(Where));
+        break;
+    case TLineAction::ViewMember:
         // The member clicked is viewed whatever the click did to its selection.
         List->selectionModel()->select(index, QItemSelectionModel::Select);
         Host.RunPaneOperation(ArchiveView, *this);
-    } else if (const TArchiverKind* kind = KindByName(line.Name)) {
-        OpenArchive(*kind, JoinPath(Path, line.Name));
-    } else {
+        break;
+    case TLineAction::OpenArchive:
+        OpenArchive(JoinPath(Where.Path, line.Name));
+        break;
+    case TLineAction::OpenFile:
         Host.RunPaneOperation(OpenFile, *this);
+        break;
     }
 }
 
-// Where the caret goes in the folder entered: on the folder just left when
-// going up, else on the first line. A folder that cannot be entered is read
-// again where the caret is.
-TCaretPlace TBrowserPane::EnterDirectory(const std::string& name) {
-    const bool up = name == ParentName;
-    const std::string target = up ? ParentOf(Path) : JoinPath(Path, name);
-    if (!ChangeDriveAndDir(target)) {
-        Host.UserInterface().Beep();
-        return {};
+// A folder that cannot be entered beeps and is read again where the caret
+// is.
+TPaneMove TBrowserPane::EnteredFolder(const std::string& name) {
+    if (std::optional<TPaneMove> move = EnterFolder(Where, name)) {
+        return *move;
     }
-    const std::string left = BaseNameOf(Path);
-    Path = target;
-    return {up ? left : std::string(), false};
+    Host.UserInterface().Beep();
+    return {Where, {}};
 }
 
-void TBrowserPane::OpenArchive(const TArchiverKind& kind, const std::string& archive) {
-    if (ShowArchive(kind, archive, {{}, false})) {
-        ShowTitle(archive);
-        ArchivePath = archive;
+// A double click shows the folder's title once it has been read.
+void TBrowserPane::Enter(const TPaneMove& move) {
+    Where = move.Location;
+    ListDirectory(move.Caret);
+    ShowTitle(Where.Path);
+}
+
+void TBrowserPane::OpenArchive(const std::string& path) {
+    TWaitCursor wait(Host.UserInterface());
+    const TArchiverKind* kind = KindByName(path);
+    if (kind != nullptr && ShowArchive(*kind, path, {{}, false})) {
+        ShowTitle(path);
+        Where = OpenedArchive(Where, kind->Id, path);
         return;
     }
     ReportUnreadableArchive();
-    ArchiveId = TArchiverId::None;
-    Refresh();
+    ListDirectory({BaseNameOf(path)});
 }
 
-// Lists the members of archive; false when it cannot be read as kind. The
-// pane stays out of archive mode then.
+// Lists the members of archive; false when it cannot be read as kind.
 bool TBrowserPane::ShowArchive(const TArchiverKind& kind, const std::string& archive,
                                const TCaretPlace& place) {
     TArchiveDirectory directory;
@@ -451,16 +456,7 @@ bool TBrowserPane::ShowArchive(const TArchiverKind& kind, const std::string& arc
         return false;
     }
     List->SetLines(std::move(lines), place);
-    ArchiveId = kind.Id;
     return true;
-}
-
-// The folder is listed again with the caret on the archive just closed.
-TCaretPlace TBrowserPane::CloseArchive() {
-    TCaretPlace onArchive{BaseNameOf(ArchivePath), false};
-    ArchiveId = TArchiverId::None;
-    ArchivePath.clear();
-    return onArchive;
 }
 
 void TBrowserPane::ReportUnreadableArchive() {
@@ -468,33 +464,40 @@ void TBrowserPane::ReportUnreadableArchive() {
                                     TButtons::Ok);
 }
 
-// Each place keeps the folder last used on it, whichever pane used it.
+// A place chosen, or an archive that can no longer be read, shows the
+// folder's title while the folder is read.
+void TBrowserPane::Go(const TPaneMove& move) {
+    Where = move.Location;
+    ShowTitle(Where.Path);
+    ListDirectory(move.Caret);
+}
+
+// The folder left is the one last used on its place; a place that cannot be
+// entered at all only beeps. A chosen place closes an open archive: a
+// folder listed with an archive still open would leave the pane half in
+// archive mode.
 void TBrowserPane::ChangeDrive(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= Places.size()) {
+    TPlaceMemory& memory = Host.PlaceMemory();
+    if (index < 0 || static_cast<std::size_t>(index) >= memory.Places().size()) {
         return;
     }
     TWaitCursor wait(Host.UserInterface());
-    ChangeDriveAndDir(Path);
-    const std::string& place = Places[static_cast<std::size_t>(index)];
-    for (const std::string& folder : {LastFolderOn(place), place}) {
-        if (ChangeDriveAndDir(folder)) {
-            // A folder listed with an archive still open would leave the
-            // pane half in archive mode: the archive is closed first.
-            CloseArchive();
-            Path = folder;
-            ShowTitle(Path);
-            ListDirectory({{}, false});
-            return;
-        }
+    NoteFolderUsed(memory, Where.Path);
+    if (const std::optional<TPaneMove> move =
+            ChoosePlace(memory, memory.Places()[static_cast<std::size_t>(index)])) {
+        Go(*move);
+        return;
     }
     Host.UserInterface().Beep();
-    ShowDriveOf(Path);
+    ShowDriveOf(Where.Path);
 }
 
 void TBrowserPane::ShowDriveOf(const std::string& path) {
-    const auto found = std::find(Places.begin(), Places.end(), PlaceOf(path, Places));
-    if (found != Places.end()) {
-        DriveList->setCurrentIndex(static_cast<int>(found - Places.begin()));
+    const TPlaceMemory& memory = Host.PlaceMemory();
+    const std::vector<std::string>& places = memory.Places();
+    const auto found = std::find(places.begin(), places.end(), memory.PlaceOf(path));
+    if (found != places.end()) {
+        DriveList->setCurrentIndex(static_cast<int>(found - places.begin()));
     }
 }
 

@@ -5,6 +5,7 @@
 // selection; its drive list changes between the places that hold files.
 
 #include "browser/filelistbox.h"
+#include "browser/navigation.h"
 #include "browser/panemenus.h"
 #include "operations/operation.h"
 #include "operations/wildcard.h"
@@ -57,19 +58,22 @@ public:
     // line that leaves the list is no caret line for an operation.
     TPaneState State() const;
 
+    // The folder shown, and the archive open in it.
+    const TPaneLocation& Location() const { return Where; }
+
     // As a double-click on the line of index: enters a folder, leaves the
     // folder or the archive, opens an archive or a file, views a member.
     void OpenItem(const QModelIndex& index);
+    // As a double-click on the archive at path, a file of the pane's folder:
+    // its members are listed, or when it cannot be read that is told and
+    // the folder is listed with the caret on the archive.
+    void OpenArchive(const std::string& path);
 
     // Selects every line but the parent line, or the close line of an archive.
     void SelectAll();
     // Asks for the wild cards and adds the files they take to the selection;
     // directory lines are never added, nothing is deselected.
     void SelectWildCards();
-
-    std::string Path;                          // the folder shown; no trailing '/' except the root
-    TArchiverId ArchiveId = TArchiverId::None; // the open archive's kind; None in folder mode
-    std::string ArchivePath;                   // the open archive, empty in folder mode
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -85,9 +89,9 @@ private:
     void OpenLineMenu(const QMouseEvent& event);
     void ShowMenu(std::span<const TPaneMenuItem> items, const QPoint& at);
     bool IsBackground(const QPoint& at) const;
-    TCaretPlace EnterDirectory(const std::string& name);
-    TCaretPlace CloseArchive();
-    void OpenArchive(const TArchiverKind& kind, const std::string& archive);
+    TPaneMove EnteredFolder(const std::string& name);
+    void Enter(const TPaneMove& move);
+    void Go(const TPaneMove& move);
     bool ShowArchive(const TArchiverKind& kind, const std::string& archive,
                      const TCaretPlace& place);
     void ReportUnreadableArchive();
@@ -104,7 +108,7 @@ private:
     QComboBox* DriveList;
     TDropIcon* CompIcon;
     TDropIcon* UncompIcon;
-    std::vector<std::string> Places; // the drive list's entries, in its order
+    TPaneLocation Where;
     TWildCards WildCards;
 };
 

@@ -1,12 +1,14 @@
 #pragma once
 
 // What a pane needs of the main window that holds it: which pane is active,
-// the archiver table, the user interface, and the running of the operations
-// that its double-clicks start and the commands of its menus.
+// the archiver table, the user interface, the folder last used on each
+// place, and the running of the operations that its double-clicks start and
+// the commands of its menus.
 
 #include "drivers/archivertable.h"
 #include "drivers/userinterface.h"
 #include "operations/operation.h"
+#include "platform/places.h"
 
 namespace kestra {
 
@@ -22,6 +24,8 @@ public:
 
     virtual TArchiverTable& Archivers() = 0;
     virtual TUserInterface& UserInterface() = 0;
+    // The drive list's places, shared by both panes.
+    virtual TPlaceMemory& PlaceMemory() = 0;
 
     // Runs a menu command by its id, as the menu bar does; whether the menu
     // bar would offer it now.

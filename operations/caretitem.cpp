@@ -4,7 +4,7 @@
 
 namespace kestra {
 
-const TListLine* CaretItem(const TOperationContext& context) {
+const TListLine* CaretItemOrBeep(const TOperationContext& context) {
     const TPaneState& pane = context.Source;
     if (pane.ArchiveId != TArchiverId::None || !pane.Caret) {
         context.Ui.Beep();

@@ -14,9 +14,9 @@ namespace kestra {
 // Typed names are kept to the width the input dialogs have always had.
 inline constexpr std::size_t TypedNameLength = 127;
 
-// The caret line of a folder pane; none, after a beep, when the pane shows
-// an archive or has no caret line.
-const TListLine* CaretItem(const TOperationContext& context);
+// The caret line of the source pane when it shows a folder; else a beep,
+// and none.
+const TListLine* CaretItemOrBeep(const TOperationContext& context);
 
 // A typed name means a path in folder unless it is a full path itself.
 std::string TypedPath(const std::string& folder, const std::string& typed);

@@ -178,7 +178,7 @@ TOperationResult DuplicateFolder(const TOperationContext& context, const std::st
 } // namespace
 
 TOperationResult Duplicate(const TOperationContext& context) {
-    const TListLine* item = CaretItem(context);
+    const TListLine* item = CaretItemOrBeep(context);
     if (item == nullptr) {
         return TOperationResult::Cancelled();
     }

@@ -2,8 +2,7 @@
 
 // What every operation works on and what it gives back. An operation sees
 // the two panes as they stood when it started and names every folder it
-// works in: the process's current folder follows the focus from pane to
-// pane and means nothing to it.
+// works in, its sessions' folders among them.
 
 #include "drivers/archivertable.h"
 #include "drivers/userinterface.h"
@@ -16,13 +15,18 @@
 
 namespace kestra {
 
-// A pane, taken once when an operation starts; later changes of the pane do
-// not reach the operation.
-struct TPaneState {
-    std::string Path;                          // the folder shown
+// Where a pane is: the folder it shows, and the archive open in it. In
+// archive mode Path is still the folder that holds the archive.
+struct TPaneLocation {
+    std::string Path;                          // the folder shown; no trailing '/' except the root
     TArchiverId ArchiveId = TArchiverId::None; // the open archive's kind; None in folder mode
     std::string ArchivePath;                   // the open archive, empty in folder mode
-    TSelection Selection;                      // the selected lines, top to bottom
+};
+
+// A pane, taken once when an operation starts; later changes of the pane do
+// not reach the operation.
+struct TPaneState : TPaneLocation {
+    TSelection Selection; // the selected lines, top to bottom
     // The line at the caret: the one a double-click or a single-item command
     // means, selected or not.
     std::optional<TListLine> Caret;

@@ -24,7 +24,7 @@ std::optional<std::string> RenameReason(const std::string& from, const std::stri
 } // namespace
 
 TOperationResult Rename(const TOperationContext& context) {
-    const TListLine* item = CaretItem(context);
+    const TListLine* item = CaretItemOrBeep(context);
     if (item == nullptr) {
         return TOperationResult::Cancelled();
     }

@@ -16,7 +16,7 @@ using TSlot = std::function<TSlotResult(TCompressionObject& object, const std::s
 // a name of no archive type gets a beep and no session.
 TOperationResult RunOnItem(const TOperationContext& context, std::string_view caption,
                            TCompressionObject* object, const TSlot& slot, unsigned refresh) {
-    const TListLine* item = CaretItem(context);
+    const TListLine* item = CaretItemOrBeep(context);
     if (item == nullptr) {
         return TOperationResult::Cancelled();
     }

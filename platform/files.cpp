@@ -433,10 +433,6 @@ std::string CurrentDirectory() {
     return buffer;
 }
 
-bool SetCurrentDirectory(const std::string& path) {
-    return chdir(path.c_str()) == 0;
-}
-
 std::string ExecutableDirectory() {
     std::string buffer(PATH_MAX, '\0');
     for (;;) {

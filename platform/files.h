@@ -121,7 +121,6 @@ bool IsRoot(std::string_view path);            // "/"
 std::string ParentOf(std::string_view path);   // "/a/b" -> "/a", "/a" -> "/"
 std::string BaseNameOf(std::string_view path); // "/a/b.zip" -> "b.zip"
 std::string CurrentDirectory();
-bool SetCurrentDirectory(const std::string& path);
 std::string ExecutableDirectory(); // the folder of the running program
 std::string HomeDirectory();
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 
 namespace kestra {
 
@@ -76,11 +75,6 @@ void AddOnce(std::vector<std::string>& places, std::string place) {
     }
 }
 
-std::map<std::string, std::string>& LastFolders() {
-    static std::map<std::string, std::string> folders;
-    return folders;
-}
-
 } // namespace
 
 std::vector<std::string> MountedPlaces(std::string_view mountTable) {
@@ -120,13 +114,19 @@ std::string PlaceOf(const std::string& path, const std::vector<std::string>& pla
     return best;
 }
 
-std::string LastFolderOn(const std::string& place) {
-    const auto found = LastFolders().find(place);
-    return found == LastFolders().end() ? place : found->second;
+TPlaceMemory::TPlaceMemory(std::vector<std::string> places) : PlaceList(std::move(places)) {}
+
+std::string TPlaceMemory::PlaceOf(const std::string& folder) const {
+    return kestra::PlaceOf(folder, PlaceList);
 }
 
-void RememberFolder(const std::string& place, const std::string& folder) {
-    LastFolders()[place] = folder;
+std::string TPlaceMemory::LastFolderOn(const std::string& place) const {
+    const auto found = LastFolders.find(place);
+    return found == LastFolders.end() ? place : found->second;
+}
+
+void TPlaceMemory::Remember(const std::string& folder) {
+    LastFolders[PlaceOf(folder)] = folder;
 }
 
 } // namespace kestra

@@ -1,9 +1,9 @@
 #pragma once
 
 // "Drives" on Linux: the places that hold files. The home folder comes first,
-// then "/", then every mounted real file system. Each place remembers the
-// folder last used on it, as each DOS drive keeps its own current directory.
+// then "/", then every mounted real file system.
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +23,24 @@ std::vector<std::string> MountedPlaces(std::string_view mountTable);
 // path at a '/' boundary ("/" when nothing longer matches).
 std::string PlaceOf(const std::string& path, const std::vector<std::string>& places);
 
-// The folder last used on place (the place itself when none was), and the
-// way to note a new one.
-std::string LastFolderOn(const std::string& place);
-void RememberFolder(const std::string& place, const std::string& folder);
+// The folder last used on each place of a drive list, whichever pane used
+// it: choosing a place takes the user back to where work on it stopped.
+class TPlaceMemory {
+public:
+    // places: the drive list's entries, in its order.
+    explicit TPlaceMemory(std::vector<std::string> places);
+
+    const std::vector<std::string>& Places() const { return PlaceList; }
+    // The entry that folder belongs to (PlaceOf over the entries).
+    std::string PlaceOf(const std::string& folder) const;
+    // The folder last used on place; the place itself when none was.
+    std::string LastFolderOn(const std::string& place) const;
+    // Notes folder, a full path, as the one last used on its place.
+    void Remember(const std::string& folder);
+
+private:
+    std::vector<std::string> PlaceList;
+    std::map<std::string, std::string> LastFolders; // by place
+};
 
 } // namespace kestra

@@ -112,11 +112,9 @@ std::string SearchPathWithTools(const std::string& programDirectory) {
 // The passwords travel only here, over the private channel, never in an
 // argument vector, a file or the terminal's environment.
 THandOff SessionHandOff(const TSessionOptions& options) {
-    THandOff handOff{
-        std::filesystem::absolute(options.Folder.empty() ? CurrentDirectory() : options.Folder)
-            .string(),
-        {std::string(CommandFileVariable) + "=" + CommandFileName(),
-         "PATH=" + SearchPathWithTools(options.ProgramDirectory)}};
+    THandOff handOff{std::filesystem::absolute(options.Folder).string(),
+                     {std::string(CommandFileVariable) + "=" + CommandFileName(),
+                      "PATH=" + SearchPathWithTools(options.ProgramDirectory)}};
     for (const auto& [name, value] : SessionPasswords()) {
         handOff.Environment.push_back(name + "=" + value);
     }
@@ -350,6 +348,11 @@ TSessionResult Failed(std::string message) {
 }
 
 TSessionResult RunSession(const TSessionOptions& options) {
+    // Kestra's own folder is no folder of the user's: a session that names
+    // none would run its commands wherever Kestra was started.
+    if (options.Folder.empty()) {
+        return Failed("The Kestra Shell was given no folder to run its commands in.");
+    }
     const TTerminalChoice terminal =
         HasDisplay() ? ChooseTerminal(options.ShellTerminal) : TTerminalChoice{};
     if (!terminal.Fault.empty()) {

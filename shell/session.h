@@ -15,7 +15,7 @@ struct TSessionOptions {
     // with %t for the title and %c for the runner's command; without them
     // the terminal's own form follows. Empty: the system's default terminal.
     std::string ShellTerminal;
-    std::string Folder; // where the commands run; empty: Kestra's current directory
+    std::string Folder; // where the commands run; a session without one fails
 };
 
 // The session file beside the programs; it names the runner and the title.

@@ -1,6 +1,5 @@
 #include "shell/shellpaths.h"
 
-#include "platform/files.h"
 #include "platform/places.h"
 
 namespace kestra {
@@ -13,17 +12,6 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
         return dir + "/" + name;
     }
     return dir + name;
-}
-
-bool ChangeDriveAndDir(const std::string& path) {
-    if (!SetCurrentDirectory(path)) {
-        return false;
-    }
-    // A place remembers absolute folders only: a relative path is noted as
-    // the folder it led to.
-    const std::string folder = (!path.empty() && path.front() == '/') ? path : CurrentDirectory();
-    RememberFolder(PlaceOf(folder, ListPlaces()), folder);
-    return true;
 }
 
 std::vector<std::string> FillDriveList() {

@@ -10,11 +10,6 @@ namespace kestra {
 // dir and name with a '/' between them, unless dir is the root.
 std::string JoinPath(const std::string& dir, const std::string& name);
 
-// Makes path the current directory and notes it as the folder last used on
-// its place. A path that does not exist leaves the current directory as it
-// was; false then.
-bool ChangeDriveAndDir(const std::string& path);
-
 // The entries of a pane's drive list: one per place, showing its folder.
 std::vector<std::string> FillDriveList();
 

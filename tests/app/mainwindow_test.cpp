@@ -308,10 +308,10 @@ TEST_F(MainWindowTest, TheCommandLinePathsOpenInTheirPanes) {
     EXPECT_EQ(ShowWide(*window), QStringList{"Kestra: Kestra has two panes: only the first two "
                                              "paths are opened. Not opened:\nmore.zip\n-x"});
     EXPECT_EQ(TitleOf(window->LeftPane()), QString::fromStdString(folder));
-    EXPECT_EQ(window->LeftPane()->ArchiveId, TArchiverId::None);
+    EXPECT_EQ(window->LeftPane()->Location().ArchiveId, TArchiverId::None);
     EXPECT_EQ(TitleOf(window->RightPane()), QString::fromStdString(Folder.File("case.zip")));
-    EXPECT_NE(window->RightPane()->ArchiveId, TArchiverId::None);
-    EXPECT_EQ(window->RightPane()->Path, Folder.Path);
+    EXPECT_NE(window->RightPane()->Location().ArchiveId, TArchiverId::None);
+    EXPECT_EQ(window->RightPane()->Location().Path, Folder.Path);
 }
 
 // A path that cannot be opened is told, and its pane opens where its setting
@@ -333,12 +333,12 @@ TEST_F(MainWindowTest, AnUnusableCommandLinePathIsToldAndAFileOpensItsFolder) {
     EXPECT_EQ(ShowWide(*window), QStringList{missing});
     EXPECT_EQ(TitleOf(window->LeftPane()), QString::fromStdString(setting));
     EXPECT_EQ(TitleOf(window->RightPane()), QString::fromStdString(Folder.Path));
-    EXPECT_EQ(window->RightPane()->ArchiveId, TArchiverId::None);
+    EXPECT_EQ(window->RightPane()->Location().ArchiveId, TArchiverId::None);
 
     auto broken = MakeWindow({Folder.File("broken.arj"), Folder.File("missing")});
     EXPECT_EQ(ShowWide(*broken), (QStringList{"Open error: Error in archive File", missing}));
     EXPECT_EQ(TitleOf(broken->LeftPane()), QString::fromStdString(Folder.Path));
-    EXPECT_EQ(broken->LeftPane()->ArchiveId, TArchiverId::None);
+    EXPECT_EQ(broken->LeftPane()->Location().ArchiveId, TArchiverId::None);
     EXPECT_EQ(TitleOf(broken->RightPane()), QString::fromStdString(setting));
 }
 

@@ -47,18 +47,19 @@ TEST_F(PaneNavigation, DoubleClicksEnterAndLeaveFolders) {
 
     DoubleClick(pane, "docs");
     EXPECT_EQ(window.ActivePane(), &pane);
-    EXPECT_EQ(pane.Path, folder + "/docs");
+    EXPECT_EQ(pane.Location().Path, folder + "/docs");
     EXPECT_EQ(TitleOf(pane), QString::fromStdString(folder + "/docs"));
     EXPECT_EQ(Names(pane), (std::vector<std::string>{"..", "inner.txt"}));
-    EXPECT_EQ(CurrentDirectory(), folder + "/docs");
+    const TPlaceMemory& places = window.PlaceMemory();
+    EXPECT_EQ(places.LastFolderOn(places.PlaceOf(folder)), folder + "/docs");
     EXPECT_EQ(SummaryOf(pane), "0 bytes in 0 selected files");
 
     DoubleClick(pane, "..");
-    EXPECT_EQ(pane.Path, folder);
+    EXPECT_EQ(pane.Location().Path, folder);
     EXPECT_EQ(TitleOf(pane), QString::fromStdString(folder));
 
     DoubleClick(pane, "my dir");
-    EXPECT_EQ(pane.Path, folder + "/my dir");
+    EXPECT_EQ(pane.Location().Path, folder + "/my dir");
     EXPECT_EQ(Names(pane), (std::vector<std::string>{"..", "x y.txt"}));
 
     Click(pane, "x y.txt");
@@ -72,9 +73,9 @@ TEST_F(PaneNavigation, AFolderOfTheRootIsJoinedWithoutADoubledSlash) {
     TMainWindow& window = OpenWindow("/", Folder.Path);
     TBrowserPane& pane = *window.LeftPane();
     DoubleClick(pane, "tmp");
-    EXPECT_EQ(pane.Path, "/tmp");
+    EXPECT_EQ(pane.Location().Path, "/tmp");
     DoubleClick(pane, "..");
-    EXPECT_EQ(pane.Path, "/");
+    EXPECT_EQ(pane.Location().Path, "/");
     EXPECT_EQ(TitleOf(pane), "/");
 }
 
@@ -98,9 +99,9 @@ protected:
     }
 
     void ExpectFolderMode(const TBrowserPane& pane) const {
-        EXPECT_EQ(pane.ArchiveId, TArchiverId::None);
-        EXPECT_EQ(pane.ArchivePath, "");
-        EXPECT_EQ(pane.Path, Home);
+        EXPECT_EQ(pane.Location().ArchiveId, TArchiverId::None);
+        EXPECT_EQ(pane.Location().ArchivePath, "");
+        EXPECT_EQ(pane.Location().Path, Home);
         EXPECT_EQ(TitleOf(pane), QString::fromStdString(Home));
         EXPECT_EQ(pane.FileList()->Line(0).Name, "..");
         EXPECT_NE(pane.FileList()->Line(0).Text, "\\.. (CLOSE ZIP FILE)");
@@ -129,9 +130,9 @@ TEST_F(PaneArchive, AZipOpensLikeAFolderAndItsFirstLineClosesIt) {
     TMainWindow& window = OpenWindow(Home, Folder.Path);
     TBrowserPane& pane = *window.LeftPane();
     DoubleClick(pane, "three.zip");
-    EXPECT_EQ(pane.ArchiveId, TArchiverId::Zip);
-    EXPECT_EQ(pane.ArchivePath, Archive);
-    EXPECT_EQ(pane.Path, Home);
+    EXPECT_EQ(pane.Location().ArchiveId, TArchiverId::Zip);
+    EXPECT_EQ(pane.Location().ArchivePath, Archive);
+    EXPECT_EQ(pane.Location().Path, Home);
     EXPECT_EQ(TitleOf(pane), QString::fromStdString(Archive));
     const QStringList lines{"\\.. (CLOSE ZIP FILE)", "b c.txt", "docs/guide.txt", "README.TXT"};
     EXPECT_EQ(LineTexts(pane), lines);
@@ -140,7 +141,7 @@ TEST_F(PaneArchive, AZipOpensLikeAFolderAndItsFirstLineClosesIt) {
     EXPECT_EQ(pane.FileList()->Line(RowOf(pane, "b c.txt")).Size, 3u);
 
     pane.Refresh(); // keeps the archive open
-    EXPECT_EQ(pane.ArchiveId, TArchiverId::Zip);
+    EXPECT_EQ(pane.Location().ArchiveId, TArchiverId::Zip);
     EXPECT_EQ(LineTexts(pane), lines);
 
     DoubleClick(pane, "..");
@@ -164,7 +165,7 @@ TEST_F(PaneArchive, AnArchiveSpoiledWhileOpenIsReportedOnRefresh) {
     TMainWindow& window = OpenWindow(Home, Folder.Path);
     TBrowserPane& pane = *window.LeftPane();
     DoubleClick(pane, "three.zip");
-    ASSERT_EQ(pane.ArchiveId, TArchiverId::Zip);
+    ASSERT_EQ(pane.Location().ArchiveId, TArchiverId::Zip);
     MakeFile(Archive, "spoiled");
     TMessageBoxes boxes;
     pane.Refresh();
@@ -179,7 +180,7 @@ TEST_F(PaneArchive, DoubleClickingAMemberViewsTheSelectedMembersInTheSession) {
     TMainWindow& window = OpenWindow(Home, Folder.Path);
     TBrowserPane& pane = *window.LeftPane();
     DoubleClick(pane, "three.zip");
-    ASSERT_EQ(pane.ArchiveId, TArchiverId::Zip);
+    ASSERT_EQ(pane.Location().ArchiveId, TArchiverId::Zip);
 
     // A click on a line of the selection keeps the whole selection.
     TFileListBox& list = *pane.FileList();
@@ -193,7 +194,7 @@ TEST_F(PaneArchive, DoubleClickingAMemberViewsTheSelectedMembersInTheSession) {
                                                          "b c.txt", "README.TXT"}));
     EXPECT_FALSE(FileExists(listFile));
     EXPECT_FALSE(IsShellRunning());
-    EXPECT_EQ(pane.ArchiveId, TArchiverId::Zip);
+    EXPECT_EQ(pane.Location().ArchiveId, TArchiverId::Zip);
     EXPECT_EQ(TitleOf(pane), QString::fromStdString(Archive));
 }
 
@@ -212,7 +213,7 @@ TEST_F(PaneArchive, ASessionIsNeitherEndedNorDoubledByTheCommandsChosenMeanwhile
     TMainWindow& window = OpenWindow(Home, Folder.Path);
     TBrowserPane& pane = *window.LeftPane();
     DoubleClick(pane, "three.zip");
-    ASSERT_EQ(pane.ArchiveId, TArchiverId::Zip);
+    ASSERT_EQ(pane.Location().ArchiveId, TArchiverId::Zip);
 
     TMessageBoxes boxes;
     struct {
@@ -262,12 +263,12 @@ TEST_F(PaneArchive, ChoosingAPlaceClosesTheArchive) {
     TMainWindow& window = OpenWindow(Home, Folder.Path);
     TBrowserPane& pane = *window.LeftPane();
     DoubleClick(pane, "three.zip");
-    ASSERT_EQ(pane.ArchiveId, TArchiverId::Zip);
+    ASSERT_EQ(pane.Location().ArchiveId, TArchiverId::Zip);
     auto* drives = pane.findChild<QComboBox*>(QStringLiteral("DriveList"));
     QTest::keyClick(drives, Qt::Key_Down); // from the home folder to "/"
-    EXPECT_EQ(pane.ArchiveId, TArchiverId::None);
-    EXPECT_EQ(pane.ArchivePath, "");
-    EXPECT_EQ(TitleOf(pane), QString::fromStdString(pane.Path));
+    EXPECT_EQ(pane.Location().ArchiveId, TArchiverId::None);
+    EXPECT_EQ(pane.Location().ArchivePath, "");
+    EXPECT_EQ(TitleOf(pane), QString::fromStdString(pane.Location().Path));
     EXPECT_EQ(pane.FileList()->Line(0).Name, "..");
 }
 
@@ -391,10 +392,11 @@ TEST_F(PaneSummary, EachPaneTellsItsOwnSelectionWhateverTheOtherDoes) {
 using PaneDrives = TWindowTest;
 
 // Each place keeps the folder last used on it, whichever pane used it: here
-// the right pane's folder on "/".
+// the right pane's folders on "/".
 TEST_F(PaneDrives, AChosenPlaceReturnsToTheFolderLastUsedThere) {
     const std::string home = MakeFolder("home");
     const std::string work = MakeFolder("home/work");
+    const std::string other = MakeFolder("other");
     TScopedEnvironment homeVariable("HOME", home);
     TMainWindow& window = OpenWindow(work, Folder.Path);
     TBrowserPane& pane = *window.LeftPane();
@@ -406,14 +408,19 @@ TEST_F(PaneDrives, AChosenPlaceReturnsToTheFolderLastUsedThere) {
 
     QTest::keyClick(drives, Qt::Key_Down);
     EXPECT_EQ(drives->currentIndex(), 1);
-    EXPECT_EQ(pane.Path, Folder.Path);
+    EXPECT_EQ(pane.Location().Path, Folder.Path);
     EXPECT_EQ(TitleOf(pane), QString::fromStdString(Folder.Path));
 
     QTest::keyClick(drives, Qt::Key_Up);
     EXPECT_EQ(drives->currentIndex(), 0);
-    EXPECT_EQ(pane.Path, work);
+    EXPECT_EQ(pane.Location().Path, work);
     EXPECT_EQ(TitleOf(pane), QString::fromStdString(work));
-    EXPECT_EQ(CurrentDirectory(), work);
+
+    DoubleClick(*window.RightPane(), "other");
+    QTest::keyClick(drives, Qt::Key_Down);
+    EXPECT_EQ(pane.Location().Path, other);
+    QTest::keyClick(drives, Qt::Key_Up);
+    EXPECT_EQ(pane.Location().Path, work);
 }
 
 } // namespace

@@ -144,11 +144,11 @@ TEST_F(DragDrop, ADropStartsTheOperationOfThePlaceItLandsOn) {
         TBrowserPane& other = *window.RightPane();
         if (each.IntoArchive) {
             DoubleClick(other, "b.zip");
-            ASSERT_EQ(other.ArchiveId, TArchiverId::Zip);
+            ASSERT_EQ(other.Location().ArchiveId, TArchiverId::Zip);
         }
         if (each.FromArchive) {
             DoubleClick(source, "a.zip");
-            ASSERT_EQ(source.ArchiveId, TArchiverId::Zip);
+            ASSERT_EQ(source.Location().ArchiveId, TArchiverId::Zip);
             Click(source, source.FileList()->Line(1).Name);
         } else {
             Click(source, "a.zip");
@@ -210,7 +210,7 @@ TEST_F(DragDrop, FilesOfAnotherApplicationAreTakenAsASelection) {
     std::filesystem::copy_file(std::string(KESTRA_TEST_DATA) + "/zip/case.zip", right + "/b.zip");
     TMainWindow& window = OpenWindow(left, right);
     DoubleClick(*window.RightPane(), "b.zip");
-    ASSERT_EQ(window.RightPane()->ArchiveId, TArchiverId::Zip);
+    ASSERT_EQ(window.RightPane()->Location().ArchiveId, TArchiverId::Zip);
 
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(QString::fromStdString(outside + "/one.txt")),
@@ -264,7 +264,7 @@ TEST_F(DragDrop, MembersDraggedOutOfAnArchiveAreExtractedWhenAskedFor) {
                                       {"WorkDirectory", work}});
     TBrowserPane& pane = *window.LeftPane();
     DoubleClick(pane, "a.zip");
-    ASSERT_EQ(pane.ArchiveId, TArchiverId::Zip);
+    ASSERT_EQ(pane.Location().ArchiveId, TArchiverId::Zip);
     Click(pane, "a.txt");
 
     const std::unique_ptr<QMimeData> data = window.DragData(pane);
@@ -304,7 +304,7 @@ TEST_F(DragDrop, CopyInAnArchivePaneExtracts) {
     TMainWindow& window = OpenWindow(left, MakeFolder("right"));
     TBrowserPane& pane = *window.LeftPane();
     DoubleClick(pane, "a.zip");
-    ASSERT_EQ(pane.ArchiveId, TArchiverId::Zip);
+    ASSERT_EQ(pane.Location().ArchiveId, TArchiverId::Zip);
     Click(pane, pane.FileList()->Line(1).Name);
     TDialogWatch dialogs;
     window.Command(CM_COPY);

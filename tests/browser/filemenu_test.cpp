@@ -132,12 +132,12 @@ TEST_F(FileMenu, OtherSelectionsKeepConvertAndArchiveView) {
                       (std::vector<bool>{offered, offered, false, false, false, false}));
         }
         pane.OpenItem(pane.FileList()->model()->index(RowOf(pane, "three.zip"), 0));
-        ASSERT_NE(pane.ArchiveId, TArchiverId::None);
+        ASSERT_NE(pane.Location().ArchiveId, TArchiverId::None);
         Select(pane, {"README.TXT"});
         EXPECT_EQ(TypeStates(window),
                   (std::vector<bool>{offered, offered, false, false, false, false}));
         pane.OpenItem(pane.FileList()->model()->index(RowOf(pane, ".."), 0));
-        ASSERT_EQ(pane.ArchiveId, TArchiverId::None);
+        ASSERT_EQ(pane.Location().ArchiveId, TArchiverId::None);
     }
 }
 

@@ -117,7 +117,7 @@ TEST_F(Listing, ARealFolderInTheClassicColumns) {
     EXPECT_GE(RowOf(pane, "bad\x1bname"), 0);
     EXPECT_TRUE(list.Line(RowOf(pane, "Zeta")).IsDirectory);
     EXPECT_TRUE(list.Line(RowOf(pane, "..")).IsDirectory);
-    EXPECT_EQ(pane.Path, folder);
+    EXPECT_EQ(pane.Location().Path, folder);
     EXPECT_EQ(TitleOf(pane), QString::fromStdString(folder));
 }
 
@@ -136,7 +136,7 @@ TEST_F(Listing, AVanishedFolderListsTheNearestFolderAbove) {
     TBrowserPane& pane = *window.LeftPane();
     ASSERT_EQ(::rmdir(gone.c_str()), 0);
     pane.Refresh();
-    EXPECT_EQ(pane.Path, kept);
+    EXPECT_EQ(pane.Location().Path, kept);
     EXPECT_EQ(TitleOf(pane), QString::fromStdString(kept));
     EXPECT_GE(RowOf(pane, "here.txt"), 0);
 }

@@ -71,13 +71,13 @@ TEST_F(PaneCommands, SelectAllLeavesOutTheLineThatLeaves) {
     TBrowserPane& pane = *window.LeftPane();
 
     DoubleClick(pane, "three.zip");
-    ASSERT_NE(pane.ArchiveId, TArchiverId::None);
+    ASSERT_NE(pane.Location().ArchiveId, TArchiverId::None);
     window.Command(CM_SELECT_ALL);
     EXPECT_EQ(SelectedNames(pane), (QStringList{"docs/guide.txt", "empty.dat", "README.TXT"}));
     EXPECT_EQ(SummaryOf(pane), "1248 bytes in 3 selected files");
 
     DoubleClick(pane, "..");
-    ASSERT_EQ(pane.ArchiveId, TArchiverId::None);
+    ASSERT_EQ(pane.Location().ArchiveId, TArchiverId::None);
     ChooseFromDirectoryMenu(window, Qt::Key_A);
     EXPECT_EQ(SelectedNames(pane), (QStringList{"sub", "a.txt", "three.zip"}));
     EXPECT_EQ(

@@ -175,7 +175,7 @@ TEST_F(PaneMenus, NoLineMenuOnAnArchivesMembersNorBelowTheLastLine) {
     EXPECT_TRUE(SelectedRows(pane).empty());
 
     DoubleClick(pane, "three.zip");
-    ASSERT_EQ(pane.ArchiveId, TArchiverId::Zip);
+    ASSERT_EQ(pane.Location().ArchiveId, TArchiverId::Zip);
     const std::string member = pane.FileList()->Line(1).Name;
     Click(pane, member);
     // A click in the other pane would clear this one's selection.

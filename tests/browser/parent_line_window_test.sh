@@ -37,10 +37,6 @@ wait_for_window
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")" # WIDTH and HEIGHT
 
-# The folder the left pane shows: every key in its list makes it the
-# program's working folder.
-shown_folder() { readlink "/proc/$app_pid/cwd"; }
-
 # A person's pace: a second between one action and the next.
 person_pause() { sleep 1; }
 
@@ -65,6 +61,16 @@ settled() {
 # The left list of $top holds "\.." and "\sub". Down goes to "\sub", Enter
 # enters it; there Down goes to the first line after "\..", "\inner".
 keys Down Return Down Return
+
+# The folder the left pane shows, as Set Startup Directory of the Directory
+# menu writes it for pane 1 once its question is answered with OK.
+keys alt+d t
+question=$(wait_for_title '^Startup Directory$') || {
+    echo "Set Startup Directory asked nothing"; cat "$work/kestra.log"; exit 1
+}
+person_pause
+xdotool windowfocus --sync "$question" key Return
+shown_folder() { sed -n 's/^Browser1Path=//p' "$work/home/.config/kestra/kestra.ini"; }
 in_inner() { [[ "$(shown_folder)" == "$top/sub/inner" ]]; }
 wait_until 10 in_inner || true
 folder=$(shown_folder)
@@ -72,6 +78,8 @@ if [[ "$folder" != "$top/sub/inner" ]]; then
     echo "Down, Enter, Down, Enter from $top went to $folder, not to $top/sub/inner"
     cat "$work/kestra.log"; exit 1
 fi
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+wait_until 10 settled || { echo "the window never settled after the question"; exit 1; }
 
 # picture FILE: the main window as it shows now.
 picture() { xwd -id "$window" -silent | convert xwd:- "png:$1"; }

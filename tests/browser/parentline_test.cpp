@@ -188,7 +188,7 @@ TEST_F(ParentLine, TheCloseLineOfAnArchiveIsNeverSelected) {
     std::filesystem::copy_file(ThreeZip, Sub + "/three.zip");
     pane.Refresh();
     DoubleClick(pane, "three.zip");
-    ASSERT_EQ(pane.ArchiveId, TArchiverId::Zip);
+    ASSERT_EQ(pane.Location().ArchiveId, TArchiverId::Zip);
     Click(pane, "..");
     EXPECT_EQ(SelectedNames(pane), QStringList{});
     Keys({Qt::Key_Space, Qt::CTRL | Qt::Key_A});

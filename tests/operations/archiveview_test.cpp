@@ -62,9 +62,8 @@ TEST_F(ArchiveViewSession, RunsInThePaneFolderWhateverTheCurrentFolder) {
         }
         EXPECT_FALSE(FileExists(CommandFileName()));
         EXPECT_FALSE(IsShellRunning());
-        EXPECT_EQ(std::filesystem::current_path(), Elsewhere);
     }
-    EXPECT_EQ(Runner.Runs, 2);
+    EXPECT_EQ(Runner.Folders, (std::vector<std::string>{PaneFolder, PaneFolder}));
     EXPECT_TRUE(User.Messages.empty());
 }
 

@@ -20,6 +20,7 @@ namespace kestra {
 namespace {
 
 using test::ReadFile;
+using test::TScopedCurrentDirectory;
 using test::TScopedEnvironment;
 using test::TTempFolder;
 using test::WriteFile;
@@ -261,15 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TPathCase{"name", ".", "name", false},
                     TPathCase{"dir/name", "dir", "name", false}, TPathCase{"", ".", "", false}));
 
-TEST(CurrentDirectoryOf, ChangesOnlyToExistingFolders) {
-    TTempFolder folder;
-    const std::string before = CurrentDirectory();
-    const std::string real = std::filesystem::canonical(folder.Path).string();
-    ASSERT_TRUE(SetCurrentDirectory(folder.Path));
-    EXPECT_EQ(CurrentDirectory(), real);
-    EXPECT_FALSE(SetCurrentDirectory(folder.File("missing")));
-    EXPECT_EQ(CurrentDirectory(), real);
-    SetCurrentDirectory(before);
+TEST(CurrentDirectoryOf, TheProcess) {
+    EXPECT_EQ(CurrentDirectory(), std::filesystem::current_path().string());
 }
 
 TEST(ExecutableDirectoryOf, TheRunningProgram) {
@@ -326,11 +320,9 @@ TEST_F(FindProgramIn, BareNamesOnPathAndPathsAsTheyStand) {
 }
 
 TEST_F(FindProgramIn, EmptyPathElementIsTheCurrentFolder) {
-    const std::string before = CurrentDirectory();
-    SetCurrentDirectory(Folder.Path);
+    TScopedCurrentDirectory inFolder(Folder.Path);
     TScopedEnvironment path("PATH", "/nonexistent:");
     EXPECT_EQ(FindProgram("tool"), "./tool");
-    SetCurrentDirectory(before);
 }
 
 // --- Names shown ----------------------------------------------------------

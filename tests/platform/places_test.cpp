@@ -89,13 +89,24 @@ INSTANTIATE_TEST_SUITE_P(
                     TPlaceCase{"/media/usb/a", {"/home/u", "/media/usb"}, "/media/usb"},
                     TPlaceCase{"/etc", {"/home/u"}, "/"}));
 
-TEST(LastFolder, KeptPerPlace) {
-    EXPECT_EQ(LastFolderOn("/media/never-used"), "/media/never-used");
-    RememberFolder("/media/a", "/media/a/photos");
-    RememberFolder("/media/b", "/media/b/music");
-    RememberFolder("/media/a", "/media/a/docs");
-    EXPECT_EQ(LastFolderOn("/media/a"), "/media/a/docs");
-    EXPECT_EQ(LastFolderOn("/media/b"), "/media/b/music");
+// A folder is kept on its own place, the longest that holds it; a place
+// never used gives itself. Two memories keep apart.
+TEST(PlaceMemory, KeepsTheLastFolderPerPlace) {
+    TPlaceMemory memory({"/home/u", "/", "/media/a", "/media/b"});
+    EXPECT_EQ(memory.LastFolderOn("/media/a"), "/media/a");
+    memory.Remember("/media/a/photos");
+    memory.Remember("/media/b/music");
+    memory.Remember("/media/a/docs");
+    memory.Remember("/home/u/mail");
+    memory.Remember("/etc");
+    EXPECT_EQ(memory.LastFolderOn("/media/a"), "/media/a/docs");
+    EXPECT_EQ(memory.LastFolderOn("/media/b"), "/media/b/music");
+    EXPECT_EQ(memory.LastFolderOn("/home/u"), "/home/u/mail");
+    EXPECT_EQ(memory.LastFolderOn("/"), "/etc");
+    EXPECT_EQ(memory.PlaceOf("/media/a/docs/x"), "/media/a");
+
+    const TPlaceMemory other({"/home/u", "/", "/media/a"});
+    EXPECT_EQ(other.LastFolderOn("/media/a"), "/media/a");
 }
 
 } // namespace

@@ -38,7 +38,7 @@ void MakeProgramFolder(const std::string& folder) {
 }
 
 // A temporary program folder (its name holds a blank, which the session
-// file must quote) and a work folder that is current during the test.
+// file must quote) and a work folder that the sessions run in.
 class SessionTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -47,18 +47,15 @@ protected:
         Work = Base + "/work";
         std::filesystem::create_directories(Work);
         MakeProgramFolder(Program);
-        Current.emplace(Work);
     }
-    void TearDown() override {
-        Current.reset();
-        DeleteShellFiles();
-    }
+    void TearDown() override { DeleteShellFiles(); }
 
     std::string InWork(const std::string& name) const { return Work + "/" + name; }
 
     TSessionOptions Options(const std::string& programDirectory) const {
         TSessionOptions options;
         options.ProgramDirectory = programDirectory;
+        options.Folder = Work;
         return options;
     }
 
@@ -74,7 +71,6 @@ protected:
     std::string Base;
     std::string Program;
     std::string Work;
-    std::optional<test::TScopedCurrentDirectory> Current;
 };
 
 // --- Without a window -----------------------------------------------------
@@ -85,7 +81,7 @@ protected:
     test::TScopedEnvironment NoWayland{"WAYLAND_DISPLAY", std::nullopt};
 };
 
-TEST_F(WindowlessSessionTest, RunsTheCommandFileInTheCurrentFolderWithToolsOnPath) {
+TEST_F(WindowlessSessionTest, RunsTheCommandFileInTheNamedFolderWithToolsOnPath) {
     const std::string probe = Program + "/tools/kestra-probe";
     ASSERT_TRUE(test::WriteFile(probe, "#!/bin/sh\necho probed > probed\n"));
     std::filesystem::permissions(probe, std::filesystem::perms::owner_all);
@@ -102,6 +98,23 @@ TEST_F(WindowlessSessionTest, RunsTheCommandFileInTheCurrentFolderWithToolsOnPat
     EXPECT_EQ(ReadFile(InWork("made")), "made\n");
     EXPECT_EQ(ReadFile(InWork("probed")), "probed\n");
     EXPECT_EQ(ReadFile(InWork("copy")), written);
+    ExpectShellFilesGone();
+}
+
+// Kestra's own folder is no folder of the user's: a session that names none
+// runs nothing there, and says so.
+TEST_F(WindowlessSessionTest, ASessionWithoutAFolderFailsAndRunsNothing) {
+    const test::TScopedCurrentDirectory inWork(Work);
+    ASSERT_TRUE(StartCommandFile({}));
+    ASSERT_TRUE(AppendCommand("echo made > made\n"));
+    TSessionOptions options = Options(Program);
+    options.Folder.clear();
+
+    const TSessionResult result = RunShell(options);
+
+    EXPECT_EQ(result.Code, TSessionResult::TCode::Failed);
+    EXPECT_EQ(result.Message, "The Kestra Shell was given no folder to run its commands in.");
+    EXPECT_FALSE(Exists(InWork("made")));
     ExpectShellFilesGone();
 }
 

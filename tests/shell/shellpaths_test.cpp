@@ -1,10 +1,7 @@
 #include "shell/shellpaths.h"
 
 #include "platform/files.h"
-#include "platform/places.h"
-#include "support/tempfolder.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace kestra {
@@ -35,42 +32,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, JoinPathTest,
                                          TJoinCase{"/work/", "x", "/work//x"},
                                          // No folder at all leaves the name relative.
                                          TJoinCase{"", "x", "x"}));
-
-class ChangeDriveAndDirTest : public testing::Test {
-protected:
-    void SetUp() override {
-        Root = std::filesystem::canonical(Temporary.Path).string();
-        std::filesystem::create_directories(Root + "/one/two words");
-    }
-    void TearDown() override { SetCurrentDirectory(Before); }
-
-    test::TTempFolder Temporary;
-    std::string Root;
-    std::string Before = CurrentDirectory();
-};
-
-TEST_F(ChangeDriveAndDirTest, MakesTheFolderCurrentAndRemembersItOnItsPlace) {
-    const std::string folder = Root + "/one/two words";
-    ASSERT_TRUE(ChangeDriveAndDir(folder));
-    EXPECT_EQ(CurrentDirectory(), folder);
-    EXPECT_EQ(LastFolderOn(PlaceOf(folder, ListPlaces())), folder);
-}
-
-TEST_F(ChangeDriveAndDirTest, RemembersARelativePathAsTheFolderItLedTo) {
-    ASSERT_TRUE(ChangeDriveAndDir(Root));
-    ASSERT_TRUE(ChangeDriveAndDir("one"));
-    EXPECT_EQ(CurrentDirectory(), Root + "/one");
-    EXPECT_EQ(LastFolderOn(PlaceOf(Root, ListPlaces())), Root + "/one");
-}
-
-TEST_F(ChangeDriveAndDirTest, AMissingFolderChangesNothing) {
-    ASSERT_TRUE(ChangeDriveAndDir(Root + "/one"));
-    const std::string place = PlaceOf(Root, ListPlaces());
-
-    EXPECT_FALSE(ChangeDriveAndDir(Root + "/missing"));
-    EXPECT_EQ(CurrentDirectory(), Root + "/one");
-    EXPECT_EQ(LastFolderOn(place), Root + "/one");
-}
 
 TEST(FillDriveListTest, ListsHomeFirstThenTheRoot) {
     const std::vector<std::string> places = FillDriveList();

@@ -1,10 +1,13 @@
 #include "tools/zip/pkzipline.h"
 
 #include "platform/files.h"
+#include "support/environment.h"
 #include "support/files.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -181,8 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
 class ZipInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Previous = CurrentDirectory();
-        ASSERT_TRUE(SetCurrentDirectory(Folder.Path));
+        InFolder.emplace(Folder.Path);
         for (const char* folder : {"sub", "sub/deep", "dir [1]"}) {
             ASSERT_EQ(::mkdir(folder, 0755), 0);
         }
@@ -190,10 +192,11 @@ protected:
             WriteFile(file, file);
         }
     }
-    void TearDown() override { SetCurrentDirectory(Previous); }
+    void TearDown() override { InFolder.reset(); }
 
     TTempFolder Folder;
-    std::string Previous;
+    // The front-ends work in the folder their session runs in.
+    std::optional<test::TScopedCurrentDirectory> InFolder;
 };
 
 TEST_F(ZipInputTest, EveryFileWithoutRecursionIsTheFilesAlone) {

@@ -6,10 +6,13 @@
 #include "tools/common/placement.h"
 
 #include "platform/files.h"
+#include "support/environment.h"
 #include "support/files.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,9 +42,9 @@ class PlacementTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(::mkdir(Folder.File("scratch").c_str(), 0700), 0);
-        ASSERT_TRUE(SetCurrentDirectory(Folder.Path));
+        InFolder.emplace(Folder.Path);
     }
-    void TearDown() override { SetCurrentDirectory(Previous); }
+    void TearDown() override { InFolder.reset(); }
 
     TPlacement Extract(const std::string& name) {
         const std::string path = Folder.File("scratch/" + name);
@@ -49,8 +52,9 @@ protected:
         return {path, name, "member/" + name};
     }
 
-    const std::string Previous = CurrentDirectory();
     TTempFolder Folder;
+    // The front-ends work in the folder their session runs in.
+    std::optional<test::TScopedCurrentDirectory> InFolder;
 };
 
 class PlacementRuleTest : public PlacementTest, public ::testing::WithParamInterface<TRuleCase> {};

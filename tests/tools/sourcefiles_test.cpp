@@ -1,10 +1,13 @@
 #include "tools/common/sourcefiles.h"
 
 #include "platform/files.h"
+#include "support/environment.h"
 #include "support/files.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,12 +32,13 @@ protected:
             WriteFile(Folder.File(file), file);
         }
         ASSERT_EQ(::symlink("..", Folder.File("sub/up").c_str()), 0);
-        ASSERT_TRUE(SetCurrentDirectory(Folder.Path));
+        InFolder.emplace(Folder.Path);
     }
-    void TearDown() override { SetCurrentDirectory(Previous); }
+    void TearDown() override { InFolder.reset(); }
 
-    const std::string Previous = CurrentDirectory();
     TTempFolder Folder;
+    // The front-ends work in the folder their session runs in.
+    std::optional<test::TScopedCurrentDirectory> InFolder;
 };
 
 struct TChooseCase {
