@@ -116,7 +116,24 @@ TSlotResult WrittenList(const std::string& listFile, std::string_view text) {
 TCompressionObject::TCompressionObject(TDriverHost& host) : Host(host) {}
 
 void TCompressionObject::OptionsDialog(int commandId) {
-    InvertToggle(commandId);
+    if (InvertToggle(commandId)) {
+        return;
+    }
+    if (std::optional<TOptionGroup> group = OptionGroup(commandId)) {
+        Host.Ui.OptionDialog(*group);
+    }
+}
+
+std::optional<TOptionGroup> TCompressionObject::OptionGroup(int) {
+    return std::nullopt;
+}
+
+std::vector<TTransferItem> TCompressionObject::Items(std::span<bool> run) {
+    std::vector<TTransferItem> items;
+    for (bool& flag : run) {
+        items.emplace_back(&flag);
+    }
+    return items;
 }
 
 TSlotResult TCompressionObject::CompressCommand(const std::string&, const std::string&, bool) {
@@ -200,7 +217,13 @@ void TCompressionObject::UpdateMenuChecks() {
     }
 }
 
-void TCompressionObject::SaveSettings(TProfileEdit&) {}
+void TCompressionObject::SaveSettings(TProfileEdit& settings) {
+    kestra::SaveSettings(Settings(), settings);
+}
+
+void TCompressionObject::ReadSettings() {
+    kestra::ReadSettings(Settings(), Host.SettingsFile);
+}
 
 bool TCompressionObject::InvertToggle(int commandId) {
     const auto toggles = Toggles();
@@ -213,10 +236,6 @@ bool TCompressionObject::InvertToggle(int commandId) {
     *toggle->Flag = !*toggle->Flag;
     UpdateMenuChecks();
     return true;
-}
-
-bool TCompressionObject::RunOptionDialog(TOptionGroup& group) {
-    return Host.Ui.OptionDialog(group);
 }
 
 std::optional<std::string> TCompressionObject::AskPassword() {
@@ -234,12 +253,6 @@ std::string TCompressionObject::PasswordSwitch(std::string_view switchText) {
         return {};
     }
     return std::string(switchText) + PasswordReference(std::move(*password));
-}
-
-std::string TCompressionObject::ReadSetting(const char* section, const char* key,
-                                            const char* defaultValue,
-                                            std::size_t bufferSize) const {
-    return GetPrivateProfileString(section, key, defaultValue, bufferSize, Host.SettingsFile);
 }
 
 bool BreaksLine(std::string_view text) {

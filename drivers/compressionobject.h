@@ -6,6 +6,7 @@
 // include lists and reads its kind of archive's directory. It never runs an
 // archiver: the caller starts the shell session once all lines are in.
 
+#include "drivers/driversettings.h"
 #include "drivers/userinterface.h"
 #include "formats/archivemember.h"
 #include "platform/profile.h"
@@ -51,11 +52,14 @@ public:
     TCompressionObject(const TCompressionObject&) = delete;
     TCompressionObject& operator=(const TCompressionObject&) = delete;
 
-    // The fifteen operations, in their fixed order. The base versions do
-    // nothing: an archiver without an operation keeps the base one, and a
-    // caller's line for it is simply not written (nothing written, no
+    // The fifteen operations, in their fixed order. The base command slots
+    // do nothing: an archiver without an operation keeps the base one, and
+    // a caller's line for it is simply not written (nothing written, no
     // reason: the operation's other lines still run). A slot that builds a
     // line reports whether it reached the command file, and why not.
+    //
+    // Inverts the toggle of commandId, or runs the dialog of its option
+    // group; any other command id does nothing.
     virtual void OptionsDialog(int commandId);
     virtual TSlotResult CompressCommand(const std::string& archive, const std::string& listFile,
                                         bool move);
@@ -78,8 +82,8 @@ public:
     // file cannot be written.
     virtual TSlotResult WriteIncludeList(const std::string& listFile, const TSelection* selection);
     virtual void UpdateMenuChecks();
-    // Sets the object's option keys in settings, which the caller writes
-    // once with every other key of the same command.
+    // Sets the object's declared option keys in settings, which the caller
+    // writes once with every other key of the same command.
     virtual void SaveSettings(TProfileEdit& settings);
 
     // The program names, at most ProgramNameLength characters each.
@@ -104,12 +108,20 @@ protected:
     // The object's toggles, in the order in which their check marks are set.
     virtual std::span<const TToggle> Toggles() { return {}; }
 
-    // Inverts the toggle of commandId and shows its check mark; false when
-    // commandId is no toggle of this object.
-    bool InvertToggle(int commandId);
+    // The option group whose dialog commandId opens, its items in the order
+    // in which the dialog transfers them; none for any other command id.
+    virtual std::optional<TOptionGroup> OptionGroup(int commandId);
 
-    // Runs the option dialog on group, copying the result only on OK.
-    bool RunOptionDialog(TOptionGroup& group);
+    // The items of a run of flags, in the run's order.
+    static std::vector<TTransferItem> Items(std::span<bool> run);
+
+    // The object's settings section, every value in it declared once. Each
+    // derived constructor reads it with ReadSettings.
+    virtual TSettingsDeclaration Settings() { return {}; }
+    void ReadSettings();
+
+    // A program name's field, as the settings declare it.
+    TTextField ProgramNameField(std::string& name) { return {&name, ProgramNameLength}; }
 
     // Asks for a password as the archivers' password switches need it; the
     // text to put right after the switch, or none when the user cancelled or
@@ -128,10 +140,12 @@ protected:
     // cannot be written, each with the reason for the operation to show.
     TSlotResult AppendLine(std::string_view text);
 
-    std::string ReadSetting(const char* section, const char* key, const char* defaultValue,
-                            std::size_t bufferSize) const;
-
     TDriverHost& Host;
+
+private:
+    // Inverts the toggle of commandId and shows its check mark; false when
+    // commandId is no toggle of this object.
+    bool InvertToggle(int commandId);
 };
 
 } // namespace kestra
