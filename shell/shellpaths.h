@@ -2,13 +2,12 @@
 
 // Path helpers of the operations.
 
+#include "platform/files.h"
+
 #include <string>
 #include <vector>
 
 namespace kestra {
-
-// dir and name with a '/' between them, unless dir is the root.
-std::string JoinPath(const std::string& dir, const std::string& name);
 
 // Makes path the current directory and notes it as the folder last used on
 // its place. A path that does not exist leaves the current directory as it
