@@ -9,7 +9,8 @@
 
 namespace kestra {
 
-TArjObject::TArjObject(TDriverHost& host) : TCompressionObject(host) {
+TArjObject::TArjObject(TDriverHost& host)
+    : TCompressionObject(host, {.Comp = "arj", .Uncomp = "arj"}) {
     ReadSettings();
 }
 
@@ -26,8 +27,6 @@ TSettingsDeclaration TArjObject::Settings() {
                 ExtractSetting(extract),
                 UncompTypeSetting(UncompType),
                 {"CheckItems", "CheckItems", "010000", CheckItems},
-                {"CompName", WrittenByPathSetup, "arj", ProgramNameField(CompName)},
-                {"UncompName", WrittenByPathSetup, "arj", ProgramNameField(UncompName)},
             }};
 }
 

@@ -113,7 +113,8 @@ TSlotResult WrittenList(const std::string& listFile, std::string_view text) {
 
 } // namespace
 
-TCompressionObject::TCompressionObject(TDriverHost& host) : Host(host) {}
+TCompressionObject::TCompressionObject(TDriverHost& host, TDefaultPrograms defaultPrograms)
+    : Host(host), DefaultPrograms(defaultPrograms) {}
 
 void TCompressionObject::OptionsDialog(int commandId) {
     if (InvertToggle(commandId)) {
@@ -217,12 +218,30 @@ void TCompressionObject::UpdateMenuChecks() {
     }
 }
 
+// The program names follow the options; Path Setup writes them, when the
+// user changes them, under its own spelling of their keys.
+TSettingsDeclaration TCompressionObject::DeclaredSettings() {
+    TSettingsDeclaration settings = Settings();
+    const auto addProgram = [&settings](const char* key, const char* defaultName,
+                                        std::string& name) {
+        if (defaultName != nullptr) {
+            settings.Values.push_back(
+                {key, WrittenByPathSetup, defaultName, TTextField{&name, ProgramNameLength}});
+        }
+    };
+    addProgram("CompName", DefaultPrograms.Comp, CompName);
+    addProgram("UncompName", DefaultPrograms.Uncomp, UncompName);
+    addProgram("FixName", DefaultPrograms.Fix, FixName);
+    addProgram("SelfExtractName", DefaultPrograms.SelfExtract, SelfExtractName);
+    return settings;
+}
+
 void TCompressionObject::SaveSettings(TProfileEdit& settings) {
-    kestra::SaveSettings(Settings(), settings);
+    kestra::SaveSettings(DeclaredSettings(), settings);
 }
 
 void TCompressionObject::ReadSettings() {
-    kestra::ReadSettings(Settings(), Host.SettingsFile);
+    kestra::ReadSettings(DeclaredSettings(), Host.SettingsFile);
 }
 
 bool TCompressionObject::InvertToggle(int commandId) {

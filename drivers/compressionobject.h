@@ -42,6 +42,16 @@ struct TDriverHost {
     std::string SettingsFile;
 };
 
+// The programs an object starts unless Path Setup names others, each read
+// under its key ("CompName", "UncompName", "FixName", "SelfExtractName");
+// none for a program its archiver does not have.
+struct TDefaultPrograms {
+    const char* Comp = nullptr;
+    const char* Uncomp = nullptr;
+    const char* Fix = nullptr;
+    const char* SelfExtract = nullptr;
+};
+
 // True when text holds a line feed or a Ctrl-Z, which no command line can
 // carry: the runner reads the command file line by line, as a text file.
 bool BreaksLine(std::string_view text);
@@ -94,7 +104,7 @@ public:
     std::string SelfExtractName;
 
 protected:
-    explicit TCompressionObject(TDriverHost& host);
+    explicit TCompressionObject(TDriverHost& host, TDefaultPrograms defaultPrograms = {});
 
     // Why name (a folder's with isFolder) cannot stand on a line of an
     // include list for exactly that file or folder, as words that follow
@@ -115,13 +125,11 @@ protected:
     // The items of a run of flags, in the run's order.
     static std::vector<TTransferItem> Items(std::span<bool> run);
 
-    // The object's settings section, every value in it declared once. Each
-    // derived constructor reads it with ReadSettings.
+    // The object's options in its settings section, each declared once;
+    // the program names are added to them. Each derived constructor reads
+    // them with ReadSettings.
     virtual TSettingsDeclaration Settings() { return {}; }
     void ReadSettings();
-
-    // A program name's field, as the settings declare it.
-    TTextField ProgramNameField(std::string& name) { return {&name, ProgramNameLength}; }
 
     // Asks for a password as the archivers' password switches need it; the
     // text to put right after the switch, or none when the user cancelled or
@@ -143,6 +151,10 @@ protected:
     TDriverHost& Host;
 
 private:
+    const TDefaultPrograms DefaultPrograms;
+
+    TSettingsDeclaration DeclaredSettings();
+
     // Inverts the toggle of commandId and shows its check mark; false when
     // commandId is no toggle of this object.
     bool InvertToggle(int commandId);

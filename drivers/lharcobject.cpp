@@ -8,7 +8,8 @@
 
 namespace kestra {
 
-TLhArcObject::TLhArcObject(TDriverHost& host) : TCompressionObject(host) {
+TLhArcObject::TLhArcObject(TDriverHost& host)
+    : TCompressionObject(host, {.Comp = "lha_e", .Uncomp = "lha_e"}) {
     ReadSettings();
 }
 
@@ -20,8 +21,6 @@ TSettingsDeclaration TLhArcObject::Settings() {
                 WorkDirSetting(WorkDir),
                 ExtractSetting(extract),
                 {"CheckItems", "CheckItems", "000100", CheckItems},
-                {"CompName", WrittenByPathSetup, "lha_e", ProgramNameField(CompName)},
-                {"UncompName", WrittenByPathSetup, "lha_e", ProgramNameField(UncompName)},
             }};
 }
 

@@ -25,7 +25,8 @@ std::string OverwriteSwitch(const std::array<bool, 4>& overwrite) {
 } // namespace
 
 // RecurseSubdirectories is not among the settings: it starts off every time.
-TPakObject::TPakObject(TDriverHost& host) : TCompressionObject(host) {
+TPakObject::TPakObject(TDriverHost& host)
+    : TCompressionObject(host, {.Comp = "pak", .Uncomp = "pak"}) {
     ReadSettings();
 }
 
@@ -38,8 +39,6 @@ TSettingsDeclaration TPakObject::Settings() {
                 {"CheckItems", "CheckItems", "000000000", CheckItems},
                 ExtractSetting(extract),
                 {"UncompOverwrite", "UncompOverwrite", "0010", UncompOverwrite},
-                {"CompName", WrittenByPathSetup, "pak", ProgramNameField(CompName)},
-                {"UncompName", WrittenByPathSetup, "pak", ProgramNameField(UncompName)},
             }};
 }
 

@@ -34,30 +34,28 @@ std::string ArchiveWord(const std::string& archive) {
 
 } // namespace
 
-TPkZipObject::TPkZipObject(TDriverHost& host) : TCompressionObject(host) {
+TPkZipObject::TPkZipObject(TDriverHost& host)
+    : TCompressionObject(
+          host,
+          {.Comp = "pkzip", .Uncomp = "pkunzip", .Fix = "pkzipfix", .SelfExtract = "zip2exe"}) {
     ReadSettings();
 }
 
 TSettingsDeclaration TPkZipObject::Settings() {
-    return {
-        Section,
-        {
-            {"CompAlg", "CompAlg", "100", CompAlg},
-            CompTypeSetting(CompType),
-            {"Date", "Date", "010", Date},
-            {"DateFilter", "DateFilter", "", TextField(DateFilter)},
-            RecurseSetting(Recurse, "11"),
-            VolumeSetting(Volume),
-            WorkDirSetting(WorkDir),
-            ExtractSetting(extract),
-            UncompTypeSetting(UncompType),
-            {"View", "View", "00000100", View},
-            {"CheckItems", "CheckItems", "00010000", CheckItems},
-            {"CompName", WrittenByPathSetup, "pkzip", ProgramNameField(CompName)},
-            {"UncompName", WrittenByPathSetup, "pkunzip", ProgramNameField(UncompName)},
-            {"FixName", WrittenByPathSetup, "pkzipfix", ProgramNameField(FixName)},
-            {"SelfExtractName", WrittenByPathSetup, "zip2exe", ProgramNameField(SelfExtractName)},
-        }};
+    return {Section,
+            {
+                {"CompAlg", "CompAlg", "100", CompAlg},
+                CompTypeSetting(CompType),
+                {"Date", "Date", "010", Date},
+                {"DateFilter", "DateFilter", "", TextField(DateFilter)},
+                RecurseSetting(Recurse, "11"),
+                VolumeSetting(Volume),
+                WorkDirSetting(WorkDir),
+                ExtractSetting(extract),
+                UncompTypeSetting(UncompType),
+                {"View", "View", "00000100", View},
+                {"CheckItems", "CheckItems", "00010000", CheckItems},
+            }};
 }
 
 std::optional<TOptionGroup> TPkZipObject::OptionGroup(int commandId) {

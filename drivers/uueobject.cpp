@@ -16,7 +16,8 @@ std::string SizeWord(const TTextOption& size) {
 
 } // namespace
 
-TUueObject::TUueObject(TDriverHost& host) : TCompressionObject(host) {
+TUueObject::TUueObject(TDriverHost& host)
+    : TCompressionObject(host, {.Comp = "uudecode", .Uncomp = "uuencode"}) {
     ReadSettings();
 }
 
@@ -27,8 +28,6 @@ TSettingsDeclaration TUueObject::Settings() {
                 {"Checksumming", "Checksumming", "01", Checksumming},
                 {"SectionSize", "SectionSize", "950", TextField(SectionSize)},
                 {"HeaderSize", "HeaderSize", "0", TextField(HeaderSize)},
-                {"CompName", WrittenByPathSetup, "uudecode", ProgramNameField(CompName)},
-                {"UncompName", WrittenByPathSetup, "uuencode", ProgramNameField(UncompName)},
             }};
 }
 

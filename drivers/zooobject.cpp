@@ -60,7 +60,8 @@ bool CommandLineIsOpen() {
 
 } // namespace
 
-TZooObject::TZooObject(TDriverHost& host) : TCompressionObject(host) {
+TZooObject::TZooObject(TDriverHost& host)
+    : TCompressionObject(host, {.Comp = "zoo", .Uncomp = "zoo"}) {
     ReadSettings();
 }
 
@@ -70,8 +71,6 @@ TSettingsDeclaration TZooObject::Settings() {
                 CompTypeSetting(CompType),
                 ExtractSetting(extract),
                 {"CheckItems", "CheckItems", "001000", CheckItems},
-                {"CompName", WrittenByPathSetup, "zoo", ProgramNameField(CompName)},
-                {"UncompName", WrittenByPathSetup, "zoo", ProgramNameField(UncompName)},
             }};
 }
 
