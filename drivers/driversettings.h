@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -45,7 +46,7 @@ struct TSetting {
 };
 
 struct TSettingsDeclaration {
-    const char* Section = nullptr;
+    std::string_view Section;
     std::vector<TSetting> Values; // in the order of reading and of writing
 };
 
