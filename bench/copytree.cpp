@@ -8,9 +8,9 @@
 //   MoveTree to another folder of the same file system at most 10 ms.
 
 #include "bench/timing.h"
-#include "operations/copyfile.h"
-#include "operations/filetree.h"
+#include "platform/copyfile.h"
 #include "platform/files.h"
+#include "platform/filetree.h"
 
 #include <algorithm>
 #include <chrono>

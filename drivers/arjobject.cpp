@@ -7,74 +7,45 @@
 
 namespace kestra {
 
-TArjObject::TArjObject(TDriverHost& host) : TCompressionObject(host) {
-    ReadOptionString(ReadSetting(Section, "CompAlg", "01000", CompAlg.size() + 1), CompAlg);
-    Date = ReadSetting(Section, "Date", "0", 2) == "1";
-    DateFilter.Text = ReadSetting(Section, "DateFilter", "", DateFilter.MaxLength + 1);
-    Volume.Text = ReadSetting(Section, "volume", "", Volume.MaxLength + 1);
-    WorkDir.Text = ReadSetting(Section, "workDir", "", WorkDir.MaxLength + 1);
-    ReadOptionString(ReadSetting(Section, "CompType", "100", CompType.size() + 1), CompType);
-    ReadOptionString(ReadSetting(Section, "Recurse", "00", Recurse.size() + 1), Recurse);
-    ReadOptionString(ReadSetting(Section, "extract", "10010", extract.size() + 1), extract);
-    ReadOptionString(ReadSetting(Section, "UncompType", "100", UncompType.size() + 1), UncompType);
-    ReadOptionString(ReadSetting(Section, "CheckItems", "010000", CheckItems.size() + 1),
-                     CheckItems);
-    CompName = ReadSetting(Section, "CompName", "arj", ProgramNameLength + 1);
-    UncompName = ReadSetting(Section, "UncompName", "arj", ProgramNameLength + 1);
+TArjObject::TArjObject(TDriverHost& host)
+    : TCompressionObject(host, {.Comp = "arj", .Uncomp = "arj"}) {
+    ReadSettings();
 }
 
-// Some keys are written with another spelling than they are read with; keys
-// match without regard to case, so both reach the same value.
-void TArjObject::SaveSettings(TProfileEdit& settings) {
-    settings.Set(Section, "CompAlg", OptionString(CompAlg));
-    settings.Set(Section, "Date", Date ? "1" : "0");
-    settings.Set(Section, "DateFilter", DateFilter.Text);
-    settings.Set(Section, "Volume", Volume.Text);
-    settings.Set(Section, "WorkDir", WorkDir.Text);
-    settings.Set(Section, "CompType", OptionString(CompType));
-    settings.Set(Section, "recurse", OptionString(Recurse));
-    settings.Set(Section, "extract", OptionString(extract));
-    settings.Set(Section, "UncompType", OptionString(UncompType));
-    settings.Set(Section, "CheckItems", OptionString(CheckItems));
+TSettingsDeclaration TArjObject::Settings() {
+    return {Section,
+            {
+                {"CompAlg", "CompAlg", "01000", CompAlg},
+                {"Date", "Date", "0", std::span(&Date, 1)},
+                {"DateFilter", "DateFilter", "", TextField(DateFilter)},
+                VolumeSetting(Volume),
+                WorkDirSetting(WorkDir),
+                CompTypeSetting(CompType),
+                RecurseSetting(Recurse, "00"),
+                ExtractSetting(extract),
+                UncompTypeSetting(UncompType),
+                {"CheckItems", "CheckItems", "010000", CheckItems},
+            }};
 }
 
-void TArjObject::OptionsDialog(int commandId) {
-    if (InvertToggle(commandId)) {
-        return;
-    }
-    if (std::optional<TOptionGroup> group = OptionGroup(commandId)) {
-        RunOptionDialog(*group);
-    }
-}
-
-// Each group's items are in the order in which its dialog transfers them.
 std::optional<TOptionGroup> TArjObject::OptionGroup(int commandId) {
     switch (commandId) {
     case CM_COMPRESSION_ALGORITHM:
-        return TOptionGroup{TDialogId::ArjCompression,
-                            {&CompAlg[StoreOnly], &CompAlg[BestCompression],
-                             &CompAlg[LessCompressionFaster], &CompAlg[LessMemoryFaster],
-                             &CompAlg[Fastest]}};
+        return TOptionGroup{TDialogId::ArjCompression, Items(CompAlg)};
     case CM_DATE_FILTER:
         return TOptionGroup{TDialogId::ArjDate, {&Date, &DateFilter}};
     case CM_RECURSION:
-        return TOptionGroup{TDialogId::Recursion,
-                            {&Recurse[RecurseSubdirectories], &Recurse[StorePathNames]}};
+        return TOptionGroup{TDialogId::Recursion, Items(Recurse)};
     case CM_VOLUME_LABEL:
         return TOptionGroup{TDialogId::Volume, {&Volume}};
     case CM_COMPRESSION_TYPE:
-        return TOptionGroup{TDialogId::CompType,
-                            {&CompType[AddFiles], &CompType[FreshenFiles], &CompType[UpdateFiles]}};
+        return TOptionGroup{TDialogId::CompType, Items(CompType)};
     case CM_WORK_DIRECTORY:
         return TOptionGroup{TDialogId::WorkDir, {&WorkDir}};
     case CM_EXTRACT_TO:
-        return TOptionGroup{TDialogId::Extract,
-                            {&extract[ToFiles], &extract[ToScreen], &extract[ToPrinter],
-                             &extract[Lpt1], &extract[Lpt2]}};
+        return TOptionGroup{TDialogId::Extract, Items(extract)};
     case CM_UNCOMPRESS_TYPE:
-        return TOptionGroup{
-            TDialogId::UncompType,
-            {&UncompType[DefaultType], &UncompType[OnlyNewer], &UncompType[OnlyNewerAndExisting]}};
+        return TOptionGroup{TDialogId::UncompType, Items(UncompType)};
     default:
         return std::nullopt;
     }

@@ -39,7 +39,6 @@ public:
 
     explicit TArjObject(TDriverHost& host);
 
-    void OptionsDialog(int commandId) override;
     TSlotResult CompressCommand(const std::string& archive, const std::string& listFile,
                                 bool move) override;
     TSlotResult UncompressCommand(const std::string& archive, const std::string& listFile,
@@ -52,7 +51,6 @@ public:
     TSlotResult CommentCommand(const std::string& archive) override;
     TSlotResult SelfExtractCommand(const std::string& archive) override;
     TSlotResult DeleteCommand(const std::string& archive, const std::string& listFile) override;
-    void SaveSettings(TProfileEdit& settings) override;
 
     // Positions within the runs of flags below.
     enum TCompAlg { StoreOnly, BestCompression, LessCompressionFaster, LessMemoryFaster, Fastest };
@@ -83,13 +81,14 @@ public:
     bool& UncompPassword = CheckItems[5];
 
 protected:
+    std::optional<TOptionGroup> OptionGroup(int commandId) override;
+    TSettingsDeclaration Settings() override;
     std::span<const TToggle> Toggles() override { return ToggleTable; }
     // ARJ reads its list file itself and takes every line as a file
     // specification, not as a name.
     std::string UnlistableReason(std::string_view name, bool isFolder) const override;
 
 private:
-    std::optional<TOptionGroup> OptionGroup(int commandId);
     TSlotResult AppendArchiveLine(const std::string& archive, std::string_view line);
 
     // The lines, composed from the options and the slot's arguments alone; a

@@ -113,10 +113,28 @@ TSlotResult WrittenList(const std::string& listFile, std::string_view text) {
 
 } // namespace
 
-TCompressionObject::TCompressionObject(TDriverHost& host) : Host(host) {}
+TCompressionObject::TCompressionObject(TDriverHost& host, TDefaultPrograms defaultPrograms)
+    : Host(host), DefaultPrograms(defaultPrograms) {}
 
 void TCompressionObject::OptionsDialog(int commandId) {
-    InvertToggle(commandId);
+    if (InvertToggle(commandId)) {
+        return;
+    }
+    if (std::optional<TOptionGroup> group = OptionGroup(commandId)) {
+        Host.Ui.OptionDialog(*group);
+    }
+}
+
+std::optional<TOptionGroup> TCompressionObject::OptionGroup(int) {
+    return std::nullopt;
+}
+
+std::vector<TTransferItem> TCompressionObject::Items(std::span<bool> run) {
+    std::vector<TTransferItem> items;
+    for (bool& flag : run) {
+        items.emplace_back(&flag);
+    }
+    return items;
 }
 
 TSlotResult TCompressionObject::CompressCommand(const std::string&, const std::string&, bool) {
@@ -196,7 +214,31 @@ void TCompressionObject::UpdateMenuChecks() {
     }
 }
 
-void TCompressionObject::SaveSettings(TProfileEdit&) {}
+// The program names follow the options; Path Setup writes them, when the
+// user changes them, under its own spelling of their keys.
+TSettingsDeclaration TCompressionObject::DeclaredSettings() {
+    TSettingsDeclaration settings = Settings();
+    const auto addProgram = [&settings](const char* key, const char* defaultName,
+                                        std::string& name) {
+        if (defaultName != nullptr) {
+            settings.Values.push_back(
+                {key, WrittenByPathSetup, defaultName, TTextField{&name, ProgramNameLength}});
+        }
+    };
+    addProgram("CompName", DefaultPrograms.Comp, CompName);
+    addProgram("UncompName", DefaultPrograms.Uncomp, UncompName);
+    addProgram("FixName", DefaultPrograms.Fix, FixName);
+    addProgram("SelfExtractName", DefaultPrograms.SelfExtract, SelfExtractName);
+    return settings;
+}
+
+void TCompressionObject::SaveSettings(TProfileEdit& settings) {
+    kestra::SaveSettings(DeclaredSettings(), settings);
+}
+
+void TCompressionObject::ReadSettings() {
+    kestra::ReadSettings(DeclaredSettings(), Host.SettingsFile);
+}
 
 bool TCompressionObject::InvertToggle(int commandId) {
     const auto toggles = Toggles();
@@ -209,10 +251,6 @@ bool TCompressionObject::InvertToggle(int commandId) {
     *toggle->Flag = !*toggle->Flag;
     UpdateMenuChecks();
     return true;
-}
-
-bool TCompressionObject::RunOptionDialog(TOptionGroup& group) {
-    return Host.Ui.OptionDialog(group);
 }
 
 std::optional<std::string> TCompressionObject::AskPassword() {
@@ -230,12 +268,6 @@ std::string TCompressionObject::PasswordSwitch(std::string_view switchText) {
         return {};
     }
     return std::string(switchText) + PasswordReference(std::move(*password));
-}
-
-std::string TCompressionObject::ReadSetting(const char* section, const char* key,
-                                            const char* defaultValue,
-                                            std::size_t bufferSize) const {
-    return GetPrivateProfileString(section, key, defaultValue, bufferSize, Host.SettingsFile);
 }
 
 bool BreaksLine(std::string_view text) {

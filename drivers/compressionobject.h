@@ -6,6 +6,7 @@
 // include lists and reads its kind of archive's directory. It never runs an
 // archiver: the caller starts the shell session once all lines are in.
 
+#include "drivers/driversettings.h"
 #include "drivers/userinterface.h"
 #include "formats/archivemember.h"
 #include "platform/profile.h"
@@ -41,6 +42,16 @@ struct TDriverHost {
     std::string SettingsFile;
 };
 
+// The programs an object starts unless Path Setup names others, each read
+// under its key ("CompName", "UncompName", "FixName", "SelfExtractName");
+// none for a program its archiver does not have.
+struct TDefaultPrograms {
+    const char* Comp = nullptr;
+    const char* Uncomp = nullptr;
+    const char* Fix = nullptr;
+    const char* SelfExtract = nullptr;
+};
+
 // True when text holds a line feed or a Ctrl-Z, which no command line can
 // carry: the runner reads the command file line by line, as a text file.
 bool BreaksLine(std::string_view text);
@@ -51,11 +62,14 @@ public:
     TCompressionObject(const TCompressionObject&) = delete;
     TCompressionObject& operator=(const TCompressionObject&) = delete;
 
-    // The operations, in their fixed order. The base versions do
-    // nothing: an archiver without an operation keeps the base one, and a
-    // caller's line for it is simply not written (nothing written, no
+    // The operations, in their fixed order. The base command slots
+    // do nothing: an archiver without an operation keeps the base one, and
+    // a caller's line for it is simply not written (nothing written, no
     // reason: the operation's other lines still run). A slot that builds a
     // line reports whether it reached the command file, and why not.
+    //
+    // Inverts the toggle of commandId, or runs the dialog of its option
+    // group; any other command id does nothing.
     virtual void OptionsDialog(int commandId);
     virtual TSlotResult CompressCommand(const std::string& archive, const std::string& listFile,
                                         bool move);
@@ -76,8 +90,8 @@ public:
     // file cannot be written.
     virtual TSlotResult WriteIncludeList(const std::string& listFile, const TSelection* selection);
     virtual void UpdateMenuChecks();
-    // Sets the object's option keys in settings, which the caller writes
-    // once with every other key of the same command.
+    // Sets the object's declared option keys in settings, which the caller
+    // writes once with every other key of the same command.
     virtual void SaveSettings(TProfileEdit& settings);
 
     // The program names, at most ProgramNameLength characters each.
@@ -88,7 +102,7 @@ public:
     std::string SelfExtractName;
 
 protected:
-    explicit TCompressionObject(TDriverHost& host);
+    explicit TCompressionObject(TDriverHost& host, TDefaultPrograms defaultPrograms = {});
 
     // Why name (a folder's with isFolder) cannot stand on a line of an
     // include list for exactly that file or folder, as words that follow
@@ -102,12 +116,18 @@ protected:
     // The object's toggles, in the order in which their check marks are set.
     virtual std::span<const TToggle> Toggles() { return {}; }
 
-    // Inverts the toggle of commandId and shows its check mark; false when
-    // commandId is no toggle of this object.
-    bool InvertToggle(int commandId);
+    // The option group whose dialog commandId opens, its items in the order
+    // in which the dialog transfers them; none for any other command id.
+    virtual std::optional<TOptionGroup> OptionGroup(int commandId);
 
-    // Runs the option dialog on group, copying the result only on OK.
-    bool RunOptionDialog(TOptionGroup& group);
+    // The items of a run of flags, in the run's order.
+    static std::vector<TTransferItem> Items(std::span<bool> run);
+
+    // The object's options in its settings section, each declared once;
+    // the program names are added to them. Each derived constructor reads
+    // them with ReadSettings.
+    virtual TSettingsDeclaration Settings() { return {}; }
+    void ReadSettings();
 
     // Asks for a password as the archivers' password switches need it; the
     // text to put right after the switch, or none when the user cancelled or
@@ -126,10 +146,16 @@ protected:
     // cannot be written, each with the reason for the operation to show.
     TSlotResult AppendLine(std::string_view text);
 
-    std::string ReadSetting(const char* section, const char* key, const char* defaultValue,
-                            std::size_t bufferSize) const;
-
     TDriverHost& Host;
+
+private:
+    const TDefaultPrograms DefaultPrograms;
+
+    TSettingsDeclaration DeclaredSettings();
+
+    // Inverts the toggle of commandId and shows its check mark; false when
+    // commandId is no toggle of this object.
+    bool InvertToggle(int commandId);
 };
 
 } // namespace kestra

@@ -1,57 +1,37 @@
 #include "drivers/lharcobject.h"
 
 #include "drivers/commandline.h"
-#include "drivers/optionstring.h"
 #include "platform/files.h"
 #include "shell/commandfile.h"
 
 namespace kestra {
 
-TLhArcObject::TLhArcObject(TDriverHost& host) : TCompressionObject(host) {
-    ReadOptionString(ReadSetting(Section, "CompType", "100", CompType.size() + 1), CompType);
-    ReadOptionString(ReadSetting(Section, "Recurse", "00", Recurse.size() + 1), Recurse);
-    WorkDir.Text = ReadSetting(Section, "workDir", "", WorkDir.MaxLength + 1);
-    ReadOptionString(ReadSetting(Section, "extract", "10010", extract.size() + 1), extract);
-    ReadOptionString(ReadSetting(Section, "CheckItems", "000100", CheckItems.size() + 1),
-                     CheckItems);
-    CompName = ReadSetting(Section, "CompName", "lha_e", ProgramNameLength + 1);
-    UncompName = ReadSetting(Section, "UncompName", "lha_e", ProgramNameLength + 1);
+TLhArcObject::TLhArcObject(TDriverHost& host)
+    : TCompressionObject(host, {.Comp = "lha_e", .Uncomp = "lha_e"}) {
+    ReadSettings();
 }
 
-// "recurse" and "WorkDir" are read as "Recurse" and "workDir": keys match
-// without regard to case.
-void TLhArcObject::SaveSettings(TProfileEdit& settings) {
-    settings.Set(Section, "CompType", OptionString(CompType));
-    settings.Set(Section, "recurse", OptionString(Recurse));
-    settings.Set(Section, "WorkDir", WorkDir.Text);
-    settings.Set(Section, "extract", OptionString(extract));
-    settings.Set(Section, "CheckItems", OptionString(CheckItems));
+TSettingsDeclaration TLhArcObject::Settings() {
+    return {Section,
+            {
+                CompTypeSetting(CompType),
+                RecurseSetting(Recurse, "00"),
+                WorkDirSetting(WorkDir),
+                ExtractSetting(extract),
+                {"CheckItems", "CheckItems", "000100", CheckItems},
+            }};
 }
 
-void TLhArcObject::OptionsDialog(int commandId) {
-    if (InvertToggle(commandId)) {
-        return;
-    }
-    if (std::optional<TOptionGroup> group = OptionGroup(commandId)) {
-        RunOptionDialog(*group);
-    }
-}
-
-// Each group's items are in the order in which its dialog transfers them.
 std::optional<TOptionGroup> TLhArcObject::OptionGroup(int commandId) {
     switch (commandId) {
     case CM_RECURSION:
-        return TOptionGroup{TDialogId::Recursion,
-                            {&Recurse[RecurseSubdirectories], &Recurse[StorePathNames]}};
+        return TOptionGroup{TDialogId::Recursion, Items(Recurse)};
     case CM_COMPRESSION_TYPE:
-        return TOptionGroup{TDialogId::CompType,
-                            {&CompType[AddFiles], &CompType[FreshenFiles], &CompType[UpdateFiles]}};
+        return TOptionGroup{TDialogId::CompType, Items(CompType)};
     case CM_WORK_DIRECTORY:
         return TOptionGroup{TDialogId::WorkDir, {&WorkDir}};
     case CM_EXTRACT_TO:
-        return TOptionGroup{TDialogId::Extract,
-                            {&extract[ToFiles], &extract[ToScreen], &extract[ToPrinter],
-                             &extract[Lpt1], &extract[Lpt2]}};
+        return TOptionGroup{TDialogId::Extract, Items(extract)};
     default:
         return std::nullopt;
     }

@@ -36,7 +36,6 @@ public:
 
     explicit TLhArcObject(TDriverHost& host);
 
-    void OptionsDialog(int commandId) override;
     TSlotResult CompressCommand(const std::string& archive, const std::string& listFile,
                                 bool move) override;
     TSlotResult UncompressCommand(const std::string& archive, const std::string& listFile,
@@ -48,7 +47,6 @@ public:
     TSlotResult TestCommand(const std::string& archive) override;
     TSlotResult SelfExtractCommand(const std::string& archive) override;
     TSlotResult DeleteCommand(const std::string& archive, const std::string& listFile) override;
-    void SaveSettings(TProfileEdit& settings) override;
 
     // Positions within the runs of flags below.
     enum TCompType { AddFiles, FreshenFiles, UpdateFiles };
@@ -72,11 +70,11 @@ public:
     bool& ExtractNewerOnly = CheckItems[5];
 
 protected:
+    std::optional<TOptionGroup> OptionGroup(int commandId) override;
+    TSettingsDeclaration Settings() override;
     std::span<const TToggle> Toggles() override { return ToggleTable; }
 
 private:
-    std::optional<TOptionGroup> OptionGroup(int commandId);
-
     // The lines, composed from the options and the slot's arguments alone.
     std::string CompressSwitches() const;
     std::string ExtractSwitches() const;

@@ -1,7 +1,6 @@
 #include "drivers/pakobject.h"
 
 #include "drivers/commandline.h"
-#include "drivers/optionstring.h"
 #include "platform/files.h"
 #include "shell/commandfile.h"
 
@@ -24,60 +23,36 @@ std::string OverwriteSwitch(const std::array<bool, 4>& overwrite) {
 } // namespace
 
 // RecurseSubdirectories is not among the settings: it starts off every time.
-TPakObject::TPakObject(TDriverHost& host) : TCompressionObject(host) {
-    ReadOptionString(ReadSetting(Section, "CompType", "100", CompType.size() + 1), CompType);
-    ReadOptionString(ReadSetting(Section, "CompOverwrite", "0010", CompOverwrite.size() + 1),
-                     CompOverwrite);
-    WorkDir.Text = ReadSetting(Section, "workDir", "", WorkDir.MaxLength + 1);
-    ReadOptionString(ReadSetting(Section, "CheckItems", "000000000", CheckItems.size() + 1),
-                     CheckItems);
-    ReadOptionString(ReadSetting(Section, "extract", "10010", extract.size() + 1), extract);
-    ReadOptionString(ReadSetting(Section, "UncompOverwrite", "0010", UncompOverwrite.size() + 1),
-                     UncompOverwrite);
-    CompName = ReadSetting(Section, "CompName", "pak", ProgramNameLength + 1);
-    UncompName = ReadSetting(Section, "UncompName", "pak", ProgramNameLength + 1);
+TPakObject::TPakObject(TDriverHost& host)
+    : TCompressionObject(host, {.Comp = "pak", .Uncomp = "pak"}) {
+    ReadSettings();
 }
 
-// "WorkDir" is read as "workDir": keys match without regard to case.
-void TPakObject::SaveSettings(TProfileEdit& settings) {
-    settings.Set(Section, "CompType", OptionString(CompType));
-    settings.Set(Section, "CompOverwrite", OptionString(CompOverwrite));
-    settings.Set(Section, "WorkDir", WorkDir.Text);
-    settings.Set(Section, "CheckItems", OptionString(CheckItems));
-    settings.Set(Section, "extract", OptionString(extract));
-    settings.Set(Section, "UncompOverwrite", OptionString(UncompOverwrite));
+TSettingsDeclaration TPakObject::Settings() {
+    return {Section,
+            {
+                CompTypeSetting(CompType),
+                {"CompOverwrite", "CompOverwrite", "0010", CompOverwrite},
+                WorkDirSetting(WorkDir),
+                {"CheckItems", "CheckItems", "000000000", CheckItems},
+                ExtractSetting(extract),
+                {"UncompOverwrite", "UncompOverwrite", "0010", UncompOverwrite},
+            }};
 }
 
-void TPakObject::OptionsDialog(int commandId) {
-    if (InvertToggle(commandId)) {
-        return;
-    }
-    if (std::optional<TOptionGroup> group = OptionGroup(commandId)) {
-        RunOptionDialog(*group);
-    }
-}
-
-// Each group's items are in the order in which its dialog transfers them. One
-// overwrite dialog serves both the adding and the extracting choices.
+// One overwrite dialog serves both the adding and the extracting choices.
 std::optional<TOptionGroup> TPakObject::OptionGroup(int commandId) {
     switch (commandId) {
     case CM_COMPRESSION_TYPE:
-        return TOptionGroup{TDialogId::CompType,
-                            {&CompType[AddFiles], &CompType[FreshenFiles], &CompType[UpdateFiles]}};
+        return TOptionGroup{TDialogId::CompType, Items(CompType)};
     case CM_WORK_DIRECTORY:
         return TOptionGroup{TDialogId::WorkDir, {&WorkDir}};
     case CM_COMP_OVERWRITE:
-        return TOptionGroup{TDialogId::PakOverwrite,
-                            {&CompOverwrite[WriteOverAlways], &CompOverwrite[WriteOverOlder],
-                             &CompOverwrite[PromptWriteOver], &CompOverwrite[NeverWriteOver]}};
+        return TOptionGroup{TDialogId::PakOverwrite, Items(CompOverwrite)};
     case CM_EXTRACT_TO:
-        return TOptionGroup{TDialogId::Extract,
-                            {&extract[ToFiles], &extract[ToScreen], &extract[ToPrinter],
-                             &extract[Lpt1], &extract[Lpt2]}};
+        return TOptionGroup{TDialogId::Extract, Items(extract)};
     case CM_UNCOMP_OVERWRITE:
-        return TOptionGroup{TDialogId::PakOverwrite,
-                            {&UncompOverwrite[WriteOverAlways], &UncompOverwrite[WriteOverOlder],
-                             &UncompOverwrite[PromptWriteOver], &UncompOverwrite[NeverWriteOver]}};
+        return TOptionGroup{TDialogId::PakOverwrite, Items(UncompOverwrite)};
     default:
         return std::nullopt;
     }

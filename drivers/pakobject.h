@@ -42,7 +42,6 @@ public:
 
     explicit TPakObject(TDriverHost& host);
 
-    void OptionsDialog(int commandId) override;
     TSlotResult CompressCommand(const std::string& archive, const std::string& listFile,
                                 bool move) override;
     TSlotResult UncompressCommand(const std::string& archive, const std::string& listFile,
@@ -55,7 +54,6 @@ public:
     TSlotResult CommentCommand(const std::string& archive) override;
     TSlotResult SelfExtractCommand(const std::string& archive) override;
     TSlotResult DeleteCommand(const std::string& archive, const std::string& listFile) override;
-    void SaveSettings(TProfileEdit& settings) override;
 
     // Positions within the runs of flags below.
     enum TCompType { AddFiles, FreshenFiles, UpdateFiles };
@@ -87,11 +85,11 @@ public:
     bool RecurseSubdirectories = false;
 
 protected:
+    std::optional<TOptionGroup> OptionGroup(int commandId) override;
+    TSettingsDeclaration Settings() override;
     std::span<const TToggle> Toggles() override { return ToggleTable; }
 
 private:
-    std::optional<TOptionGroup> OptionGroup(int commandId);
-
     // The lines, composed from the options and the slot's arguments alone; a
     // password switch is asked for by the slot and handed in ("" for none).
     std::string CompressSwitches(const std::string& passwordSwitch) const;

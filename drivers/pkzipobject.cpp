@@ -1,50 +1,12 @@
 #include "drivers/pkzipobject.h"
 
 #include "drivers/commandline.h"
-#include "drivers/optionstring.h"
 #include "platform/files.h"
 #include "shell/commandfile.h"
-
-#include <span>
 
 namespace kestra {
 
 namespace {
-
-constexpr std::size_t LongestRun = 8;
-
-template <std::size_t N> std::vector<bool*> Run(bool (&flags)[N]) {
-    static_assert(N <= LongestRun);
-    std::vector<bool*> run;
-    for (bool& flag : flags) {
-        run.push_back(&flag);
-    }
-    return run;
-}
-
-template <std::size_t N> std::vector<TTransferItem> Items(bool (&flags)[N]) {
-    std::vector<TTransferItem> items;
-    for (bool& flag : flags) {
-        items.emplace_back(&flag);
-    }
-    return items;
-}
-
-void ReadRun(std::string_view value, const std::vector<bool*>& flags) {
-    std::array<bool, LongestRun> run{};
-    ReadOptionString(value, std::span(run).first(flags.size()));
-    for (std::size_t i = 0; i < flags.size(); ++i) {
-        *flags[i] = run[i];
-    }
-}
-
-std::string RunString(const std::vector<bool*>& flags) {
-    std::array<bool, LongestRun> run{};
-    for (std::size_t i = 0; i < flags.size(); ++i) {
-        run[i] = *flags[i];
-    }
-    return OptionString(std::span(run).first(flags.size()));
-}
 
 // Every switch ends with one blank, so a non-empty switch string is followed
 // by two blanks once the format adds its own.
@@ -71,66 +33,30 @@ std::string ArchiveWord(const std::string& archive) {
 
 } // namespace
 
-TPkZipObject::TPkZipObject(TDriverHost& host) : TCompressionObject(host) {
+TPkZipObject::TPkZipObject(TDriverHost& host)
+    : TCompressionObject(
+          host,
+          {.Comp = "pkzip", .Uncomp = "pkunzip", .Fix = "pkzipfix", .SelfExtract = "zip2exe"}) {
     ReadSettings();
-    CompName = ReadSetting(Section, "CompName", "pkzip", ProgramNameLength + 1);
-    UncompName = ReadSetting(Section, "UncompName", "pkunzip", ProgramNameLength + 1);
-    FixName = ReadSetting(Section, "FixName", "pkzipfix", ProgramNameLength + 1);
-    SelfExtractName = ReadSetting(Section, "SelfExtractName", "zip2exe", ProgramNameLength + 1);
 }
 
-// Read in this order; SaveSettings writes in the same order under the second
-// spelling. The program names are Path Setup's to write.
-std::vector<TPkZipObject::TSetting> TPkZipObject::Settings() {
-    std::vector<bool*> checkItems;
-    for (const TToggle& toggle : ToggleTable) {
-        checkItems.push_back(toggle.Flag);
-    }
-    return {
-        {"CompAlg", "CompAlg", "100", Run(CompAlg)},
-        {"CompType", "CompType", "100", Run(CompType)},
-        {"Date", "Date", "010", Run(Date)},
-        {"DateFilter", "DateFilter", "", {}, &DateFilter},
-        {"Recurse", "recurse", "11", Run(Recurse)},
-        {"volume", "Volume", "", {}, &Volume},
-        {"workDir", "WorkDir", "", {}, &WorkDir},
-        {"extract", "extract", "10010", Run(extract)},
-        {"UncompType", "UncompType", "100", Run(UncompType)},
-        {"View", "View", "00000100", Run(View)},
-        {"CheckItems", "CheckItems", "00010000", std::move(checkItems)},
-    };
+TSettingsDeclaration TPkZipObject::Settings() {
+    return {Section,
+            {
+                {"CompAlg", "CompAlg", "100", CompAlg},
+                CompTypeSetting(CompType),
+                {"Date", "Date", "010", Date},
+                {"DateFilter", "DateFilter", "", TextField(DateFilter)},
+                RecurseSetting(Recurse, "11"),
+                VolumeSetting(Volume),
+                WorkDirSetting(WorkDir),
+                ExtractSetting(extract),
+                UncompTypeSetting(UncompType),
+                {"View", "View", "00000100", View},
+                {"CheckItems", "CheckItems", "00010000", CheckItems},
+            }};
 }
 
-void TPkZipObject::ReadSettings() {
-    for (const TSetting& setting : Settings()) {
-        if (setting.Text != nullptr) {
-            setting.Text->Text =
-                ReadSetting(Section, setting.ReadKey, setting.Default, setting.Text->MaxLength + 1);
-        } else {
-            ReadRun(
-                ReadSetting(Section, setting.ReadKey, setting.Default, setting.Flags.size() + 1),
-                setting.Flags);
-        }
-    }
-}
-
-void TPkZipObject::SaveSettings(TProfileEdit& settings) {
-    for (const TSetting& setting : Settings()) {
-        settings.Set(Section, setting.WriteKey,
-                     setting.Text != nullptr ? setting.Text->Text : RunString(setting.Flags));
-    }
-}
-
-void TPkZipObject::OptionsDialog(int commandId) {
-    if (InvertToggle(commandId)) {
-        return;
-    }
-    if (std::optional<TOptionGroup> group = OptionGroup(commandId)) {
-        RunOptionDialog(*group);
-    }
-}
-
-// Each group's items are in the order in which its dialog transfers them.
 std::optional<TOptionGroup> TPkZipObject::OptionGroup(int commandId) {
     switch (commandId) {
     case CM_COMPRESSION_ALGORITHM:

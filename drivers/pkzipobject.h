@@ -44,7 +44,6 @@ public:
 
     explicit TPkZipObject(TDriverHost& host);
 
-    void OptionsDialog(int commandId) override;
     TSlotResult CompressCommand(const std::string& archive, const std::string& listFile,
                                 bool move) override;
     TSlotResult UncompressCommand(const std::string& archive, const std::string& listFile,
@@ -58,48 +57,39 @@ public:
     TSlotResult CommentCommand(const std::string& archive) override;
     TSlotResult SelfExtractCommand(const std::string& archive) override;
     TSlotResult DeleteCommand(const std::string& archive, const std::string& listFile) override;
-    void SaveSettings(TProfileEdit& settings) override;
 
-    // Each run of flags is one option group; its order is the order of the
+    // Each run of flags is one option group: its order is the order of the
     // group's dialog and of its characters in the settings file.
-    bool CompAlg[3] = {};          // Maximal, Implode Only, Shrink Only
-    bool CompType[3] = {};         // Add Files, Freshen Files, Update Files
-    bool Date[3] = {};             // archive date: Same Date, Current Date, Date Of Latest File
-    TTextOption DateFilter{"", 6}; // mmddyy: compress only files on or after it
-    bool Recurse[2] = {};          // Recurse Subdirectories, Store Path Names
-    TTextOption Volume{"", 1};     // drive whose volume label is saved
+    std::array<bool, 3> CompAlg{};  // Maximal, Implode Only, Shrink Only
+    std::array<bool, 3> CompType{}; // Add Files, Freshen Files, Update Files
+    std::array<bool, 3> Date{};     // archive date: Same Date, Current Date, Date Of Latest File
+    TTextOption DateFilter{"", 6};  // mmddyy: compress only files on or after it
+    std::array<bool, 2> Recurse{};  // Recurse Subdirectories, Store Path Names
+    TTextOption Volume{"", 1};      // drive whose volume label is saved
     TTextOption WorkDir{"", 80};
-    bool extract[5] = {};    // destination Files, Screen, Printer; port LPT1, LPT2
-    bool UncompType[3] = {}; // Default, Only Newer Files, Only Newer And Existing Files
+    std::array<bool, 5> extract{};    // destination Files, Screen, Printer; port LPT1, LPT2
+    std::array<bool, 3> UncompType{}; // Default, Only Newer Files, Only Newer And Existing Files
     // Display Comments, View In Reverse Order, then the sort order: Date,
     // Extension, File Name, Original Order, Percent Compression, File Size.
-    bool View[8] = {};
-    bool CommentArchiveFile = false;
-    bool CommentAddedFiles = false;
-    bool MoveFiles = false;
-    bool CreateSubdirectories = false;
-    bool ExtractVolumeLabel = false;
-    bool OverwriteExisting = false;
-    bool CompPassword = false; // also asks when members are shown on screen
-    bool UncompPassword = false;
+    std::array<bool, 8> View{};
+
+    // The toggles, in the order of their characters in "CheckItems".
+    std::array<bool, 8> CheckItems{};
+    bool& CommentArchiveFile = CheckItems[0];
+    bool& CommentAddedFiles = CheckItems[1];
+    bool& MoveFiles = CheckItems[2];
+    bool& CreateSubdirectories = CheckItems[3];
+    bool& ExtractVolumeLabel = CheckItems[4];
+    bool& OverwriteExisting = CheckItems[5];
+    bool& CompPassword = CheckItems[6]; // also asks when members are shown on screen
+    bool& UncompPassword = CheckItems[7];
 
 protected:
+    std::optional<TOptionGroup> OptionGroup(int commandId) override;
+    TSettingsDeclaration Settings() override;
     std::span<const TToggle> Toggles() override { return ToggleTable; }
 
 private:
-    // One value of the [PKZIP] section: a run of flags or a text.
-    struct TSetting {
-        const char* ReadKey;
-        const char* WriteKey;
-        const char* Default;
-        std::vector<bool*> Flags; // in character order; empty for a text
-        TTextOption* Text = nullptr;
-    };
-    std::vector<TSetting> Settings();
-    void ReadSettings();
-
-    std::optional<TOptionGroup> OptionGroup(int commandId);
-
     // The lines, composed from the options and the slot's arguments alone;
     // a password switch is asked for by the slot and handed in.
     std::string CompressSwitches(const std::string& passwordSwitch) const;
@@ -116,7 +106,7 @@ private:
     // The password switch when flag asks for one, else "".
     std::string PasswordSwitchIf(bool flag);
 
-    // In the order of UpdateMenuChecks and of "CheckItems".
+    // In the order of UpdateMenuChecks.
     const std::array<TToggle, 8> ToggleTable{{
         {CM_COMMENT_ARCHIVE_FILE, &CommentArchiveFile},
         {CM_COMMENT_ADDED_FILES, &CommentAddedFiles},

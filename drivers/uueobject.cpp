@@ -1,7 +1,6 @@
 #include "drivers/uueobject.h"
 
 #include "drivers/commandline.h"
-#include "drivers/optionstring.h"
 #include "platform/files.h"
 #include "shell/commandfile.h"
 
@@ -17,35 +16,30 @@ std::string SizeWord(const TTextOption& size) {
 
 } // namespace
 
-TUueObject::TUueObject(TDriverHost& host) : TCompressionObject(host) {
-    ReadOptionString(ReadSetting(Section, "encodingType", "010", EncodingType.size() + 1),
-                     EncodingType);
-    ReadOptionString(ReadSetting(Section, "Checksumming", "01", Checksumming.size() + 1),
-                     Checksumming);
-    SectionSize.Text = ReadSetting(Section, "SectionSize", "950", SectionSize.MaxLength + 1);
-    HeaderSize.Text = ReadSetting(Section, "HeaderSize", "0", HeaderSize.MaxLength + 1);
-    CompName = ReadSetting(Section, "CompName", "uudecode", ProgramNameLength + 1);
-    UncompName = ReadSetting(Section, "UncompName", "uuencode", ProgramNameLength + 1);
+TUueObject::TUueObject(TDriverHost& host)
+    : TCompressionObject(host, {.Comp = "uudecode", .Uncomp = "uuencode"}) {
+    ReadSettings();
 }
 
-// "EncodingType" is read as "encodingType": keys match without regard to case.
-void TUueObject::SaveSettings(TProfileEdit& settings) {
-    settings.Set(Section, "EncodingType", OptionString(EncodingType));
-    settings.Set(Section, "Checksumming", OptionString(Checksumming));
-    settings.Set(Section, "SectionSize", SectionSize.Text);
-    settings.Set(Section, "HeaderSize", HeaderSize.Text);
+TSettingsDeclaration TUueObject::Settings() {
+    return {Section,
+            {
+                {"encodingType", "EncodingType", "010", EncodingType},
+                {"Checksumming", "Checksumming", "01", Checksumming},
+                {"SectionSize", "SectionSize", "950", TextField(SectionSize)},
+                {"HeaderSize", "HeaderSize", "0", TextField(HeaderSize)},
+            }};
 }
 
 // The dialog's first radio button is XXEncode, whatever the control ids say.
-void TUueObject::OptionsDialog(int commandId) {
+std::optional<TOptionGroup> TUueObject::OptionGroup(int commandId) {
     if (commandId != CM_ENCODING_OPTIONS) {
-        return;
+        return std::nullopt;
     }
-    TOptionGroup group{TDialogId::UueOptions,
-                       {&EncodingType[XXEncode], &EncodingType[UUEncode],
-                        &EncodingType[CharacterMappingTable], &Checksumming[LineChecksums],
-                        &Checksumming[SectionChecksums], &SectionSize, &HeaderSize}};
-    RunOptionDialog(group);
+    return TOptionGroup{TDialogId::UueOptions,
+                        {&EncodingType[XXEncode], &EncodingType[UUEncode],
+                         &EncodingType[CharacterMappingTable], &Checksumming[LineChecksums],
+                         &Checksumming[SectionChecksums], &SectionSize, &HeaderSize}};
 }
 
 // Every switch ends with one blank.

@@ -26,14 +26,12 @@ public:
 
     explicit TUueObject(TDriverHost& host);
 
-    void OptionsDialog(int commandId) override;
     // Decodes file; listFile and move are not used.
     TSlotResult CompressCommand(const std::string& file, const std::string& listFile,
                                 bool move) override;
     // Encodes file; listFile and useList are not used.
     TSlotResult UncompressCommand(const std::string& file, const std::string& listFile,
                                   bool useList) override;
-    void SaveSettings(TProfileEdit& settings) override;
 
     // Positions within the runs of flags below.
     enum TEncodingType { XXEncode, UUEncode, CharacterMappingTable };
@@ -44,6 +42,10 @@ public:
     std::array<bool, 2> Checksumming{};
     TTextOption SectionSize{"", 6}; // lines per section
     TTextOption HeaderSize{"", 6};  // lines of padding in the first section
+
+protected:
+    std::optional<TOptionGroup> OptionGroup(int commandId) override;
+    TSettingsDeclaration Settings() override;
 
 private:
     // The lines, composed from the options and the slot's argument alone.

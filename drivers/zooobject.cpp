@@ -1,7 +1,6 @@
 #include "drivers/zooobject.h"
 
 #include "drivers/commandline.h"
-#include "drivers/optionstring.h"
 #include "platform/files.h"
 #include "shell/commandfile.h"
 
@@ -59,40 +58,26 @@ bool CommandLineIsOpen() {
 
 } // namespace
 
-TZooObject::TZooObject(TDriverHost& host) : TCompressionObject(host) {
-    ReadOptionString(ReadSetting(Section, "CompType", "100", CompType.size() + 1), CompType);
-    ReadOptionString(ReadSetting(Section, "extract", "10010", extract.size() + 1), extract);
-    ReadOptionString(ReadSetting(Section, "CheckItems", "001000", CheckItems.size() + 1),
-                     CheckItems);
-    CompName = ReadSetting(Section, "CompName", "zoo", ProgramNameLength + 1);
-    UncompName = ReadSetting(Section, "UncompName", "zoo", ProgramNameLength + 1);
+TZooObject::TZooObject(TDriverHost& host)
+    : TCompressionObject(host, {.Comp = "zoo", .Uncomp = "zoo"}) {
+    ReadSettings();
 }
 
-void TZooObject::SaveSettings(TProfileEdit& settings) {
-    settings.Set(Section, "CompType", OptionString(CompType));
-    settings.Set(Section, "extract", OptionString(extract));
-    settings.Set(Section, "CheckItems", OptionString(CheckItems));
+TSettingsDeclaration TZooObject::Settings() {
+    return {Section,
+            {
+                CompTypeSetting(CompType),
+                ExtractSetting(extract),
+                {"CheckItems", "CheckItems", "001000", CheckItems},
+            }};
 }
 
-void TZooObject::OptionsDialog(int commandId) {
-    if (InvertToggle(commandId)) {
-        return;
-    }
-    if (std::optional<TOptionGroup> group = OptionGroup(commandId)) {
-        RunOptionDialog(*group);
-    }
-}
-
-// Each group's items are in the order in which its dialog transfers them.
 std::optional<TOptionGroup> TZooObject::OptionGroup(int commandId) {
     switch (commandId) {
     case CM_COMPRESSION_TYPE:
-        return TOptionGroup{TDialogId::CompType,
-                            {&CompType[AddFiles], &CompType[FreshenFiles], &CompType[UpdateFiles]}};
+        return TOptionGroup{TDialogId::CompType, Items(CompType)};
     case CM_EXTRACT_TO:
-        return TOptionGroup{TDialogId::Extract,
-                            {&extract[ToFiles], &extract[ToScreen], &extract[ToPrinter],
-                             &extract[Lpt1], &extract[Lpt2]}};
+        return TOptionGroup{TDialogId::Extract, Items(extract)};
     default:
         return std::nullopt;
     }

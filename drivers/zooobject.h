@@ -43,7 +43,6 @@ public:
 
     explicit TZooObject(TDriverHost& host);
 
-    void OptionsDialog(int commandId) override;
     TSlotResult CompressCommand(const std::string& archive, const std::string& listFile,
                                 bool move) override;
     TSlotResult UncompressCommand(const std::string& archive, const std::string& listFile,
@@ -56,7 +55,6 @@ public:
     TSlotResult CommentCommand(const std::string& archive) override;
     TSlotResult DeleteCommand(const std::string& archive, const std::string& listFile) override;
     TSlotResult WriteIncludeList(const std::string& listFile, const TSelection* selection) override;
-    void SaveSettings(TProfileEdit& settings) override;
 
     // Positions within the runs of flags below.
     enum TCompType { AddFiles, FreshenFiles, UpdateFiles };
@@ -77,6 +75,8 @@ public:
     bool& ViewComments = CheckItems[5];
 
 protected:
+    std::optional<TOptionGroup> OptionGroup(int commandId) override;
+    TSettingsDeclaration Settings() override;
     std::span<const TToggle> Toggles() override { return ToggleTable; }
 
 private:
@@ -87,8 +87,6 @@ private:
         std::string ListFile;
         std::string Words;
     };
-
-    std::optional<TOptionGroup> OptionGroup(int commandId);
 
     // The lines, composed from the options and the slot's arguments alone.
     // An open line is the line's text before its names.

@@ -1,11 +1,11 @@
 #include "operations/copymove.h"
 
-#include "operations/filetree.h"
-#include "operations/pathidentity.h"
 #include "operations/progress.h"
 #include "operations/treereport.h"
 #include "operations/waitcursor.h"
 #include "platform/files.h"
+#include "platform/filetree.h"
+#include "platform/pathidentity.h"
 #include "shell/shellpaths.h"
 
 #include <optional>

@@ -1,10 +1,10 @@
 #include "operations/delete.h"
 
 #include "operations/commandsession.h"
-#include "operations/filetree.h"
 #include "operations/treereport.h"
 #include "operations/waitcursor.h"
 #include "platform/files.h"
+#include "platform/filetree.h"
 #include "shell/shellpaths.h"
 
 #include <QDir>

@@ -1,13 +1,13 @@
 #include "operations/duplicate.h"
 
 #include "operations/caretitem.h"
-#include "operations/copyfile.h"
-#include "operations/filetree.h"
-#include "operations/pathidentity.h"
 #include "operations/progress.h"
 #include "operations/treereport.h"
 #include "operations/waitcursor.h"
+#include "platform/copyfile.h"
 #include "platform/files.h"
+#include "platform/filetree.h"
+#include "platform/pathidentity.h"
 #include "shell/shellpaths.h"
 
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "operations/openfile.h"
 
-#include "operations/association.h"
 #include "operations/commandsession.h"
+#include "platform/association.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "shell/shellpaths.h"

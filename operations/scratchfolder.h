@@ -6,8 +6,8 @@
 // run, or put there by someone else, is taken for part of the selection;
 // and it goes with everything in it when the run ends.
 
-#include "operations/filetree.h"
 #include "operations/operation.h"
+#include "platform/filetree.h"
 
 #include <optional>
 #include <string>

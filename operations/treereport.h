@@ -4,7 +4,7 @@
 // could not do.
 
 #include "drivers/userinterface.h"
-#include "operations/filetree.h"
+#include "platform/filetree.h"
 
 #include <string_view>
 

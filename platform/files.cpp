@@ -421,6 +421,16 @@ std::string BaseNameOf(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+std::string JoinPath(const std::string& dir, const std::string& name) {
+    // Only the length decides, as it always has: "" and a name give the bare
+    // name, and a dir with a trailing '/' gets a second one ("/a//b", which
+    // the file system reads as "/a/b").
+    if (dir.size() > 1) {
+        return dir + "/" + name;
+    }
+    return dir + name;
+}
+
 std::string CurrentDirectory() {
     std::string buffer(PATH_MAX, '\0');
     while (getcwd(buffer.data(), buffer.size()) == nullptr) {

@@ -120,6 +120,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 bool IsRoot(std::string_view path);            // "/"
 std::string ParentOf(std::string_view path);   // "/a/b" -> "/a", "/a" -> "/"
 std::string BaseNameOf(std::string_view path); // "/a/b.zip" -> "b.zip"
+// dir and name with a '/' between them, unless dir is the root.
+std::string JoinPath(const std::string& dir, const std::string& name);
 std::string CurrentDirectory();
 std::string ExecutableDirectory(); // the folder of the running program
 std::string HomeDirectory();

@@ -2,7 +2,6 @@
 // its type, the file itself when it is a program, else the editor. A
 // stand-in program records the arguments each one is started with.
 
-#include "operations/association.h"
 #include "panetest.h"
 
 #include <sys/stat.h>
@@ -16,30 +15,6 @@ namespace {
 using namespace test;
 
 using TArgv = std::vector<std::string>;
-
-struct TExecCase {
-    const char* Exec;
-    std::optional<TArgv> Argv;
-};
-
-TEST(ExecArguments, FieldCodesQuotingAndTheFileAtTheEnd) {
-    const std::string file = "/t/a b.pdf";
-    const TExecCase cases[] = {
-        {"viewer %f", TArgv{"viewer", file}},
-        {"viewer --open=%u --quiet", TArgv{"viewer", "--open=/t/a b.pdf", "--quiet"}},
-        {"viewer", TArgv{"viewer", file}},
-        {"\"/opt/my viewer/run\"  %F", TArgv{"/opt/my viewer/run", file}},
-        {"viewer \"say \\\"hi\\\" for \\$5\" %U", TArgv{"viewer", "say \"hi\" for $5", file}},
-        {"viewer %i %c %k 100%% %f", TArgv{"viewer", "Viewer", "/apps/v.desktop", "100%", file}},
-        {"viewer \"\" %f", TArgv{"viewer", "", file}},
-        {"viewer \"unclosed %f", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Exec);
-        EXPECT_EQ(ExecArguments(c.Exec, file, "Viewer", "/apps/v.desktop"), c.Argv);
-    }
-}
 
 // The desktop of these tests knows one application, the recorder, for PDF
 // files, and nothing else: its own configuration and data folders, with

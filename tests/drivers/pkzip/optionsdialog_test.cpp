@@ -7,6 +7,7 @@
 #include "pkziptest.h"
 
 #include <functional>
+#include <span>
 
 namespace kestra {
 namespace {
@@ -16,7 +17,7 @@ using test::ReadFile;
 using test::TDialogAnswer;
 using test::TDialogValue;
 
-template <std::size_t N> std::vector<TTransferItem> FlagItems(bool (&flags)[N]) {
+std::vector<TTransferItem> FlagItems(std::span<bool> flags) {
     std::vector<TTransferItem> items;
     for (bool& flag : flags) {
         items.emplace_back(&flag);
@@ -134,7 +135,7 @@ TEST_F(OptionsDialogTest, CancelLeavesEveryFieldAsItWas) {
 
 struct TToggleCase {
     int CommandId;
-    bool TPkZipObject::*Flag;
+    bool& (*Flag)(TPkZipObject&);
 };
 
 // The check marks are set for all eight toggles, always in this order.
@@ -142,25 +143,29 @@ constexpr int CheckOrder[] = {312, 313, 314, 404, 405, 406, 304, 402};
 
 TEST_F(OptionsDialogTest, ToggleInvertsItsFlagAndMarksEveryToggle) {
     const TToggleCase toggles[] = {
-        {312, &TPkZipObject::CommentArchiveFile}, {313, &TPkZipObject::CommentAddedFiles},
-        {314, &TPkZipObject::MoveFiles},          {404, &TPkZipObject::CreateSubdirectories},
-        {405, &TPkZipObject::ExtractVolumeLabel}, {406, &TPkZipObject::OverwriteExisting},
-        {304, &TPkZipObject::CompPassword},       {402, &TPkZipObject::UncompPassword}};
+        {312, [](TPkZipObject& o) -> bool& { return o.CommentArchiveFile; }},
+        {313, [](TPkZipObject& o) -> bool& { return o.CommentAddedFiles; }},
+        {314, [](TPkZipObject& o) -> bool& { return o.MoveFiles; }},
+        {404, [](TPkZipObject& o) -> bool& { return o.CreateSubdirectories; }},
+        {405, [](TPkZipObject& o) -> bool& { return o.ExtractVolumeLabel; }},
+        {406, [](TPkZipObject& o) -> bool& { return o.OverwriteExisting; }},
+        {304, [](TPkZipObject& o) -> bool& { return o.CompPassword; }},
+        {402, [](TPkZipObject& o) -> bool& { return o.UncompPassword; }}};
 
     for (const TToggleCase& toggle : toggles) {
-        const bool before = Object.*toggle.Flag;
+        const bool before = toggle.Flag(Object);
         User.CheckMarks.clear();
 
         Object.OptionsDialog(toggle.CommandId);
 
-        EXPECT_EQ(Object.*toggle.Flag, !before) << toggle.CommandId;
+        EXPECT_EQ(toggle.Flag(Object), !before) << toggle.CommandId;
         ASSERT_EQ(User.CheckMarks.size(), 8u) << toggle.CommandId;
         for (std::size_t i = 0; i < 8; ++i) {
             EXPECT_EQ(User.CheckMarks[i].first, CheckOrder[i]);
             const TToggleCase& marked =
                 *std::find_if(std::begin(toggles), std::end(toggles),
                               [&](const TToggleCase& t) { return t.CommandId == CheckOrder[i]; });
-            EXPECT_EQ(User.CheckMarks[i].second, Object.*marked.Flag) << CheckOrder[i];
+            EXPECT_EQ(User.CheckMarks[i].second, marked.Flag(Object)) << CheckOrder[i];
         }
     }
     // Every toggle went once from its default to the other state.

@@ -1,4 +1,4 @@
-#include "operations/pathidentity.h"
+#include "platform/pathidentity.h"
 
 #include "platform/files.h"
 

@@ -1,4 +1,4 @@
-#include "operations/association.h"
+#include "platform/association.h"
 
 #include "platform/execline.h"
 #include "platform/files.h"

@@ -1,9 +1,7 @@
-#include "operations/filetree.h"
+#include "platform/filetree.h"
 
-#include "operations/copyfile.h"
-#include "operations/progress.h"
+#include "platform/copyfile.h"
 #include "platform/files.h"
-#include "shell/shellpaths.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -41,7 +39,7 @@ bool IsFolderItself(const std::string& path) {
     return name == "." || name == "..";
 }
 
-bool IsCancelled(const TProgress* progress) {
+bool IsCancelled(const TTreeProgress* progress) {
     return progress != nullptr && progress->Cancelled();
 }
 
@@ -136,7 +134,7 @@ void KeepMode(const TTargetFolder& folder, const TOpenFolder& source, const TPla
 // be read, target cannot be made or the walk was cancelled.
 template <typename TOnFolder, typename TOnFile>
 bool Walk(const TPlace& source, const TPlace& target, TTreeFailures& failures,
-          const TProgress* progress, bool sync, TOnFolder onFolder, TOnFile onFile) {
+          const TTreeProgress* progress, bool sync, TOnFolder onFolder, TOnFile onFile) {
     const std::optional<TOpenFolder> from = OpenFolder(source, failures);
     std::optional<TTargetFolder> to;
     if (from) {
@@ -164,7 +162,7 @@ bool Walk(const TPlace& source, const TPlace& target, TTreeFailures& failures,
 }
 
 // The copy routine's options that report each chunk of path to progress.
-TCopyOptions ReportingOptions(const std::string& path, TProgress* progress, bool flush,
+TCopyOptions ReportingOptions(const std::string& path, TTreeProgress* progress, bool flush,
                               TOverwrite overwrite) {
     TCopyOptions options;
     options.Flush = flush;
@@ -179,7 +177,7 @@ TCopyOptions ReportingOptions(const std::string& path, TProgress* progress, bool
 
 // Runs work on the file or link at place and reports it done, even when it
 // failed: it is behind the user all the same. A copy given up is not done.
-template <typename TWork> int Counted(const TPlace& place, TProgress* progress, TWork work) {
+template <typename TWork> int Counted(const TPlace& place, TTreeProgress* progress, TWork work) {
     if (progress == nullptr) {
         return work();
     }
@@ -201,7 +199,7 @@ void SyncFolderOf(const TPlace& place) {
 }
 
 // The source goes only once its copy is on the disk under its name.
-int CopyFlushedAndDelete(const TPlace& source, const TPlace& target, TProgress* progress,
+int CopyFlushedAndDelete(const TPlace& source, const TPlace& target, TTreeProgress* progress,
                          TOverwrite overwrite) {
     if (const int error = CopyFileAt(source.Folder, source.Name, target.Folder, target.Name,
                                      ReportingOptions(source.Path, progress, true, overwrite))) {
@@ -212,7 +210,7 @@ int CopyFlushedAndDelete(const TPlace& source, const TPlace& target, TProgress* 
 }
 
 int CopyEntry(const TPlace& source, const TPlace& target, TOverwrite overwrite,
-              TProgress* progress) {
+              TTreeProgress* progress) {
     return Counted(source, progress, [&] {
         return CopyFileAt(source.Folder, source.Name, target.Folder, target.Name,
                           ReportingOptions(source.Path, progress, false, overwrite));
@@ -221,7 +219,7 @@ int CopyEntry(const TPlace& source, const TPlace& target, TOverwrite overwrite,
 
 // A link moved over the file it leads to would leave a link to itself: it
 // is the same file, and stays.
-int MoveEntry(const TPlace& source, const TPlace& target, TProgress* progress) {
+int MoveEntry(const TPlace& source, const TPlace& target, TTreeProgress* progress) {
     return Counted(source, progress, [&] {
         if (IsSameFileAt(source.Folder, source.Name, target.Folder, target.Name)) {
             return SameFile;
@@ -233,7 +231,7 @@ int MoveEntry(const TPlace& source, const TPlace& target, TProgress* progress) {
 }
 
 void CopyFolder(const TPlace& source, const TPlace& target, TTreeFailures& failures,
-                TProgress* progress) {
+                TTreeProgress* progress) {
     Walk(
         source, target, failures, progress, false,
         [&](const TPlace& from, const TPlace& to) { CopyFolder(from, to, failures, progress); },
@@ -243,10 +241,10 @@ void CopyFolder(const TPlace& source, const TPlace& target, TTreeFailures& failu
 }
 
 void MoveFolder(const TPlace& source, const TPlace& target, TTreeFailures& failures,
-                TProgress* progress);
+                TTreeProgress* progress);
 
 void MoveEntries(const TPlace& source, const TPlace& target, TTreeFailures& failures,
-                 TProgress* progress) {
+                 TTreeProgress* progress) {
     const std::size_t failedBefore = failures.size();
     const bool walked = Walk(
         source, target, failures, progress, true,
@@ -263,7 +261,7 @@ void MoveEntries(const TPlace& source, const TPlace& target, TTreeFailures& fail
 }
 
 void MoveFolder(const TPlace& source, const TPlace& target, TTreeFailures& failures,
-                TProgress* progress) {
+                TTreeProgress* progress) {
     if (RenameNoReplaceAt(source.Folder, source.Name, target.Folder, target.Name) == 0) {
         if (progress != nullptr) {
             progress->Done(MeasureTree(target.Path), source.Path);
@@ -300,6 +298,24 @@ bool IsLink(const TPlace& place) {
 
 } // namespace
 
+TTotals MeasureTree(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        return {};
+    }
+    if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) {
+        return {1, S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0};
+    }
+    TTotals totals;
+    std::vector<TFolderNode> entries;
+    if (S_ISDIR(st.st_mode) && ListNodes(path, entries) == 0) {
+        for (const TFolderNode& entry : entries) {
+            totals += MeasureTree(JoinPath(path, entry.Name));
+        }
+    }
+    return totals;
+}
+
 void NoteFailure(TTreeFailures& failures, const std::string& path, int error) {
     if (error != 0 && error != SameFile && error != ECANCELED) {
         failures.push_back({path, ErrorText(error)});
@@ -307,7 +323,7 @@ void NoteFailure(TTreeFailures& failures, const std::string& path, int error) {
 }
 
 void CopyTree(const std::string& source, const std::string& target, TTreeFailures& failures,
-              TProgress* progress) {
+              TTreeProgress* progress) {
     if (IsFolderItself(source)) {
         return;
     }
@@ -325,7 +341,7 @@ void CopyTree(const std::string& source, const std::string& target, TTreeFailure
 }
 
 void MoveTree(const std::string& source, const std::string& targetParent, TTreeFailures& failures,
-              TProgress* progress) {
+              TTreeProgress* progress) {
     if (IsFolderItself(source)) {
         return;
     }
@@ -357,16 +373,16 @@ void DeleteTree(const std::string& folder, TTreeFailures& failures) {
     DeleteFolder(top.Place, failures);
 }
 
-int MoveFile(const std::string& source, const std::string& target, TProgress* progress) {
+int MoveFile(const std::string& source, const std::string& target, TTreeProgress* progress) {
     return MoveEntry(PathPlace(source), PathPlace(target), progress);
 }
 
 int CopyOneFile(const std::string& source, const std::string& target, TOverwrite overwrite,
-                TProgress* progress) {
+                TTreeProgress* progress) {
     return CopyEntry(PathPlace(source), PathPlace(target), overwrite, progress);
 }
 
-int CopyAndDelete(const std::string& source, const std::string& target, TProgress* progress) {
+int CopyAndDelete(const std::string& source, const std::string& target, TTreeProgress* progress) {
     const TPlace from = PathPlace(source);
     return Counted(from, progress, [&] {
         return CopyFlushedAndDelete(from, PathPlace(target), progress, TOverwrite::Agreed);

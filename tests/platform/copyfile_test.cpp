@@ -1,9 +1,9 @@
 // The copy routine and the tree routines on real folders, some of them on a
 // small tmpfs of their own where two file systems are needed.
 
-#include "operations/copyfile.h"
-#include "operations/filetree.h"
+#include "platform/copyfile.h"
 #include "platform/files.h"
+#include "platform/filetree.h"
 #include "support/files.h"
 #include "support/tempfolder.h"
 #include "support/tmpfs.h"

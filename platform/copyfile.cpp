@@ -1,4 +1,4 @@
-#include "operations/copyfile.h"
+#include "platform/copyfile.h"
 
 #include "platform/files.h"
 

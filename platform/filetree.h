@@ -14,12 +14,41 @@
 // each file and link is reported as it is done, and the work stops after
 // the file during which the user cancelled; a file given up is no failure.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestra {
 
-class TProgress;
+// Items are the files and links of a tree; folders only hold them.
+struct TTotals {
+    std::uint64_t Items = 0;
+    std::uint64_t Bytes = 0;
+
+    TTotals& operator+=(const TTotals& other) {
+        Items += other.Items;
+        Bytes += other.Bytes;
+        return *this;
+    }
+};
+
+// The files and links at path, in all its folders, and their bytes; a link
+// is not followed, system entries are not counted.
+TTotals MeasureTree(const std::string& path);
+
+// Where the routines tell what they have done, and learn that the user
+// has cancelled; the operations show it.
+class TTreeProgress {
+public:
+    virtual ~TTreeProgress() = default;
+    // bytes of the file name are copied so far; false once the user has
+    // cancelled, and the file is then to be given up.
+    virtual bool InFile(std::uint64_t bytes, std::string_view name) = 0;
+    // done (one file, or a folder moved whole) has ended at name.
+    virtual void Done(const TTotals& done, std::string_view name) = 0;
+    virtual bool Cancelled() const = 0;
+};
 
 struct TTreeFailure {
     std::string Path;
@@ -41,7 +70,7 @@ enum class TOverwrite { No, Agreed };
 // existing files in it are overwritten. What stands at target, or at the
 // name of a folder inside it, is used only when it is a real folder.
 void CopyTree(const std::string& source, const std::string& target, TTreeFailures& failures,
-              TProgress* progress = nullptr);
+              TTreeProgress* progress = nullptr);
 
 // Moves the folder source into targetParent under its own name. Within one
 // file system a target that does not exist yet is made by one rename;
@@ -51,7 +80,7 @@ void CopyTree(const std::string& source, const std::string& target, TTreeFailure
 // systems each file is deleted only once its copy and every folder made
 // for it are on the disk.
 void MoveTree(const std::string& source, const std::string& targetParent, TTreeFailures& failures,
-              TProgress* progress = nullptr);
+              TTreeProgress* progress = nullptr);
 
 void DeleteTree(const std::string& folder, TTreeFailures& failures);
 
@@ -59,17 +88,18 @@ void DeleteTree(const std::string& folder, TTreeFailures& failures);
 // a file system, a copy flushed to the disk and then the deletion of the
 // source across two. 0, SameFile or the system's error number (EEXIST when
 // the target has appeared meanwhile); the source stays on any failure.
-int MoveFile(const std::string& source, const std::string& target, TProgress* progress = nullptr);
+int MoveFile(const std::string& source, const std::string& target,
+             TTreeProgress* progress = nullptr);
 
 // Copies one file or link by the copy routine; 0, SameFile or the system's
 // error number.
 int CopyOneFile(const std::string& source, const std::string& target, TOverwrite overwrite,
-                TProgress* progress = nullptr);
+                TTreeProgress* progress = nullptr);
 
 // Copies source over the existing target the user agreed to overwrite,
 // flushed to the disk, and deletes the source when the copy and its name are
 // on the disk; 0, SameFile or the system's error number.
 int CopyAndDelete(const std::string& source, const std::string& target,
-                  TProgress* progress = nullptr);
+                  TTreeProgress* progress = nullptr);
 
 } // namespace kestra
