@@ -102,8 +102,9 @@ TEST_F(ArchiveViewSession, AFileThatCannotBeWrittenStartsNoSessionAndIsReported)
 // file and the lists that the running one reads as they are.
 TEST_F(ArchiveViewSession, ASecondOperationIsRefusedBeforeItTouchesAnyFile) {
     const std::string go = Folder.File("go");
-    ASSERT_TRUE(StartCommandFile({false, false}));
-    ASSERT_TRUE(AppendCommand("while [ ! -e '" + go + "' ]; do sleep 0.05; done\n"));
+    TCommandScript running = StartCommandScript({false, false});
+    running.Lines.push_back("while [ ! -e '" + go + "' ]; do sleep 0.05; done\n");
+    ASSERT_EQ(WriteCommandScript(running), "");
     const std::optional<std::string> before = ReadWholeFile(CommandFileName());
     std::optional<std::string> during;
     bool listWritten = true;
