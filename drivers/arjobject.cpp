@@ -239,9 +239,7 @@ TCommandPart TArjObject::UncompressCommand(const TCommandScript& script, const s
     AddArchiveLine(
         part, archive,
         UncompressLine(archive, ListFileOf(members), members.has_value(), passwordSwitch));
-    if (members) {
-        AddList(part, *members);
-    }
+    AddList(part, members);
     return part;
 }
 

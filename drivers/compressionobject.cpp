@@ -228,9 +228,9 @@ void TCompressionObject::AddLine(TCommandPart& part, std::string line) {
     part.Lines.push_back(std::move(line));
 }
 
-void TCompressionObject::AddList(TCommandPart& part, const TListRequest& list) {
-    if (!part.Failed()) {
-        part.List = IncludeList(list);
+void TCompressionObject::AddList(TCommandPart& part, const std::optional<TListRequest>& list) {
+    if (list && !part.Failed()) {
+        part.List = IncludeList(*list);
     }
 }
 
@@ -242,9 +242,7 @@ TCommandPart TCompressionObject::LinePart(std::string line) {
 
 TCommandPart TCompressionObject::ListPart(const std::optional<TListRequest>& list) {
     TCommandPart part;
-    if (list) {
-        AddList(part, *list);
-    }
+    AddList(part, list);
     return part;
 }
 

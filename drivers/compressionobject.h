@@ -136,8 +136,9 @@ protected:
     // refused, and part fails with the reason for the operation to show.
     static void AddLine(TCommandPart& part, std::string line);
 
-    // Adds the include list of list to part, unless part has failed.
-    void AddList(TCommandPart& part, const TListRequest& list);
+    // Adds the include list of list (none: no list) to part, unless part
+    // has failed.
+    void AddList(TCommandPart& part, const std::optional<TListRequest>& list);
 
     // A part of line alone.
     static TCommandPart LinePart(std::string line);

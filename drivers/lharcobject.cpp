@@ -168,9 +168,7 @@ TCommandPart TLhArcObject::CompressCommand(const TCommandScript&, const std::str
 TCommandPart TLhArcObject::UncompressCommand(const TCommandScript&, const std::string& archive,
                                              const std::optional<TListRequest>& members) {
     TCommandPart part = LinePart(UncompressLine(archive, ListFileOf(members), members.has_value()));
-    if (members) {
-        AddList(part, *members);
-    }
+    AddList(part, members);
     return part;
 }
 

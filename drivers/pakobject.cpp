@@ -221,9 +221,7 @@ TCommandPart TPakObject::UncompressCommand(const TCommandScript& script, const s
     const std::string passwordSwitch = PasswordSwitchIf(script, part, UncompPassword);
     AddLine(part,
             UncompressLine(archive, ListFileOf(members), members.has_value(), passwordSwitch));
-    if (members) {
-        AddList(part, *members);
-    }
+    AddList(part, members);
     return part;
 }
 

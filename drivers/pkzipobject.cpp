@@ -322,9 +322,7 @@ TCommandPart TPkZipObject::UncompressCommand(const TCommandScript& script,
     const std::string passwordSwitch = PasswordSwitchIf(script, part, UncompPassword);
     AddLine(part,
             UncompressLine(archive, ListFileOf(members), members.has_value(), passwordSwitch));
-    if (members) {
-        AddList(part, *members);
-    }
+    AddList(part, members);
     return part;
 }
 
