@@ -115,7 +115,7 @@ TEST_F(ArchiveViewSession, ASecondOperationIsRefusedBeforeItTouchesAnyFile) {
         listWritten = FileExists(IncludeListName(1));
         std::ofstream(go).put('\n');
     });
-    ASSERT_TRUE(Runner.Run({KESTRA_PROGRAM_DIR, false, "", Elsewhere}).Ran());
+    ASSERT_TRUE(Runner.Run({KESTRA_PROGRAM_DIR, false, "", Elsewhere, {}}).Ran());
     EXPECT_EQ(second.Code, TOutcome::Failed);
     EXPECT_EQ(User.Beeps, 1);
     EXPECT_TRUE(User.Messages.empty());

@@ -143,11 +143,20 @@ TEST_F(CommandFileTest, DeleteRemovesAllThreeAndMissingOnesAreNoError) {
 
 // --- The script as a value ------------------------------------------------------
 
+TCommandPart PartOf(std::vector<std::string> lines, std::optional<TListFile> list = {},
+                    TSessionVariables passwords = {}) {
+    TCommandPart part;
+    part.Lines = std::move(lines);
+    part.List = std::move(list);
+    part.Passwords = std::move(passwords);
+    return part;
+}
+
 TEST(CommandScriptTest, PartsJoinInOrderAndALaterListTakesTheNamesPlace) {
     TCommandScript script = StartCommandScript({.PauseBetweenCommands = false});
-    script.Add({.Lines = {"one\n"}, .List = TListFile{"first", "a\n"}});
-    script.Add({.Lines = {"two\n"}, .List = TListFile{"second", "b\n"}});
-    script.Add({.Lines = {"three\n"}, .List = TListFile{"first", "*"}});
+    script.Add(PartOf({"one\n"}, TListFile{"first", "a\n"}));
+    script.Add(PartOf({"two\n"}, TListFile{"second", "b\n"}));
+    script.Add(PartOf({"three\n"}, TListFile{"first", "*"}));
     script.Add({});
 
     EXPECT_EQ(script.Text(), "$NOPROMPT\none\ntwo\nthree\n");
@@ -186,7 +195,7 @@ TEST(CommandScriptTest, PasswordsBecomeQuotedVariableReferences) {
 // Each operation's script numbers its passwords from the first.
 TEST(CommandScriptTest, PasswordsBelongToOneScript) {
     TCommandScript earlier = StartCommandScript({});
-    earlier.Add({.Passwords = {{earlier.PasswordVariable({}), "earlier"}}});
+    earlier.Add(PartOf({}, {}, {{earlier.PasswordVariable({}), "earlier"}}));
     const TCommandScript next = StartCommandScript({});
     EXPECT_TRUE(next.Passwords.empty());
     EXPECT_EQ(next.PasswordReference({}), "\"$KESTRA_PASSWORD_1\"");
