@@ -99,11 +99,17 @@ std::optional<std::string> CompressLine(TArchiverTable& archivers, const TKind& 
                                         const std::string& archive, const std::string& name) {
     TCompressionObject* object = archivers.ArchiverById(kind.Id);
     const TSelection selection = {{name, name, AddedSize, false}};
-    if (!CreateCommandFile() || !object->WriteIncludeList(IncludeListName(1), &selection).Written ||
-        !object->CompressCommand(archive, IncludeListName(1), false).Written) {
+    TCommandScript script;
+    TCommandPart part =
+        object->CompressCommand(script, archive, {IncludeListName(1), &selection}, false);
+    if (part.Failed() || part.Lines.empty()) {
         return std::nullopt;
     }
-    return ReadWholeFile(CommandFileName());
+    script.Add(std::move(part));
+    if (!WriteCommandScript(script).empty()) {
+        return std::nullopt;
+    }
+    return script.Text();
 }
 
 // The file a run adds: kestra0.txt, ref0.txt, ...

@@ -32,8 +32,9 @@ int main(int argc, char** argv) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
 
-    if (!kestra::StartCommandFile({.PauseBetweenCommands = false}) ||
-        !kestra::AppendCommand("sleep 5\n")) {
+    kestra::TCommandScript script = kestra::StartCommandScript({.PauseBetweenCommands = false});
+    script.Lines.push_back("sleep 5\n");
+    if (!kestra::WriteCommandScript(script).empty()) {
         std::fprintf(stderr, "session wait: cannot write the command file\n");
         return 1;
     }

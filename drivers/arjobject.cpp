@@ -3,7 +3,6 @@
 #include "drivers/commandline.h"
 #include "drivers/optionstring.h"
 #include "platform/files.h"
-#include "shell/commandfile.h"
 
 namespace kestra {
 
@@ -51,8 +50,9 @@ std::optional<TOptionGroup> TArjObject::OptionGroup(int commandId) {
     }
 }
 
-std::string TArjObject::PasswordSwitchIf(bool flag) {
-    return flag ? PasswordSwitch("-g") : std::string();
+std::string TArjObject::PasswordSwitchIf(const TCommandScript& script, TCommandPart& part,
+                                         bool flag) {
+    return flag ? PasswordSwitch(script, part, "-g") : std::string();
 }
 
 // --- Switch strings ---------------------------------------------------------
@@ -178,58 +178,81 @@ std::string TArjObject::DeleteLine(const std::string& archive, const std::string
 
 // ARJ takes an archive's name as a wildcard too: "*.arj" would reach every
 // ARJ archive of its folder. Such a name is refused with the reason.
-TSlotResult TArjObject::AppendArchiveLine(const std::string& archive, std::string_view line) {
+void TArjObject::AddArchiveLine(TCommandPart& part, const std::string& archive, std::string line) {
     if (BaseNameOf(archive).find_first_of("*?[") != std::string::npos) {
-        return {.Written = false,
-                .Reason = "The archive \"" + DisplayName(archive) +
-                          "\" has a name ARJ takes as a wildcard, so ARJ cannot be given it."};
+        part.Reason = "The archive \"" + DisplayName(archive) +
+                      "\" has a name ARJ takes as a wildcard, so ARJ cannot be given it.";
+        return;
     }
-    return AppendLine(line);
+    AddLine(part, std::move(line));
 }
 
-TSlotResult TArjObject::CompressCommand(const std::string& archive, const std::string& listFile,
-                                        bool move) {
-    const std::string passwordSwitch = PasswordSwitchIf(CompPassword);
-    return AppendArchiveLine(archive, CompressLine(archive, listFile, move, passwordSwitch));
+TCommandPart TArjObject::ArchiveLinePart(const std::string& archive, std::string line) {
+    TCommandPart part;
+    AddArchiveLine(part, archive, std::move(line));
+    return part;
 }
 
-TSlotResult TArjObject::UncompressCommand(const std::string& archive, const std::string& listFile,
-                                          bool useList) {
-    const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
-    return AppendArchiveLine(archive, UncompressLine(archive, listFile, useList, passwordSwitch));
+TCommandPart TArjObject::CompressCommand(const TCommandScript& script, const std::string& archive,
+                                         const TListRequest& list, bool move) {
+    TCommandPart part = ListPart(list);
+    const std::string passwordSwitch = PasswordSwitchIf(script, part, CompPassword);
+    AddArchiveLine(part, archive, CompressLine(archive, list.File, move, passwordSwitch));
+    return part;
 }
 
-TSlotResult TArjObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
-                                         bool useList) {
-    const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
-    return AppendArchiveLine(archive, ViewFilesLine(archive, listFile, useList, passwordSwitch));
+TCommandPart TArjObject::UncompressCommand(const TCommandScript& script, const std::string& archive,
+                                           const std::optional<TListRequest>& members) {
+    TCommandPart part;
+    const std::string passwordSwitch = PasswordSwitchIf(script, part, UncompPassword);
+    AddArchiveLine(
+        part, archive,
+        UncompressLine(archive, ListFileOf(members), members.has_value(), passwordSwitch));
+    AddList(part, members);
+    return part;
+}
+
+TCommandPart TArjObject::ViewFilesCommand(const TCommandScript& script, const std::string& archive,
+                                          const std::optional<TListRequest>& members) {
+    TCommandPart part = ListPart(members);
+    const std::string passwordSwitch = PasswordSwitchIf(script, part, UncompPassword);
+    AddArchiveLine(
+        part, archive,
+        ViewFilesLine(archive, ListFileOf(members), members.has_value(), passwordSwitch));
+    return part;
 }
 
 // Paged as the view line is: a session that does not pause would close its
 // window the moment the listing has run past.
-TSlotResult TArjObject::ListCommand(const std::string& archive) {
-    return AppendArchiveLine(archive, ArchiveLine("%s v %s | more\n", archive));
+TCommandPart TArjObject::ListCommand(const TCommandScript&, const std::string& archive) {
+    return ArchiveLinePart(archive, ArchiveLine("%s v %s | more\n", archive));
 }
 
-TSlotResult TArjObject::ExtractAllCommand(const std::string& archive) {
-    const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
-    return AppendArchiveLine(archive, ExtractAllLine(archive, passwordSwitch));
+TCommandPart TArjObject::ExtractAllCommand(const TCommandScript& script,
+                                           const std::string& archive) {
+    TCommandPart part;
+    const std::string passwordSwitch = PasswordSwitchIf(script, part, UncompPassword);
+    AddArchiveLine(part, archive, ExtractAllLine(archive, passwordSwitch));
+    return part;
 }
 
-TSlotResult TArjObject::TestCommand(const std::string& archive) {
-    return AppendArchiveLine(archive, ArchiveLine("%s t %s\n", archive));
+TCommandPart TArjObject::TestCommand(const TCommandScript&, const std::string& archive) {
+    return ArchiveLinePart(archive, ArchiveLine("%s t %s\n", archive));
 }
 
-TSlotResult TArjObject::CommentCommand(const std::string& archive) {
-    return AppendArchiveLine(archive, ArchiveLine("%s c %s\n", archive));
+TCommandPart TArjObject::CommentCommand(const TCommandScript&, const std::string& archive) {
+    return ArchiveLinePart(archive, ArchiveLine("%s c %s\n", archive));
 }
 
-TSlotResult TArjObject::SelfExtractCommand(const std::string& archive) {
-    return AppendArchiveLine(archive, ArchiveLine("%s f -je %s\n", archive));
+TCommandPart TArjObject::SelfExtractCommand(const TCommandScript&, const std::string& archive) {
+    return ArchiveLinePart(archive, ArchiveLine("%s f -je %s\n", archive));
 }
 
-TSlotResult TArjObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
-    return AppendArchiveLine(archive, DeleteLine(archive, listFile));
+TCommandPart TArjObject::DeleteCommand(const TCommandScript&, const std::string& archive,
+                                       const TListRequest& list) {
+    TCommandPart part = ListPart(list);
+    AddArchiveLine(part, archive, DeleteLine(archive, list.File));
+    return part;
 }
 
 namespace {

@@ -39,18 +39,21 @@ public:
 
     explicit TArjObject(TDriverHost& host);
 
-    TSlotResult CompressCommand(const std::string& archive, const std::string& listFile,
-                                bool move) override;
-    TSlotResult UncompressCommand(const std::string& archive, const std::string& listFile,
-                                  bool useList) override;
-    TSlotResult ViewFilesCommand(const std::string& archive, const std::string& listFile,
-                                 bool useList) override;
-    TSlotResult ListCommand(const std::string& archive) override;
-    TSlotResult ExtractAllCommand(const std::string& archive) override;
-    TSlotResult TestCommand(const std::string& archive) override;
-    TSlotResult CommentCommand(const std::string& archive) override;
-    TSlotResult SelfExtractCommand(const std::string& archive) override;
-    TSlotResult DeleteCommand(const std::string& archive, const std::string& listFile) override;
+    TCommandPart CompressCommand(const TCommandScript& script, const std::string& archive,
+                                 const TListRequest& list, bool move) override;
+    TCommandPart UncompressCommand(const TCommandScript& script, const std::string& archive,
+                                   const std::optional<TListRequest>& members) override;
+    TCommandPart ViewFilesCommand(const TCommandScript& script, const std::string& archive,
+                                  const std::optional<TListRequest>& members) override;
+    TCommandPart ListCommand(const TCommandScript& script, const std::string& archive) override;
+    TCommandPart ExtractAllCommand(const TCommandScript& script,
+                                   const std::string& archive) override;
+    TCommandPart TestCommand(const TCommandScript& script, const std::string& archive) override;
+    TCommandPart CommentCommand(const TCommandScript& script, const std::string& archive) override;
+    TCommandPart SelfExtractCommand(const TCommandScript& script,
+                                    const std::string& archive) override;
+    TCommandPart DeleteCommand(const TCommandScript& script, const std::string& archive,
+                               const TListRequest& list) override;
 
     // Positions within the runs of flags below.
     enum TCompAlg { StoreOnly, BestCompression, LessCompressionFaster, LessMemoryFaster, Fastest };
@@ -89,7 +92,10 @@ protected:
     std::string UnlistableReason(std::string_view name, bool isFolder) const override;
 
 private:
-    TSlotResult AppendArchiveLine(const std::string& archive, std::string_view line);
+    // Adds line to part, or fails part when ARJ would take archive's name as
+    // a wildcard.
+    static void AddArchiveLine(TCommandPart& part, const std::string& archive, std::string line);
+    static TCommandPart ArchiveLinePart(const std::string& archive, std::string line);
 
     // The lines, composed from the options and the slot's arguments alone; a
     // password switch is asked for by the slot and handed in ("" for none).
@@ -106,7 +112,7 @@ private:
     std::string DeleteLine(const std::string& archive, const std::string& listFile) const;
 
     // The password switch when flag asks for one, else "".
-    std::string PasswordSwitchIf(bool flag);
+    std::string PasswordSwitchIf(const TCommandScript& script, TCommandPart& part, bool flag);
 
     // In the order of UpdateMenuChecks.
     const std::array<TToggle, 6> ToggleTable{{

@@ -2,13 +2,8 @@
 
 #include "platform/files.h"
 #include "platform/profile.h"
-#include "shell/commandfile.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include <utility>
 
 namespace kestra {
@@ -26,7 +21,7 @@ struct TUnlistable {
     std::string Reason;
 };
 
-struct TIncludeList {
+struct TComposedList {
     std::string Text;
     std::vector<TUnlistable> Unlistable;
 };
@@ -34,8 +29,8 @@ struct TIncludeList {
 // Each name the archiver can take as exactly itself on a line of its own;
 // the others left out with the reason reasonOf gives.
 template <typename TReasonOf>
-TIncludeList ComposeIncludeList(const TSelection& selection, const TReasonOf& reasonOf) {
-    TIncludeList list;
+TComposedList ComposeIncludeList(const TSelection& selection, const TReasonOf& reasonOf) {
+    TComposedList list;
     for (const TListLine& line : selection) {
         if (std::string reason = reasonOf(line); !reason.empty()) {
             list.Unlistable.push_back({line.Name, std::move(reason)});
@@ -77,40 +72,6 @@ std::string UnlistableMessage(const std::vector<TUnlistable>& names) {
     return text;
 }
 
-// The list lives in the private folder; a symbolic link planted there is
-// refused rather than followed. 0 when written, else the system's error.
-int WriteListFile(const std::string& listFile, std::string_view text) {
-    const int fd =
-        ::open(listFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        return errno;
-    }
-    // A write that stops short without an error is a full disk.
-    errno = 0;
-    const int writeError = WriteAll(fd, text) ? 0 : (errno != 0 ? errno : ENOSPC);
-    const int closeError = ::close(fd) == 0 ? 0 : errno;
-    return writeError != 0 ? writeError : closeError;
-}
-
-TSlotResult Done() {
-    return {.Written = true, .Reason = {}};
-}
-
-TSlotResult NotWritten(std::string reason) {
-    return {.Written = false, .Reason = std::move(reason)};
-}
-
-// What the user reads when a file of the operation could not be written.
-TSlotResult FileNotWritten(std::string_view what, const std::string& file, int error) {
-    return NotWritten(std::string(what) + " \"" + DisplayName(file) +
-                      "\" cannot be written: " + std::strerror(error) + ".");
-}
-
-TSlotResult WrittenList(const std::string& listFile, std::string_view text) {
-    const int error = WriteListFile(listFile, text);
-    return error == 0 ? Done() : FileNotWritten("The include list", listFile, error);
-}
-
 } // namespace
 
 TCompressionObject::TCompressionObject(TDriverHost& host, TDefaultPrograms defaultPrograms)
@@ -137,43 +98,47 @@ std::vector<TTransferItem> TCompressionObject::Items(std::span<bool> run) {
     return items;
 }
 
-TSlotResult TCompressionObject::CompressCommand(const std::string&, const std::string&, bool) {
+TCommandPart TCompressionObject::CompressCommand(const TCommandScript&, const std::string&,
+                                                 const TListRequest&, bool) {
     return {};
 }
 
-TSlotResult TCompressionObject::UncompressCommand(const std::string&, const std::string&, bool) {
+TCommandPart TCompressionObject::UncompressCommand(const TCommandScript&, const std::string&,
+                                                   const std::optional<TListRequest>&) {
     return {};
 }
 
-TSlotResult TCompressionObject::ViewFilesCommand(const std::string&, const std::string&, bool) {
+TCommandPart TCompressionObject::ViewFilesCommand(const TCommandScript&, const std::string&,
+                                                  const std::optional<TListRequest>&) {
     return {};
 }
 
-TSlotResult TCompressionObject::ListCommand(const std::string&) {
+TCommandPart TCompressionObject::ListCommand(const TCommandScript&, const std::string&) {
     return {};
 }
 
-TSlotResult TCompressionObject::ExtractAllCommand(const std::string&) {
+TCommandPart TCompressionObject::ExtractAllCommand(const TCommandScript&, const std::string&) {
     return {};
 }
 
-TSlotResult TCompressionObject::FixCommand(const std::string&) {
+TCommandPart TCompressionObject::FixCommand(const TCommandScript&, const std::string&) {
     return {};
 }
 
-TSlotResult TCompressionObject::TestCommand(const std::string&) {
+TCommandPart TCompressionObject::TestCommand(const TCommandScript&, const std::string&) {
     return {};
 }
 
-TSlotResult TCompressionObject::CommentCommand(const std::string&) {
+TCommandPart TCompressionObject::CommentCommand(const TCommandScript&, const std::string&) {
     return {};
 }
 
-TSlotResult TCompressionObject::SelfExtractCommand(const std::string&) {
+TCommandPart TCompressionObject::SelfExtractCommand(const TCommandScript&, const std::string&) {
     return {};
 }
 
-TSlotResult TCompressionObject::DeleteCommand(const std::string&, const std::string&) {
+TCommandPart TCompressionObject::DeleteCommand(const TCommandScript&, const std::string&,
+                                               const TListRequest&) {
     return {};
 }
 
@@ -193,19 +158,18 @@ std::string TCompressionObject::UnlistableReason(std::string_view name, bool isF
     return {};
 }
 
-TSlotResult TCompressionObject::WriteIncludeList(const std::string& listFile,
-                                                 const TSelection* selection) {
-    if (selection == nullptr) {
-        return WrittenList(listFile, EveryFile);
+TListFile TCompressionObject::IncludeList(const TListRequest& list) {
+    if (list.Selection == nullptr) {
+        return {list.File, std::string(EveryFile)};
     }
-    const TIncludeList list = ComposeIncludeList(*selection, [this](const TListLine& line) {
+    TComposedList composed = ComposeIncludeList(*list.Selection, [this](const TListLine& line) {
         return UnlistableReason(line.Name, line.IsDirectory);
     });
-    if (!list.Unlistable.empty()) {
-        Host.Ui.MessageBox(UnlistableMessage(list.Unlistable), "Include List", TIcon::Exclamation,
-                           TButtons::Ok);
+    if (!composed.Unlistable.empty()) {
+        Host.Ui.MessageBox(UnlistableMessage(composed.Unlistable), "Include List",
+                           TIcon::Exclamation, TButtons::Ok);
     }
-    return WrittenList(listFile, list.Text);
+    return {list.File, std::move(composed.Text)};
 }
 
 void TCompressionObject::UpdateMenuChecks() {
@@ -262,33 +226,56 @@ std::optional<std::string> TCompressionObject::AskPassword() {
     return text;
 }
 
-std::string TCompressionObject::PasswordSwitch(std::string_view switchText) {
+std::string TCompressionObject::PasswordSwitch(const TCommandScript& script, TCommandPart& part,
+                                               std::string_view switchText) {
     auto password = AskPassword();
     if (!password) {
         return {};
     }
-    return std::string(switchText) + PasswordReference(std::move(*password));
+    // The reference first: it names the password that is not yet in part.
+    std::string switchWord = std::string(switchText) + script.PasswordReference(part);
+    part.Passwords.emplace_back(script.PasswordVariable(part), std::move(*password));
+    return switchWord;
 }
 
 bool BreaksLine(std::string_view text) {
     return text.find_first_of(std::string_view("\n\x1a", 2)) != std::string_view::npos;
 }
 
-TSlotResult TCompressionObject::AppendLine(std::string_view text) {
-    std::string_view body = text;
+void TCompressionObject::AddLine(TCommandPart& part, std::string line) {
+    std::string_view body = line;
     if (body.ends_with('\n')) {
         body.remove_suffix(1);
     }
     if (BreaksLine(body)) {
-        return NotWritten("A name in this command holds a line break, so the command cannot be "
-                          "run and is left out:\n" +
-                          DisplayName(body));
+        part.Reason = "A name in this command holds a line break, so the command cannot be "
+                      "run and is left out:\n" +
+                      DisplayName(body);
+        return;
     }
-    errno = 0;
-    if (!AppendCommand(text)) {
-        return FileNotWritten("The command file", CommandFileName(), errno != 0 ? errno : ENOSPC);
+    part.Lines.push_back(std::move(line));
+}
+
+void TCompressionObject::AddList(TCommandPart& part, const std::optional<TListRequest>& list) {
+    if (list && !part.Failed()) {
+        part.List = IncludeList(*list);
     }
-    return Done();
+}
+
+TCommandPart TCompressionObject::LinePart(std::string line) {
+    TCommandPart part;
+    AddLine(part, std::move(line));
+    return part;
+}
+
+TCommandPart TCompressionObject::ListPart(const std::optional<TListRequest>& list) {
+    TCommandPart part;
+    AddList(part, list);
+    return part;
+}
+
+std::string TCompressionObject::ListFileOf(const std::optional<TListRequest>& members) {
+    return members ? members->File : std::string();
 }
 
 } // namespace kestra

@@ -2,14 +2,16 @@
 
 // The driver of one outside archiver. It keeps the archiver's options, stores
 // them in its own section of the settings file, turns each requested
-// operation into one command line appended to the command file, writes
-// include lists and reads its kind of archive's directory. It never runs an
-// archiver: the caller starts the shell session once all lines are in.
+// operation into one command line with the include list it reads, and reads
+// its kind of archive's directory. It writes no file and runs no archiver:
+// the caller assembles the parts into its command script, has it written and
+// starts the shell session.
 
 #include "drivers/driversettings.h"
 #include "drivers/userinterface.h"
 #include "formats/archivemember.h"
 #include "platform/profile.h"
+#include "shell/commandscript.h"
 #include "shell/selection.h"
 
 #include <cstdint>
@@ -21,11 +23,11 @@
 
 namespace kestra {
 
-// What a command slot did with the command file.
-struct TSlotResult {
-    bool Written = false; // its line (and list) are in the command file
-    std::string Reason;   // why not, when a line was due and could not be written; empty otherwise
-    bool Failed() const { return !Written && !Reason.empty(); }
+// The include list a line reads: the file the archiver reads it from and
+// the lines whose names it holds (none: every file).
+struct TListRequest {
+    std::string File;
+    const TSelection* Selection = nullptr;
 };
 
 // A toggle of the archiver's options popup and the flag it inverts.
@@ -62,33 +64,38 @@ public:
     TCompressionObject(const TCompressionObject&) = delete;
     TCompressionObject& operator=(const TCompressionObject&) = delete;
 
-    // The operations, in their fixed order. The base command slots
-    // do nothing: an archiver without an operation keeps the base one, and
-    // a caller's line for it is simply not written (nothing written, no
-    // reason: the operation's other lines still run). A slot that builds a
-    // line reports whether it reached the command file, and why not.
+    // The operations, in their fixed order. Each line slot returns
+    // the part it contributes to script, which it only reads: its line, the
+    // include list the line reads and the passwords the line refers to,
+    // numbered after script's own; or why the line cannot be had. The base
+    // versions return nothing: an archiver without an operation keeps the
+    // base one, and a caller's line for it is simply left out (no line, no
+    // reason: the operation's other lines still run).
     //
     // Inverts the toggle of commandId, or runs the dialog of its option
     // group; any other command id does nothing.
     virtual void OptionsDialog(int commandId);
-    virtual TSlotResult CompressCommand(const std::string& archive, const std::string& listFile,
-                                        bool move);
-    virtual TSlotResult UncompressCommand(const std::string& archive, const std::string& listFile,
-                                          bool useList);
-    virtual TSlotResult ViewFilesCommand(const std::string& archive, const std::string& listFile,
-                                         bool useList);
-    virtual TSlotResult ListCommand(const std::string& archive);
-    virtual TSlotResult ExtractAllCommand(const std::string& archive);
-    virtual TSlotResult FixCommand(const std::string& archive);
-    virtual TSlotResult TestCommand(const std::string& archive);
-    virtual TSlotResult CommentCommand(const std::string& archive);
-    virtual TSlotResult SelfExtractCommand(const std::string& archive);
-    virtual TSlotResult DeleteCommand(const std::string& archive, const std::string& listFile);
-    // Writes listFile from selection, or "every file" when there is none.
-    // Names that cannot be listed (see UnlistableReason) are left out and the
-    // user is told; the list of the others is still written. Failed when the
-    // file cannot be written.
-    virtual TSlotResult WriteIncludeList(const std::string& listFile, const TSelection* selection);
+    virtual TCommandPart CompressCommand(const TCommandScript& script, const std::string& archive,
+                                         const TListRequest& list, bool move);
+    // members none: the whole archive, and the line names no list.
+    virtual TCommandPart UncompressCommand(const TCommandScript& script, const std::string& archive,
+                                           const std::optional<TListRequest>& members);
+    virtual TCommandPart ViewFilesCommand(const TCommandScript& script, const std::string& archive,
+                                          const std::optional<TListRequest>& members);
+    virtual TCommandPart ListCommand(const TCommandScript& script, const std::string& archive);
+    virtual TCommandPart ExtractAllCommand(const TCommandScript& script,
+                                           const std::string& archive);
+    virtual TCommandPart FixCommand(const TCommandScript& script, const std::string& archive);
+    virtual TCommandPart TestCommand(const TCommandScript& script, const std::string& archive);
+    virtual TCommandPart CommentCommand(const TCommandScript& script, const std::string& archive);
+    virtual TCommandPart SelfExtractCommand(const TCommandScript& script,
+                                            const std::string& archive);
+    virtual TCommandPart DeleteCommand(const TCommandScript& script, const std::string& archive,
+                                       const TListRequest& list);
+    // The include list of list: one exact name per line, or "every file"
+    // when there is no selection. Names that cannot be listed (see
+    // UnlistableReason) are left out and the user is told.
+    virtual TListFile IncludeList(const TListRequest& list);
     virtual void UpdateMenuChecks();
     // Sets the object's declared option keys in settings, which the caller
     // writes once with every other key of the same command.
@@ -135,16 +142,32 @@ protected:
     std::optional<std::string> AskPassword();
 
     // Asks for a password and gives switchText followed by a reference to it
-    // in the session's environment (as -s"$VARIABLE"), or "" when the user
-    // gave none. The password itself never enters a command line.
-    std::string PasswordSwitch(std::string_view switchText);
+    // in the session's environment (as -s"$VARIABLE"), noting the password
+    // in part, which is to join script; "" when the user gave none. The
+    // password itself never enters a command line.
+    std::string PasswordSwitch(const TCommandScript& script, TCommandPart& part,
+                               std::string_view switchText);
 
-    // Appends text (a whole line, or part of one that is left open) to the
-    // command file. A name holding a line feed or a Ctrl-Z cannot be carried
-    // by a line: the runner would run what follows the break as a command of
-    // its own. Such a text is refused; Failed then, and when the command file
-    // cannot be written, each with the reason for the operation to show.
-    TSlotResult AppendLine(std::string_view text);
+    // Adds line (a whole line, with its line end) to part. A name holding a
+    // line feed or a Ctrl-Z cannot be carried by a line: the runner would
+    // run what follows the break as a command of its own. Such a line is
+    // refused, and part fails with the reason for the operation to show.
+    static void AddLine(TCommandPart& part, std::string line);
+
+    // Adds the include list of list (none: no list) to part, unless part
+    // has failed.
+    void AddList(TCommandPart& part, const std::optional<TListRequest>& list);
+
+    // A part of line alone.
+    static TCommandPart LinePart(std::string line);
+
+    // A part that holds the include list of list (none: no list) and awaits
+    // its line. The list comes first so that the user hears of left-out
+    // names before a password is asked for.
+    TCommandPart ListPart(const std::optional<TListRequest>& list);
+
+    // The list file that members names; "" for the whole archive.
+    static std::string ListFileOf(const std::optional<TListRequest>& members);
 
     TDriverHost& Host;
 

@@ -2,7 +2,6 @@
 
 #include "drivers/commandline.h"
 #include "platform/files.h"
-#include "shell/commandfile.h"
 
 namespace kestra {
 
@@ -137,39 +136,48 @@ std::string TLhArcObject::DeleteLine(const std::string& archive,
 
 // --- Slots ------------------------------------------------------------------
 
-TSlotResult TLhArcObject::CompressCommand(const std::string& archive, const std::string& listFile,
-                                          bool move) {
-    return AppendLine(CompressLine(archive, listFile, move));
+TCommandPart TLhArcObject::CompressCommand(const TCommandScript&, const std::string& archive,
+                                           const TListRequest& list, bool move) {
+    TCommandPart part = ListPart(list);
+    AddLine(part, CompressLine(archive, list.File, move));
+    return part;
 }
 
-TSlotResult TLhArcObject::UncompressCommand(const std::string& archive, const std::string& listFile,
-                                            bool useList) {
-    return AppendLine(UncompressLine(archive, listFile, useList));
+TCommandPart TLhArcObject::UncompressCommand(const TCommandScript&, const std::string& archive,
+                                             const std::optional<TListRequest>& members) {
+    TCommandPart part = LinePart(UncompressLine(archive, ListFileOf(members), members.has_value()));
+    AddList(part, members);
+    return part;
 }
 
-TSlotResult TLhArcObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
-                                           bool useList) {
-    return AppendLine(ViewFilesLine(archive, listFile, useList));
+TCommandPart TLhArcObject::ViewFilesCommand(const TCommandScript&, const std::string& archive,
+                                            const std::optional<TListRequest>& members) {
+    TCommandPart part = ListPart(members);
+    AddLine(part, ViewFilesLine(archive, ListFileOf(members), members.has_value()));
+    return part;
 }
 
-TSlotResult TLhArcObject::ListCommand(const std::string& archive) {
-    return AppendLine(ArchiveLine("%s v %s\n", CompName, archive));
+TCommandPart TLhArcObject::ListCommand(const TCommandScript&, const std::string& archive) {
+    return LinePart(ArchiveLine("%s v %s\n", CompName, archive));
 }
 
-TSlotResult TLhArcObject::ExtractAllCommand(const std::string& archive) {
-    return AppendLine(ArchiveLine("%s e %s\n", UncompName, archive));
+TCommandPart TLhArcObject::ExtractAllCommand(const TCommandScript&, const std::string& archive) {
+    return LinePart(ArchiveLine("%s e %s\n", UncompName, archive));
 }
 
-TSlotResult TLhArcObject::TestCommand(const std::string& archive) {
-    return AppendLine(ArchiveLine("%s t %s\n", CompName, archive));
+TCommandPart TLhArcObject::TestCommand(const TCommandScript&, const std::string& archive) {
+    return LinePart(ArchiveLine("%s t %s\n", CompName, archive));
 }
 
-TSlotResult TLhArcObject::SelfExtractCommand(const std::string& archive) {
-    return AppendLine(ArchiveLine("%s s %s\n", CompName, archive));
+TCommandPart TLhArcObject::SelfExtractCommand(const TCommandScript&, const std::string& archive) {
+    return LinePart(ArchiveLine("%s s %s\n", CompName, archive));
 }
 
-TSlotResult TLhArcObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
-    return AppendLine(DeleteLine(archive, listFile));
+TCommandPart TLhArcObject::DeleteCommand(const TCommandScript&, const std::string& archive,
+                                         const TListRequest& list) {
+    TCommandPart part = ListPart(list);
+    AddLine(part, DeleteLine(archive, list.File));
+    return part;
 }
 
 } // namespace kestra

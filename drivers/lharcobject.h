@@ -36,17 +36,20 @@ public:
 
     explicit TLhArcObject(TDriverHost& host);
 
-    TSlotResult CompressCommand(const std::string& archive, const std::string& listFile,
-                                bool move) override;
-    TSlotResult UncompressCommand(const std::string& archive, const std::string& listFile,
-                                  bool useList) override;
-    TSlotResult ViewFilesCommand(const std::string& archive, const std::string& listFile,
-                                 bool useList) override;
-    TSlotResult ListCommand(const std::string& archive) override;
-    TSlotResult ExtractAllCommand(const std::string& archive) override;
-    TSlotResult TestCommand(const std::string& archive) override;
-    TSlotResult SelfExtractCommand(const std::string& archive) override;
-    TSlotResult DeleteCommand(const std::string& archive, const std::string& listFile) override;
+    TCommandPart CompressCommand(const TCommandScript& script, const std::string& archive,
+                                 const TListRequest& list, bool move) override;
+    TCommandPart UncompressCommand(const TCommandScript& script, const std::string& archive,
+                                   const std::optional<TListRequest>& members) override;
+    TCommandPart ViewFilesCommand(const TCommandScript& script, const std::string& archive,
+                                  const std::optional<TListRequest>& members) override;
+    TCommandPart ListCommand(const TCommandScript& script, const std::string& archive) override;
+    TCommandPart ExtractAllCommand(const TCommandScript& script,
+                                   const std::string& archive) override;
+    TCommandPart TestCommand(const TCommandScript& script, const std::string& archive) override;
+    TCommandPart SelfExtractCommand(const TCommandScript& script,
+                                    const std::string& archive) override;
+    TCommandPart DeleteCommand(const TCommandScript& script, const std::string& archive,
+                               const TListRequest& list) override;
 
     // Positions within the runs of flags below.
     enum TCompType { AddFiles, FreshenFiles, UpdateFiles };

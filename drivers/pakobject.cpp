@@ -2,7 +2,6 @@
 
 #include "drivers/commandline.h"
 #include "platform/files.h"
-#include "shell/commandfile.h"
 
 namespace kestra {
 
@@ -58,8 +57,9 @@ std::optional<TOptionGroup> TPakObject::OptionGroup(int commandId) {
     }
 }
 
-std::string TPakObject::PasswordSwitchIf(bool flag) {
-    return flag ? PasswordSwitch("/G=") : std::string();
+std::string TPakObject::PasswordSwitchIf(const TCommandScript& script, TCommandPart& part,
+                                         bool flag) {
+    return flag ? PasswordSwitch(script, part, "/G=") : std::string();
 }
 
 // --- Switch strings ---------------------------------------------------------
@@ -180,47 +180,58 @@ std::string TPakObject::DeleteLine(const std::string& archive, const std::string
 
 // --- Slots ------------------------------------------------------------------
 
-TSlotResult TPakObject::CompressCommand(const std::string& archive, const std::string& listFile,
-                                        bool move) {
-    const std::string passwordSwitch = PasswordSwitchIf(CompPassword);
-    return AppendLine(CompressLine(archive, listFile, move, passwordSwitch));
+TCommandPart TPakObject::CompressCommand(const TCommandScript& script, const std::string& archive,
+                                         const TListRequest& list, bool move) {
+    TCommandPart part = ListPart(list);
+    const std::string passwordSwitch = PasswordSwitchIf(script, part, CompPassword);
+    AddLine(part, CompressLine(archive, list.File, move, passwordSwitch));
+    return part;
 }
 
-TSlotResult TPakObject::UncompressCommand(const std::string& archive, const std::string& listFile,
-                                          bool useList) {
-    const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
-    return AppendLine(UncompressLine(archive, listFile, useList, passwordSwitch));
+TCommandPart TPakObject::UncompressCommand(const TCommandScript& script, const std::string& archive,
+                                           const std::optional<TListRequest>& members) {
+    TCommandPart part;
+    const std::string passwordSwitch = PasswordSwitchIf(script, part, UncompPassword);
+    AddLine(part,
+            UncompressLine(archive, ListFileOf(members), members.has_value(), passwordSwitch));
+    AddList(part, members);
+    return part;
 }
 
 // Showing members on screen asks by the compress-side flag.
-TSlotResult TPakObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
-                                         bool useList) {
-    const std::string passwordSwitch = PasswordSwitchIf(CompPassword);
-    return AppendLine(ViewFilesLine(archive, listFile, useList, passwordSwitch));
+TCommandPart TPakObject::ViewFilesCommand(const TCommandScript& script, const std::string& archive,
+                                          const std::optional<TListRequest>& members) {
+    TCommandPart part = ListPart(members);
+    const std::string passwordSwitch = PasswordSwitchIf(script, part, CompPassword);
+    AddLine(part, ViewFilesLine(archive, ListFileOf(members), members.has_value(), passwordSwitch));
+    return part;
 }
 
-TSlotResult TPakObject::ListCommand(const std::string& archive) {
-    return AppendLine(ListLine(archive));
+TCommandPart TPakObject::ListCommand(const TCommandScript&, const std::string& archive) {
+    return LinePart(ListLine(archive));
 }
 
-TSlotResult TPakObject::ExtractAllCommand(const std::string& archive) {
-    return AppendLine(ArchiveLine("%s e %s\n", UncompName, archive));
+TCommandPart TPakObject::ExtractAllCommand(const TCommandScript&, const std::string& archive) {
+    return LinePart(ArchiveLine("%s e %s\n", UncompName, archive));
 }
 
-TSlotResult TPakObject::TestCommand(const std::string& archive) {
-    return AppendLine(ArchiveLine("%s T %s\n", CompName, archive));
+TCommandPart TPakObject::TestCommand(const TCommandScript&, const std::string& archive) {
+    return LinePart(ArchiveLine("%s T %s\n", CompName, archive));
 }
 
-TSlotResult TPakObject::CommentCommand(const std::string& archive) {
-    return AppendLine(ArchiveLine("%s r -c %s\n", CompName, archive));
+TCommandPart TPakObject::CommentCommand(const TCommandScript&, const std::string& archive) {
+    return LinePart(ArchiveLine("%s r -c %s\n", CompName, archive));
 }
 
-TSlotResult TPakObject::SelfExtractCommand(const std::string& archive) {
-    return AppendLine(ArchiveLine("%s c %s /EXE\n", CompName, archive));
+TCommandPart TPakObject::SelfExtractCommand(const TCommandScript&, const std::string& archive) {
+    return LinePart(ArchiveLine("%s c %s /EXE\n", CompName, archive));
 }
 
-TSlotResult TPakObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
-    return AppendLine(DeleteLine(archive, listFile));
+TCommandPart TPakObject::DeleteCommand(const TCommandScript&, const std::string& archive,
+                                       const TListRequest& list) {
+    TCommandPart part = ListPart(list);
+    AddLine(part, DeleteLine(archive, list.File));
+    return part;
 }
 
 } // namespace kestra

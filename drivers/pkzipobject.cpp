@@ -2,7 +2,6 @@
 
 #include "drivers/commandline.h"
 #include "platform/files.h"
-#include "shell/commandfile.h"
 
 namespace kestra {
 
@@ -90,8 +89,9 @@ std::optional<TOptionGroup> TPkZipObject::OptionGroup(int commandId) {
     }
 }
 
-std::string TPkZipObject::PasswordSwitchIf(bool flag) {
-    return flag ? PasswordSwitch("-s") : std::string();
+std::string TPkZipObject::PasswordSwitchIf(const TCommandScript& script, TCommandPart& part,
+                                           bool flag) {
+    return flag ? PasswordSwitch(script, part, "-s") : std::string();
 }
 
 // --- Switch strings ---------------------------------------------------------
@@ -232,57 +232,71 @@ std::string TPkZipObject::ExtractAllLine(const std::string& archive,
 
 // --- Slots ------------------------------------------------------------------
 
-TSlotResult TPkZipObject::CompressCommand(const std::string& archive, const std::string& listFile,
-                                          bool move) {
-    const std::string passwordSwitch = PasswordSwitchIf(CompPassword);
-    return AppendLine(CompressLine(archive, listFile, move, passwordSwitch));
+TCommandPart TPkZipObject::CompressCommand(const TCommandScript& script, const std::string& archive,
+                                           const TListRequest& list, bool move) {
+    TCommandPart part = ListPart(list);
+    const std::string passwordSwitch = PasswordSwitchIf(script, part, CompPassword);
+    AddLine(part, CompressLine(archive, list.File, move, passwordSwitch));
+    return part;
 }
 
-TSlotResult TPkZipObject::UncompressCommand(const std::string& archive, const std::string& listFile,
-                                            bool useList) {
-    const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
-    return AppendLine(UncompressLine(archive, listFile, useList, passwordSwitch));
+TCommandPart TPkZipObject::UncompressCommand(const TCommandScript& script,
+                                             const std::string& archive,
+                                             const std::optional<TListRequest>& members) {
+    TCommandPart part;
+    const std::string passwordSwitch = PasswordSwitchIf(script, part, UncompPassword);
+    AddLine(part,
+            UncompressLine(archive, ListFileOf(members), members.has_value(), passwordSwitch));
+    AddList(part, members);
+    return part;
 }
 
 // Showing members on screen asks by the compress-side flag.
-TSlotResult TPkZipObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
-                                           bool useList) {
-    const std::string passwordSwitch = PasswordSwitchIf(CompPassword);
-    return AppendLine(ViewFilesLine(archive, listFile, useList, passwordSwitch));
+TCommandPart TPkZipObject::ViewFilesCommand(const TCommandScript& script,
+                                            const std::string& archive,
+                                            const std::optional<TListRequest>& members) {
+    TCommandPart part = ListPart(members);
+    const std::string passwordSwitch = PasswordSwitchIf(script, part, CompPassword);
+    AddLine(part, ViewFilesLine(archive, ListFileOf(members), members.has_value(), passwordSwitch));
+    return part;
 }
 
-TSlotResult TPkZipObject::ListCommand(const std::string& archive) {
-    return AppendLine(FormatCommand(
-        "%s %s %s\n", {QuoteProgram(CompName), ListingSwitch(), ArchiveWord(archive)}));
+TCommandPart TPkZipObject::ListCommand(const TCommandScript&, const std::string& archive) {
+    return LinePart(FormatCommand("%s %s %s\n",
+                                  {QuoteProgram(CompName), ListingSwitch(), ArchiveWord(archive)}));
 }
 
-TSlotResult TPkZipObject::ExtractAllCommand(const std::string& archive) {
-    const std::string passwordSwitch = PasswordSwitchIf(UncompPassword);
-    return AppendLine(ExtractAllLine(archive, passwordSwitch));
+TCommandPart TPkZipObject::ExtractAllCommand(const TCommandScript& script,
+                                             const std::string& archive) {
+    TCommandPart part;
+    const std::string passwordSwitch = PasswordSwitchIf(script, part, UncompPassword);
+    AddLine(part, ExtractAllLine(archive, passwordSwitch));
+    return part;
 }
 
-TSlotResult TPkZipObject::FixCommand(const std::string& archive) {
-    return AppendLine(FormatCommand("%s %s\n", {QuoteProgram(FixName), ArchiveWord(archive)}));
+TCommandPart TPkZipObject::FixCommand(const TCommandScript&, const std::string& archive) {
+    return LinePart(FormatCommand("%s %s\n", {QuoteProgram(FixName), ArchiveWord(archive)}));
 }
 
-TSlotResult TPkZipObject::TestCommand(const std::string& archive) {
-    return AppendLine(
-        FormatCommand("%s -t %s\n", {QuoteProgram(UncompName), ArchiveWord(archive)}));
+TCommandPart TPkZipObject::TestCommand(const TCommandScript&, const std::string& archive) {
+    return LinePart(FormatCommand("%s -t %s\n", {QuoteProgram(UncompName), ArchiveWord(archive)}));
 }
 
-TSlotResult TPkZipObject::CommentCommand(const std::string& archive) {
-    return AppendLine(
-        FormatCommand("%s -z -c %s\n", {QuoteProgram(CompName), ArchiveWord(archive)}));
+TCommandPart TPkZipObject::CommentCommand(const TCommandScript&, const std::string& archive) {
+    return LinePart(FormatCommand("%s -z -c %s\n", {QuoteProgram(CompName), ArchiveWord(archive)}));
 }
 
-TSlotResult TPkZipObject::SelfExtractCommand(const std::string& archive) {
-    return AppendLine(
+TCommandPart TPkZipObject::SelfExtractCommand(const TCommandScript&, const std::string& archive) {
+    return LinePart(
         FormatCommand("%s %s\n", {QuoteProgram(SelfExtractName), ArchiveWord(archive)}));
 }
 
-TSlotResult TPkZipObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
-    return AppendLine(FormatCommand(
-        "%s -d %s @%s \n", {QuoteProgram(CompName), ArchiveWord(archive), QuoteWord(listFile)}));
+TCommandPart TPkZipObject::DeleteCommand(const TCommandScript&, const std::string& archive,
+                                         const TListRequest& list) {
+    TCommandPart part = ListPart(list);
+    AddLine(part, FormatCommand("%s -d %s @%s \n", {QuoteProgram(CompName), ArchiveWord(archive),
+                                                    QuoteWord(list.File)}));
+    return part;
 }
 
 } // namespace kestra

@@ -44,19 +44,22 @@ public:
 
     explicit TPkZipObject(TDriverHost& host);
 
-    TSlotResult CompressCommand(const std::string& archive, const std::string& listFile,
-                                bool move) override;
-    TSlotResult UncompressCommand(const std::string& archive, const std::string& listFile,
-                                  bool useList) override;
-    TSlotResult ViewFilesCommand(const std::string& archive, const std::string& listFile,
-                                 bool useList) override;
-    TSlotResult ListCommand(const std::string& archive) override;
-    TSlotResult ExtractAllCommand(const std::string& archive) override;
-    TSlotResult FixCommand(const std::string& archive) override;
-    TSlotResult TestCommand(const std::string& archive) override;
-    TSlotResult CommentCommand(const std::string& archive) override;
-    TSlotResult SelfExtractCommand(const std::string& archive) override;
-    TSlotResult DeleteCommand(const std::string& archive, const std::string& listFile) override;
+    TCommandPart CompressCommand(const TCommandScript& script, const std::string& archive,
+                                 const TListRequest& list, bool move) override;
+    TCommandPart UncompressCommand(const TCommandScript& script, const std::string& archive,
+                                   const std::optional<TListRequest>& members) override;
+    TCommandPart ViewFilesCommand(const TCommandScript& script, const std::string& archive,
+                                  const std::optional<TListRequest>& members) override;
+    TCommandPart ListCommand(const TCommandScript& script, const std::string& archive) override;
+    TCommandPart ExtractAllCommand(const TCommandScript& script,
+                                   const std::string& archive) override;
+    TCommandPart FixCommand(const TCommandScript& script, const std::string& archive) override;
+    TCommandPart TestCommand(const TCommandScript& script, const std::string& archive) override;
+    TCommandPart CommentCommand(const TCommandScript& script, const std::string& archive) override;
+    TCommandPart SelfExtractCommand(const TCommandScript& script,
+                                    const std::string& archive) override;
+    TCommandPart DeleteCommand(const TCommandScript& script, const std::string& archive,
+                               const TListRequest& list) override;
 
     // Each run of flags is one option group: its order is the order of the
     // group's dialog and of its characters in the settings file.
@@ -104,7 +107,7 @@ private:
     std::string ExtractAllLine(const std::string& archive, const std::string& passwordSwitch) const;
 
     // The password switch when flag asks for one, else "".
-    std::string PasswordSwitchIf(bool flag);
+    std::string PasswordSwitchIf(const TCommandScript& script, TCommandPart& part, bool flag);
 
     // In the order of UpdateMenuChecks.
     const std::array<TToggle, 8> ToggleTable{{

@@ -2,7 +2,6 @@
 
 #include "drivers/commandline.h"
 #include "platform/files.h"
-#include "shell/commandfile.h"
 
 namespace kestra {
 
@@ -76,12 +75,12 @@ std::string TUueObject::EncodeLine(const std::string& file) const {
                          {QuoteProgram(UncompName), EncodeSwitches(), QuoteName(file)});
 }
 
-TSlotResult TUueObject::CompressCommand(const std::string& file, const std::string&, bool) {
-    return AppendLine(DecodeLine(file));
+TCommandPart TUueObject::EncodeCommand(const std::string& file) const {
+    return LinePart(EncodeLine(file));
 }
 
-TSlotResult TUueObject::UncompressCommand(const std::string& file, const std::string&, bool) {
-    return AppendLine(EncodeLine(file));
+TCommandPart TUueObject::DecodeCommand(const std::string& file) const {
+    return LinePart(DecodeLine(file));
 }
 
 } // namespace kestra

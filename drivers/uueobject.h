@@ -1,9 +1,10 @@
 #pragma once
 
-// The driver of UUENCODE and UUDECODE. Its slots are turned about:
-// "compressing" decodes and "uncompressing" encodes, so CompName holds the
-// decoder and UncompName the encoder. Every other slot is the base one: no
-// include list, no archive directory, no check marks.
+// The driver of UUENCODE and UUDECODE: no archiver, so every archive slot
+// is the base one (no line, no include list, no archive directory, no check
+// marks), and the two lines it builds have calls of their own. CompName
+// holds the decoder and UncompName the encoder, where the settings and Path
+// Setup have always kept them.
 
 #include "drivers/archiverpopup.h"
 #include "drivers/compressionobject.h"
@@ -26,12 +27,9 @@ public:
 
     explicit TUueObject(TDriverHost& host);
 
-    // Decodes file; listFile and move are not used.
-    TSlotResult CompressCommand(const std::string& file, const std::string& listFile,
-                                bool move) override;
-    // Encodes file; listFile and useList are not used.
-    TSlotResult UncompressCommand(const std::string& file, const std::string& listFile,
-                                  bool useList) override;
+    // The line that encodes file, and the one that decodes it.
+    TCommandPart EncodeCommand(const std::string& file) const;
+    TCommandPart DecodeCommand(const std::string& file) const;
 
     // Positions within the runs of flags below.
     enum TEncodingType { XXEncode, UUEncode, CharacterMappingTable };

@@ -2,7 +2,6 @@
 
 #include "drivers/commandline.h"
 #include "platform/files.h"
-#include "shell/commandfile.h"
 
 namespace kestra {
 
@@ -50,12 +49,6 @@ TChosenNames ChooseNames(const TSelection& selection, TUserInterface& ui) {
     return chosen;
 }
 
-// The last line of the command file has no line end yet.
-bool CommandLineIsOpen() {
-    const std::optional<std::string> text = ReadWholeFile(CommandFileName());
-    return text && !text->empty() && text->back() != '\n';
-}
-
 } // namespace
 
 TZooObject::TZooObject(TDriverHost& host)
@@ -83,47 +76,22 @@ std::optional<TOptionGroup> TZooObject::OptionGroup(int commandId) {
     }
 }
 
-// --- Include list -------------------------------------------------------------
+// --- Include list and member names --------------------------------------------
 
-TSlotResult TZooObject::WriteIncludeList(const std::string& listFile, const TSelection* selection) {
-    TChosenNames chosen;
-    if (selection != nullptr) {
-        chosen = ChooseNames(*selection, Host.Ui);
-    } else {
-        chosen.Words = EveryFileWord;
+TListFile TZooObject::IncludeList(const TListRequest& list) {
+    if (list.Selection == nullptr) {
+        return TCompressionObject::IncludeList(list);
     }
-    if (CommandLineIsOpen()) {
-        Listed.reset();
-        return AppendLine(chosen.Words + OpenLineEnd);
-    }
-    Listed = TListedNames{CommandFileNumber(), listFile, chosen.Words};
-    return TCompressionObject::WriteIncludeList(listFile,
-                                                selection != nullptr ? &chosen.Files : nullptr);
+    const TChosenNames chosen = ChooseNames(*list.Selection, Host.Ui);
+    return TCompressionObject::IncludeList({list.File, &chosen.Files});
 }
 
-// The names are those of the list just written for the command file being
-// built: the list of an abandoned operation, or one that a session has
-// already read and removed, serves no later line.
-std::optional<std::string> TZooObject::TakeListedNames(const std::string& listFile) {
-    std::optional<std::string> words;
-    if (Listed && Listed->CommandFile == CommandFileNumber() && Listed->ListFile == listFile &&
-        FileExists(listFile)) {
-        words = std::move(Listed->Words);
-    }
-    Listed.reset();
-    return words;
-}
-
-TSlotResult TZooObject::AppendOpenLine(const std::string& openLine, std::string_view lineEnd,
-                                       const std::string& listFile) {
-    if (const std::optional<std::string> words = TakeListedNames(listFile)) {
-        return AppendLine(openLine + *words + std::string(lineEnd));
-    }
-    TSlotResult result = AppendLine(openLine);
-    if (result.Written) {
-        OpenLineEnd = lineEnd;
-    }
-    return result;
+TCommandPart TZooObject::MembersLinePart(const std::string& openLine, const TListRequest& members,
+                                         std::string_view lineEnd) {
+    const std::string words = members.Selection != nullptr
+                                  ? ChooseNames(*members.Selection, Host.Ui).Words
+                                  : std::string(EveryFileWord);
+    return LinePart(openLine + words + std::string(lineEnd));
 }
 
 // --- Switch words -------------------------------------------------------------
@@ -214,49 +182,52 @@ std::string TZooObject::DeleteLine(const std::string& archive, const std::string
 
 // --- Slots ------------------------------------------------------------------
 
-TSlotResult TZooObject::CompressCommand(const std::string& archive, const std::string& listFile,
-                                        bool move) {
-    Listed.reset();
-    return AppendLine(CompressLine(archive, listFile, move));
+TCommandPart TZooObject::CompressCommand(const TCommandScript&, const std::string& archive,
+                                         const TListRequest& list, bool move) {
+    TCommandPart part = ListPart(list);
+    AddLine(part, CompressLine(archive, list.File, move));
+    return part;
 }
 
-TSlotResult TZooObject::UncompressCommand(const std::string& archive, const std::string& listFile,
-                                          bool useList) {
-    if (!useList) {
-        return AppendLine(UncompressLine(archive));
+TCommandPart TZooObject::UncompressCommand(const TCommandScript&, const std::string& archive,
+                                           const std::optional<TListRequest>& members) {
+    if (!members) {
+        return LinePart(UncompressLine(archive));
     }
     const std::string lineEnd =
         ExtractsToPrinter() ? std::string(PrintSpoolerPipe.substr(1)) + "\n" : "\n";
-    return AppendOpenLine(OpenUncompressLine(archive), lineEnd, listFile);
+    return MembersLinePart(OpenUncompressLine(archive), *members, lineEnd);
 }
 
-TSlotResult TZooObject::ViewFilesCommand(const std::string& archive, const std::string& listFile,
-                                         bool useList) {
-    if (!useList) {
-        return AppendLine(ViewFilesLine(archive));
+TCommandPart TZooObject::ViewFilesCommand(const TCommandScript&, const std::string& archive,
+                                          const std::optional<TListRequest>& members) {
+    if (!members) {
+        return LinePart(ViewFilesLine(archive));
     }
-    return AppendOpenLine(OpenViewFilesLine(archive), "\n", listFile);
+    return MembersLinePart(OpenViewFilesLine(archive), *members, "\n");
 }
 
-TSlotResult TZooObject::ListCommand(const std::string& archive) {
-    return AppendLine(ListLine(archive));
+TCommandPart TZooObject::ListCommand(const TCommandScript&, const std::string& archive) {
+    return LinePart(ListLine(archive));
 }
 
-TSlotResult TZooObject::ExtractAllCommand(const std::string& archive) {
-    return AppendLine(ArchiveLine("%s x %s\n", UncompName, archive));
+TCommandPart TZooObject::ExtractAllCommand(const TCommandScript&, const std::string& archive) {
+    return LinePart(ArchiveLine("%s x %s\n", UncompName, archive));
 }
 
-TSlotResult TZooObject::TestCommand(const std::string& archive) {
-    return AppendLine(ArchiveLine("%s -test %s\n", CompName, archive));
+TCommandPart TZooObject::TestCommand(const TCommandScript&, const std::string& archive) {
+    return LinePart(ArchiveLine("%s -test %s\n", CompName, archive));
 }
 
-TSlotResult TZooObject::CommentCommand(const std::string& archive) {
-    return AppendLine(ArchiveLine("%s -comment %s\n", CompName, archive));
+TCommandPart TZooObject::CommentCommand(const TCommandScript&, const std::string& archive) {
+    return LinePart(ArchiveLine("%s -comment %s\n", CompName, archive));
 }
 
-TSlotResult TZooObject::DeleteCommand(const std::string& archive, const std::string& listFile) {
-    Listed.reset();
-    return AppendLine(DeleteLine(archive, listFile));
+TCommandPart TZooObject::DeleteCommand(const TCommandScript&, const std::string& archive,
+                                       const TListRequest& list) {
+    TCommandPart part = ListPart(list);
+    AddLine(part, DeleteLine(archive, list.File));
+    return part;
 }
 
 } // namespace kestra

@@ -3,13 +3,9 @@
 // The driver of ZOO: archives of kind ZOO. One program both packs and
 // unpacks.
 //
-// ZOO's extract and view lines name their members on the line itself: with
-// use-list set, UncompressCommand and ViewFilesCommand leave their line open
-// and the WriteIncludeList that follows completes it in the command file.
-// Its add and delete lines read the names from standard input instead, so a
-// WriteIncludeList with no line open writes the list file that they name.
-// When the list comes first, an extract or view line for that list is
-// written whole with the names it holds.
+// ZOO's extract and view lines name their members on the line itself, and
+// need no list file. Its add and delete lines read the names from standard
+// input instead, redirected from the list file that they name.
 
 #include "drivers/archiverpopup.h"
 #include "drivers/compressionobject.h"
@@ -43,18 +39,21 @@ public:
 
     explicit TZooObject(TDriverHost& host);
 
-    TSlotResult CompressCommand(const std::string& archive, const std::string& listFile,
-                                bool move) override;
-    TSlotResult UncompressCommand(const std::string& archive, const std::string& listFile,
-                                  bool useList) override;
-    TSlotResult ViewFilesCommand(const std::string& archive, const std::string& listFile,
-                                 bool useList) override;
-    TSlotResult ListCommand(const std::string& archive) override;
-    TSlotResult ExtractAllCommand(const std::string& archive) override;
-    TSlotResult TestCommand(const std::string& archive) override;
-    TSlotResult CommentCommand(const std::string& archive) override;
-    TSlotResult DeleteCommand(const std::string& archive, const std::string& listFile) override;
-    TSlotResult WriteIncludeList(const std::string& listFile, const TSelection* selection) override;
+    TCommandPart CompressCommand(const TCommandScript& script, const std::string& archive,
+                                 const TListRequest& list, bool move) override;
+    TCommandPart UncompressCommand(const TCommandScript& script, const std::string& archive,
+                                   const std::optional<TListRequest>& members) override;
+    TCommandPart ViewFilesCommand(const TCommandScript& script, const std::string& archive,
+                                  const std::optional<TListRequest>& members) override;
+    TCommandPart ListCommand(const TCommandScript& script, const std::string& archive) override;
+    TCommandPart ExtractAllCommand(const TCommandScript& script,
+                                   const std::string& archive) override;
+    TCommandPart TestCommand(const TCommandScript& script, const std::string& archive) override;
+    TCommandPart CommentCommand(const TCommandScript& script, const std::string& archive) override;
+    TCommandPart DeleteCommand(const TCommandScript& script, const std::string& archive,
+                               const TListRequest& list) override;
+    // The files of the selection alone: ZOO takes no folders.
+    TListFile IncludeList(const TListRequest& list) override;
 
     // Positions within the runs of flags below.
     enum TCompType { AddFiles, FreshenFiles, UpdateFiles };
@@ -80,16 +79,8 @@ protected:
     std::span<const TToggle> Toggles() override { return ToggleTable; }
 
 private:
-    // The names of the last list file written, as the words that complete an
-    // extract or view line of the same command file.
-    struct TListedNames {
-        unsigned CommandFile;
-        std::string ListFile;
-        std::string Words;
-    };
-
     // The lines, composed from the options and the slot's arguments alone.
-    // An open line is the line's text before its names.
+    // An open line is the line's text before its member names.
     std::string CompressSwitches() const;
     std::string ExtractSwitches() const;
     bool ExtractsToPrinter() const;
@@ -104,15 +95,10 @@ private:
     std::string ListLine(const std::string& archive) const;
     std::string DeleteLine(const std::string& archive, const std::string& listFile) const;
 
-    // Writes openLine whole when the names of listFile are known, else
-    // leaves it open for the WriteIncludeList to come, which ends it with
-    // lineEnd.
-    TSlotResult AppendOpenLine(const std::string& openLine, std::string_view lineEnd,
-                               const std::string& listFile);
-    std::optional<std::string> TakeListedNames(const std::string& listFile);
-
-    std::optional<TListedNames> Listed;
-    std::string OpenLineEnd = "\n";
+    // openLine completed by the names of members (none: the whole archive)
+    // and lineEnd.
+    TCommandPart MembersLinePart(const std::string& openLine, const TListRequest& members,
+                                 std::string_view lineEnd);
 
     // In the order of UpdateMenuChecks.
     const std::array<TToggle, 6> ToggleTable{{

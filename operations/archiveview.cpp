@@ -17,11 +17,11 @@ TOperationResult ViewMembers(const TOperationContext& context) {
         context.Ui.Beep();
         return TOperationResult::Cancelled();
     }
-    return RunCommandSession(context, Caption, source.Path, [&] {
-        const std::string listFile = IncludeListName(1);
-        return ListAndLine(context, Caption, *object, listFile, &source.Selection, [&] {
-            return object->ViewFilesCommand(source.ArchivePath, listFile, true);
-        });
+    return RunCommandSession(context, Caption, source.Path, [&](TCommandScript& script) {
+        return AddPart(
+            context, Caption, script,
+            object->ViewFilesCommand(script, source.ArchivePath,
+                                     TListRequest{IncludeListName(1), &source.Selection}));
     });
 }
 
@@ -31,20 +31,18 @@ TOperationResult ListArchives(const TOperationContext& context) {
     if (archives.empty()) {
         return TOperationResult::Cancelled();
     }
-    return RunCommandSession(context, Caption, context.Source.Path, [&] {
-        for (const TSelectedArchive& archive : archives) {
-            if (TSlotResult line = archive.Object->ListCommand(archive.Name); line.Failed()) {
-                return ReportFailure(context, Caption, line.Reason);
-            }
-        }
-        return TOperationResult::Done();
+    return RunCommandSession(context, Caption, context.Source.Path, [&](TCommandScript& script) {
+        return AddPartOfEach(context, Caption, script, archives,
+                             [&](const TSelectedArchive& archive) {
+                                 return archive.Object->ListCommand(script, archive.Name);
+                             });
     });
 }
 
 } // namespace
 
 TOperationResult ArchiveView(const TOperationContext& context) {
-    if (NothingSelected(context)) {
+    if (RefuseEmptySelection(context)) {
         return TOperationResult::Cancelled();
     }
     return context.Source.ArchiveId != TArchiverId::None ? ViewMembers(context)

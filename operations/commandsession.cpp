@@ -1,19 +1,10 @@
 #include "operations/commandsession.h"
 
 #include "operations/waitcursor.h"
-#include "platform/files.h"
 
 namespace kestra {
 
-namespace {
-
-std::string CommandFileFault() {
-    return "The command file " + DisplayName(CommandFileName()) + " cannot be written.";
-}
-
-} // namespace
-
-bool NothingSelected(const TOperationContext& context) {
+bool RefuseEmptySelection(const TOperationContext& context) {
     if (!context.Source.Selection.empty()) {
         return false;
     }
@@ -27,42 +18,32 @@ TOperationResult ReportFailure(const TOperationContext& context, std::string_vie
     return TOperationResult::Failed(std::move(message));
 }
 
-TOperationResult SlotOutcome(const TOperationContext& context, std::string_view caption,
-                             const TSlotResult& slot) {
-    return slot.Failed() ? ReportFailure(context, caption, slot.Reason) : TOperationResult::Done();
-}
-
-TOperationResult ListAndLine(const TOperationContext& context, std::string_view caption,
-                             TCompressionObject& object, const std::string& listFile,
-                             const TSelection* selection,
-                             const std::function<TSlotResult()>& line) {
-    if (TSlotResult list = object.WriteIncludeList(listFile, selection); list.Failed()) {
-        return ReportFailure(context, caption, list.Reason);
+TOperationResult AddPart(const TOperationContext& context, std::string_view caption,
+                         TCommandScript& script, TCommandPart part) {
+    if (part.Failed()) {
+        return ReportFailure(context, caption, std::move(part.Reason));
     }
-    return SlotOutcome(context, caption, line());
-}
-
-TOperationResult AppendOperationLine(const TOperationContext& context, std::string_view caption,
-                                     const std::string& line) {
-    return AppendCommand(line) ? TOperationResult::Done()
-                               : ReportFailure(context, caption, CommandFileFault());
+    script.Add(std::move(part));
+    return TOperationResult::Done();
 }
 
 TOperationResult RunCommandSession(const TOperationContext& context, std::string_view caption,
-                                   const std::string& folder, const TCommandWriter& write) {
+                                   const std::string& folder, const TScriptWriter& write) {
     if (context.Runner.IsRunning()) {
         context.Ui.Beep();
         return TOperationResult::Failed("The Kestra Shell is still running.");
     }
     const TWaitCursor wait(context.Ui);
-    if (!StartCommandFile(context.Shell)) {
-        return ReportFailure(context, caption, CommandFileFault());
-    }
-    if (TOperationResult written = write(); written.Code != TOutcome::Done) {
+    TCommandScript script = StartCommandScript(context.Shell);
+    if (TOperationResult written = write(script); written.Code != TOutcome::Done) {
         return written;
+    }
+    if (std::string fault = WriteCommandScript(script); !fault.empty()) {
+        return ReportFailure(context, caption, std::move(fault));
     }
     TSessionOptions options = context.Session;
     options.Folder = folder;
+    options.Passwords = std::move(script.Passwords);
     if (TSessionResult session = context.Runner.Run(options); !session.Ran()) {
         return ReportFailure(context, caption, std::move(session.Message));
     }

@@ -1,10 +1,10 @@
 #pragma once
 
-// The order of work of every operation that runs the shell: the command
-// file is started, the operation's lines and lists are written, and only
-// then does the session start, in the folder the operation names. Nothing
-// of it happens while another session runs, since that session's runner
-// still reads the files under their fixed names.
+// The order of work of every operation that runs the shell: the operation
+// assembles its command script, the script is written, and only then does
+// the session start, in the folder the operation names. Nothing of it
+// happens while another session runs, since that session's runner still
+// reads the files under their fixed names.
 
 #include "operations/operation.h"
 
@@ -14,41 +14,44 @@
 
 namespace kestra {
 
-// Appends the operation's lines and writes its lists; reports its own
+// Adds the operation's lines and lists to the script; reports its own
 // failures.
-using TCommandWriter = std::function<TOperationResult()>;
+using TScriptWriter = std::function<TOperationResult(TCommandScript& script)>;
 
-// Beeps and fails at once while a session runs; otherwise starts the command
-// file, lets write fill it and runs the session in folder, under the wait
-// cursor. A command file or
-// list that cannot be written, or a session that cannot start, is reported
-// under caption, and no session runs.
+// Beeps and fails at once while a session runs; otherwise lets write fill
+// a script started for the shell options, writes it and runs the session in
+// folder with the script's passwords, under the wait cursor. A command file
+// or list that cannot be written, or a session that cannot start, is
+// reported under caption, and no session runs.
 TOperationResult RunCommandSession(const TOperationContext& context, std::string_view caption,
-                                   const std::string& folder, const TCommandWriter& write);
+                                   const std::string& folder, const TScriptWriter& write);
 
-// Beeps when nothing is selected in the source pane; true then, and the
-// operation stops.
-bool NothingSelected(const TOperationContext& context);
+// When nothing is selected in the source pane, beeps and returns true: the
+// operation stops. False, without a sound, otherwise.
+bool RefuseEmptySelection(const TOperationContext& context);
 
 // Shows message under caption and returns it as a failure.
 TOperationResult ReportFailure(const TOperationContext& context, std::string_view caption,
                                std::string message);
 
-// Done, or the slot's failure reported under caption. A slot that had
-// nothing to write is no failure: the operation's other lines still run.
-TOperationResult SlotOutcome(const TOperationContext& context, std::string_view caption,
-                             const TSlotResult& slot);
+// Adds part, a driver's, to script: Done, or the part's failure reported
+// under caption. A part with nothing in it is no failure: the operation's
+// other lines still run.
+TOperationResult AddPart(const TOperationContext& context, std::string_view caption,
+                         TCommandScript& script, TCommandPart part);
 
-// Appends line, one the operation writes itself, to the command file; a
-// failure is reported under caption.
-TOperationResult AppendOperationLine(const TOperationContext& context, std::string_view caption,
-                                     const std::string& line);
-
-// Writes the include list listFile of selection (none: every file) with
-// object, then the line that reads it; either failure is reported under
-// caption.
-TOperationResult ListAndLine(const TOperationContext& context, std::string_view caption,
-                             TCompressionObject& object, const std::string& listFile,
-                             const TSelection* selection, const std::function<TSlotResult()>& line);
+// AddPart of the part partOf gives for each of items, in order, up to the
+// first failure.
+template <typename TItems, typename TPartOf>
+TOperationResult AddPartOfEach(const TOperationContext& context, std::string_view caption,
+                               TCommandScript& script, const TItems& items, const TPartOf& partOf) {
+    for (const auto& item : items) {
+        if (TOperationResult added = AddPart(context, caption, script, partOf(item));
+            added.Code != TOutcome::Done) {
+            return added;
+        }
+    }
+    return TOperationResult::Done();
+}
 
 } // namespace kestra

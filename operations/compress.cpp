@@ -8,7 +8,6 @@
 #include "platform/files.h"
 #include "shell/shellpaths.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,21 +44,6 @@ TOperationResult Refreshing(const TOperationContext& context, TOperationResult r
         result.Refresh = RefreshSource | (context.TargetIsSource ? RefreshNone : RefreshTarget);
     }
     return result;
-}
-
-using TSlotCall = std::function<TSlotResult()>;
-
-// The driver calls in the order given; the first failure is reported and
-// ends the writing. The order matters: the ZOO driver completes an
-// extraction line from the list that follows it.
-TOperationResult WriteInOrder(const TOperationContext& context, std::string_view caption,
-                              const std::vector<TSlotCall>& calls) {
-    for (const TSlotCall& call : calls) {
-        if (const TSlotResult slot = call(); slot.Failed()) {
-            return ReportFailure(context, caption, slot.Reason);
-        }
-    }
-    return TOperationResult::Done();
 }
 
 // The driver of the archive's kind; an extension no archiver has packs as
@@ -103,11 +87,10 @@ std::optional<std::string> TargetArchive(const TOperationContext& context) {
 TOperationResult CompressFiles(const TOperationContext& context, const std::string& archive) {
     const TPaneState& source = context.Source;
     TCompressionObject& packer = PackerFor(context, archive);
-    const std::string list = IncludeListName(1);
-    return RunCommandSession(context, CompressCaption, source.Path, [&] {
-        return WriteInOrder(context, CompressCaption,
-                            {[&] { return packer.WriteIncludeList(list, &source.Selection); },
-                             [&] { return packer.CompressCommand(archive, list, false); }});
+    return RunCommandSession(context, CompressCaption, source.Path, [&](TCommandScript& script) {
+        return AddPart(context, CompressCaption, script,
+                       packer.CompressCommand(script, archive,
+                                              {IncludeListName(1), &source.Selection}, false));
     });
 }
 
@@ -125,16 +108,18 @@ TOperationResult CompressMembers(const TOperationContext& context, const std::st
         return TOperationResult::Failed("No scratch folder can be made.");
     }
     TCompressionObject& packer = PackerFor(context, archive);
-    const std::string extracted = IncludeListName(1);
-    const std::string packed = IncludeListName(2);
+    const TListRequest extracted{IncludeListName(1), &source.Selection};
+    const TListRequest packed{IncludeListName(2), &source.Selection};
     const TOperationResult result =
-        RunCommandSession(context, CompressCaption, scratch->Path(), [&] {
-            return WriteInOrder(
-                context, CompressCaption,
-                {[&] { return unpacker->UncompressCommand(source.ArchivePath, extracted, true); },
-                 [&] { return unpacker->WriteIncludeList(extracted, &source.Selection); },
-                 [&] { return packer.CompressCommand(archive, packed, true); },
-                 [&] { return packer.WriteIncludeList(packed, &source.Selection); }});
+        RunCommandSession(context, CompressCaption, scratch->Path(), [&](TCommandScript& script) {
+            TOperationResult unpacking =
+                AddPart(context, CompressCaption, script,
+                        unpacker->UncompressCommand(script, source.ArchivePath, extracted));
+            if (unpacking.Code != TOutcome::Done) {
+                return unpacking;
+            }
+            return AddPart(context, CompressCaption, script,
+                           packer.CompressCommand(script, archive, packed, true));
         });
     ReportTreeFailures(context.Ui, CompressCaption, "deleted", scratch->Remove());
     return result;
@@ -147,22 +132,20 @@ TOperationResult ExtractArchives(const TOperationContext& context) {
     if (archives.empty()) {
         return TOperationResult::Cancelled();
     }
-    return RunCommandSession(context, UncompressCaption, context.Target.Path, [&] {
-        for (const TSelectedArchive& archive : archives) {
-            const std::string path = JoinPath(context.Source.Path, archive.Name);
-            if (const TSlotResult line = archive.Object->UncompressCommand(path, "", false);
-                line.Failed()) {
-                return ReportFailure(context, UncompressCaption, line.Reason);
-            }
-        }
-        return TOperationResult::Done();
-    });
+    return RunCommandSession(
+        context, UncompressCaption, context.Target.Path, [&](TCommandScript& script) {
+            return AddPartOfEach(
+                context, UncompressCaption, script, archives, [&](const TSelectedArchive& archive) {
+                    return archive.Object->UncompressCommand(
+                        script, JoinPath(context.Source.Path, archive.Name), std::nullopt);
+                });
+        });
 }
 
 } // namespace
 
 TOperationResult Compress(const TOperationContext& context) {
-    if (NothingSelected(context)) {
+    if (RefuseEmptySelection(context)) {
         return TOperationResult::Cancelled();
     }
     const std::optional<std::string> archive = TargetArchive(context);
@@ -185,13 +168,13 @@ TOperationResult ExtractMembers(const TOperationContext& context) {
     if (object == nullptr) {
         return TOperationResult::Cancelled();
     }
-    const std::string list = IncludeListName(1);
-    return RunCommandSession(context, UncompressCaption, context.Target.Path, [&] {
-        return WriteInOrder(
-            context, UncompressCaption,
-            {[&] { return object->UncompressCommand(source.ArchivePath, list, true); },
-             [&] { return object->WriteIncludeList(list, &source.Selection); }});
-    });
+    return RunCommandSession(
+        context, UncompressCaption, context.Target.Path, [&](TCommandScript& script) {
+            return AddPart(
+                context, UncompressCaption, script,
+                object->UncompressCommand(script, source.ArchivePath,
+                                          TListRequest{IncludeListName(1), &source.Selection}));
+        });
 }
 
 TOperationResult Uncompress(const TOperationContext& context) {
@@ -199,7 +182,7 @@ TOperationResult Uncompress(const TOperationContext& context) {
     if (ShowsArchive(context.Target)) {
         return TOperationResult::Cancelled();
     }
-    if (NothingSelected(context)) {
+    if (RefuseEmptySelection(context)) {
         return TOperationResult::Cancelled();
     }
     const std::string question = "OK to uncompress " + FileCount(source.Selection.size()) +

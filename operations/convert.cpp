@@ -44,34 +44,32 @@ TOperationResult NothingToConvert(const TOperationContext& context, const TTarge
 // the user declined the deletion) would otherwise go into the next archive.
 // The folder is emptied, by its full path and without following links,
 // before every archive but the first.
-TOperationResult AppendEmptying(const TOperationContext& context, const std::string& scratch) {
-    return AppendOperationLine(
-        context, Caption, FormatCommand("find %s -mindepth 1 -delete\n", {QuoteWord(scratch)}));
+std::string EmptyingLine(const std::string& scratch) {
+    return FormatCommand("find %s -mindepth 1 -delete\n", {QuoteWord(scratch)});
 }
 
 // Each archive is extracted whole into the scratch folder and packed from
 // there with the move flag.
 TOperationResult Repack(const TOperationContext& context, const TTarget& target,
-                        const std::vector<TSelectedArchive>& archives, const std::string& scratch) {
-    const std::string sourceList = IncludeListName(1);
-    const std::string targetList = IncludeListName(2);
+                        const std::vector<TSelectedArchive>& archives, const std::string& scratch,
+                        TCommandScript& script) {
+    // Everything the scratch folder holds is packed.
+    const TListRequest everyFile{IncludeListName(2), nullptr};
     for (const TSelectedArchive& archive : archives) {
         if (&archive != &archives.front()) {
-            if (TOperationResult emptied = AppendEmptying(context, scratch);
-                emptied.Code != TOutcome::Done) {
-                return emptied;
-            }
+            script.Lines.push_back(EmptyingLine(scratch));
         }
         const std::string path = JoinPath(context.Source.Path, archive.Name);
-        if (TSlotResult line = archive.Object->UncompressCommand(path, sourceList, false);
-            line.Failed()) {
-            return ReportFailure(context, Caption, line.Reason);
+        TOperationResult unpacked =
+            AddPart(context, Caption, script,
+                    archive.Object->UncompressCommand(script, path, std::nullopt));
+        if (unpacked.Code != TOutcome::Done) {
+            return unpacked;
         }
-        const TOperationResult packed =
-            ListAndLine(context, Caption, *target.Object, targetList, nullptr, [&] {
-                return target.Object->CompressCommand(WithExtension(path, target.Extension),
-                                                      targetList, true);
-            });
+        TOperationResult packed =
+            AddPart(context, Caption, script,
+                    target.Object->CompressCommand(script, WithExtension(path, target.Extension),
+                                                   everyFile, true));
         if (packed.Code != TOutcome::Done) {
             return packed;
         }
@@ -96,7 +94,7 @@ TOperationResult Convert(const TOperationContext& context) {
     if (!targetId) {
         return TOperationResult::Cancelled();
     }
-    if (NothingSelected(context)) {
+    if (RefuseEmptySelection(context)) {
         return TOperationResult::Cancelled();
     }
     const TTarget target = TargetOf(context, *targetId);
@@ -111,9 +109,10 @@ TOperationResult Convert(const TOperationContext& context) {
     if (!scratch) {
         return TOperationResult::Failed("No scratch folder could be made.");
     }
-    TOperationResult result = RunCommandSession(context, Caption, scratch->Path(), [&] {
-        return Repack(context, target, archives, scratch->Path());
-    });
+    TOperationResult result =
+        RunCommandSession(context, Caption, scratch->Path(), [&](TCommandScript& script) {
+            return Repack(context, target, archives, scratch->Path(), script);
+        });
     ReportTreeFailures(context.Ui, Caption, "deleted", scratch->Remove());
     result.Refresh = RefreshSource;
     return result;

@@ -116,11 +116,12 @@ TOperationResult DeleteMembers(const TOperationContext& context) {
         context.Ui.MessageBox(invalid, "Fatal Error", TIcon::Stop, TButtons::Ok);
         return TOperationResult::Failed(std::string(invalid));
     }
-    TOperationResult result = RunCommandSession(context, Caption, source.Path, [&] {
-        const std::string listFile = IncludeListName(1);
-        return ListAndLine(context, Caption, *object, listFile, &source.Selection,
-                           [&] { return object->DeleteCommand(source.ArchivePath, listFile); });
-    });
+    TOperationResult result =
+        RunCommandSession(context, Caption, source.Path, [&](TCommandScript& script) {
+            return AddPart(context, Caption, script,
+                           object->DeleteCommand(script, source.ArchivePath,
+                                                 {IncludeListName(1), &source.Selection}));
+        });
     result.Refresh = RefreshSource;
     return result;
 }
@@ -128,7 +129,7 @@ TOperationResult DeleteMembers(const TOperationContext& context) {
 } // namespace
 
 TOperationResult Delete(const TOperationContext& context) {
-    if (NothingSelected(context)) {
+    if (RefuseEmptySelection(context)) {
         return TOperationResult::Cancelled();
     }
     return context.Source.ArchiveId != TArchiverId::None ? DeleteMembers(context)

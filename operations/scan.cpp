@@ -16,27 +16,26 @@ constexpr std::string_view Caption = "Scan";
 
 // The scanner is handed "*", not the shell's expansion of it: it takes
 // every file of the folder, hidden ones too.
-TOperationResult AppendScanLine(const TOperationContext& context) {
+TOperationResult AddScanLine(const TOperationContext& context, TCommandScript& script) {
     if (BreaksLine(context.ScanProgramName)) {
         return ReportFailure(context, Caption,
                              "The scan program " + DisplayName(context.ScanProgramName) +
                                  " cannot stand on a command line. Choose another one in "
                                  "Path Setup.");
     }
-    return AppendOperationLine(context, Caption,
-                               QuoteProgram(context.ScanProgramName) + " " + QuoteWord("*") + "\n");
+    script.Lines.push_back(QuoteProgram(context.ScanProgramName) + " " + QuoteWord("*") + "\n");
+    return TOperationResult::Done();
 }
 
 TOperationResult ExtractAndScan(const TOperationContext& context,
-                                const std::vector<TSelectedArchive>& archives) {
-    for (const TSelectedArchive& archive : archives) {
-        const TSlotResult line =
-            archive.Object->ExtractAllCommand(JoinPath(context.Source.Path, archive.Name));
-        if (line.Failed()) {
-            return ReportFailure(context, Caption, line.Reason);
-        }
-    }
-    return AppendScanLine(context);
+                                const std::vector<TSelectedArchive>& archives,
+                                TCommandScript& script) {
+    TOperationResult extracted =
+        AddPartOfEach(context, Caption, script, archives, [&](const TSelectedArchive& archive) {
+            return archive.Object->ExtractAllCommand(script,
+                                                     JoinPath(context.Source.Path, archive.Name));
+        });
+    return extracted.Code == TOutcome::Done ? AddScanLine(context, script) : extracted;
 }
 
 } // namespace
@@ -54,8 +53,10 @@ TOperationResult Scan(const TOperationContext& context) {
     if (!scratch) {
         return TOperationResult::Failed("No scratch folder could be made.");
     }
-    const TOperationResult result = RunCommandSession(
-        context, Caption, scratch->Path(), [&] { return ExtractAndScan(context, archives); });
+    const TOperationResult result =
+        RunCommandSession(context, Caption, scratch->Path(), [&](TCommandScript& script) {
+            return ExtractAndScan(context, archives, script);
+        });
     ReportTreeFailures(context.Ui, Caption, "deleted", scratch->Remove());
     return result;
 }

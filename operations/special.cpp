@@ -1,5 +1,6 @@
 #include "operations/special.h"
 
+#include "drivers/uueobject.h"
 #include "operations/caretitem.h"
 #include "operations/commandsession.h"
 
@@ -9,7 +10,9 @@ namespace kestra {
 
 namespace {
 
-using TSlot = std::function<TSlotResult(TCompressionObject& object, const std::string& name)>;
+// The part of object's line for name, in script.
+using TSlot = std::function<TCommandPart(TCompressionObject& object, const TCommandScript& script,
+                                         const std::string& name)>;
 
 // Runs the slot of object on the caret line's bare name in a session in the
 // pane's folder; object none means the one of the name's archive type, and
@@ -27,49 +30,53 @@ TOperationResult RunOnItem(const TOperationContext& context, std::string_view ca
         context.Ui.Beep();
         return TOperationResult::Cancelled();
     }
-    TOperationResult result = RunCommandSession(context, caption, context.Source.Path, [&] {
-        return SlotOutcome(context, caption, slot(*object, item->Name));
-    });
+    TOperationResult result =
+        RunCommandSession(context, caption, context.Source.Path, [&](TCommandScript& script) {
+            return AddPart(context, caption, script, slot(*object, script, item->Name));
+        });
     result.Refresh = refresh;
     return result;
 }
 
-TOperationResult RunUue(const TOperationContext& context, std::string_view caption,
-                        const TSlot& slot) {
-    TCompressionObject* uue = context.Archivers.ArchiverById(TArchiverId::Uue);
+// The line of the UUE driver that line names, on the caret file.
+using TUueLine = TCommandPart (TUueObject::*)(const std::string& file) const;
+
+TOperationResult RunUue(const TOperationContext& context, std::string_view caption, TUueLine line) {
+    auto* uue = dynamic_cast<TUueObject*>(context.Archivers.ArchiverById(TArchiverId::Uue));
     if (uue == nullptr) {
         context.Ui.Beep();
         return TOperationResult::Cancelled();
     }
-    return RunOnItem(context, caption, uue, slot, RefreshSource);
+    return RunOnItem(
+        context, caption, uue,
+        [uue, line](TCompressionObject&, const TCommandScript&, const std::string& name) {
+            return (uue->*line)(name);
+        },
+        RefreshSource);
 }
 
 // The slot of the caret file's own archive type.
-using TArchiveSlot = TSlotResult (TCompressionObject::*)(const std::string& archive);
+using TArchiveSlot = TCommandPart (TCompressionObject::*)(const TCommandScript& script,
+                                                          const std::string& archive);
 
 TOperationResult RunArchiveSlot(const TOperationContext& context, std::string_view caption,
                                 TArchiveSlot slot, unsigned refresh) {
     return RunOnItem(
         context, caption, nullptr,
-        [slot](TCompressionObject& object, const std::string& name) {
-            return (object.*slot)(name);
+        [slot](TCompressionObject& object, const TCommandScript& script, const std::string& name) {
+            return (object.*slot)(script, name);
         },
         refresh);
 }
 
 } // namespace
 
-// The list file is passed on as it always was; the UUE driver writes none.
 TOperationResult UuEncode(const TOperationContext& context) {
-    return RunUue(context, "UUEncode", [](TCompressionObject& uue, const std::string& name) {
-        return uue.UncompressCommand(name, IncludeListName(1), true);
-    });
+    return RunUue(context, "UUEncode", &TUueObject::EncodeCommand);
 }
 
 TOperationResult UuDecode(const TOperationContext& context) {
-    return RunUue(context, "UUDecode", [](TCompressionObject& uue, const std::string& name) {
-        return uue.CompressCommand(name, IncludeListName(1), false);
-    });
+    return RunUue(context, "UUDecode", &TUueObject::DecodeCommand);
 }
 
 TOperationResult FixArchive(const TOperationContext& context) {

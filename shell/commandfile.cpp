@@ -1,9 +1,10 @@
 #include "shell/commandfile.h"
 
-#include "platform/commandfileformat.h"
 #include "platform/files.h"
 #include "platform/privatefolder.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,12 +12,6 @@
 namespace kestra {
 
 namespace {
-
-// The passwords of the operation being built, in the order of their
-// references: KESTRA_PASSWORD_1 is the first.
-std::vector<std::pair<std::string, std::string>> Passwords;
-
-unsigned CreatedCommandFiles = 0;
 
 std::string InPrivateFolder(std::string_view name) {
     const std::string& folder = PrivateFolder();
@@ -26,6 +21,51 @@ std::string InPrivateFolder(std::string_view name) {
         return {};
     }
     return folder + "/" + std::string(name);
+}
+
+// The file made anew (truncated when it exists) for its owner alone; a file
+// left by an earlier run may have been made with wider rights. -1 with errno
+// when it cannot be.
+int CreatePrivateFile(const std::string& name) {
+    const int fd =
+        ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0 && ::fchmod(fd, 0600) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+// 0 when text is all in fd and fd is closed, else the system's error; a
+// write that stops short without an error is a full disk.
+int WriteAndClose(int fd, std::string_view text) {
+    errno = 0;
+    const int writeError = WriteAll(fd, text) ? 0 : (errno != 0 ? errno : ENOSPC);
+    const int closeError = ::close(fd) == 0 ? 0 : errno;
+    return writeError != 0 ? writeError : closeError;
+}
+
+std::string NotWritten(std::string_view what, const std::string& file, int error) {
+    return std::string(what) + " \"" + DisplayName(file) +
+           "\" cannot be written: " + std::strerror(error) + ".";
+}
+
+std::string WriteCommandFile(const std::string& text) {
+    const std::string name = CommandFileName();
+    const int fd = CreatePrivateFile(name);
+    if (fd < 0) {
+        return "The command file " + DisplayName(name) + " cannot be written.";
+    }
+    const int error = WriteAndClose(fd, text);
+    return error == 0 ? std::string() : NotWritten("The command file", name, error);
+}
+
+std::string WriteListFile(const TListFile& list) {
+    const int fd = CreatePrivateFile(list.Name);
+    const int error = fd < 0 ? errno : WriteAndClose(fd, list.Text);
+    return error == 0 ? std::string() : NotWritten("The include list", list.Name, error);
 }
 
 } // namespace
@@ -38,60 +78,22 @@ std::string IncludeListName(int number) {
     return InPrivateFolder("~qorinc" + std::to_string(number) + ".tmp");
 }
 
-bool CreateCommandFile() {
-    Passwords.clear();
-    ++CreatedCommandFiles;
-    const std::string name = CommandFileName();
-    const int fd =
-        ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        return false;
-    }
-    // A file left by an earlier run may have been made with wider rights.
-    const bool narrowed = ::fchmod(fd, 0600) == 0;
-    return (::close(fd) == 0) && narrowed;
+TCommandScript StartCommandScript(const TShellOptions& options) {
+    TCommandScript script;
+    script.NoPrompt = !options.PauseBetweenCommands || options.HideShell;
+    return script;
 }
 
-unsigned CommandFileNumber() {
-    return CreatedCommandFiles;
-}
-
-bool AppendCommand(std::string_view text) {
-    const std::string name = CommandFileName();
-    const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        return false;
+std::string WriteCommandScript(const TCommandScript& script) {
+    if (std::string fault = WriteCommandFile(script.Text()); !fault.empty()) {
+        return fault;
     }
-    const bool written = WriteAll(fd, text);
-    const int writeError = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!written) {
-        errno = writeError; // the caller tells why the write failed, not what close said
+    for (const TListFile& list : script.Lists) {
+        if (std::string fault = WriteListFile(list); !fault.empty()) {
+            return fault;
+        }
     }
-    return written && closed;
-}
-
-bool StartCommandFile(const TShellOptions& options) {
-    if (!CreateCommandFile()) {
-        return false;
-    }
-    if (!options.PauseBetweenCommands || options.HideShell) {
-        return AppendCommand(std::string(NoPromptDirective) + "\n");
-    }
-    return true;
-}
-
-std::string PasswordReference(std::string password) {
-    std::string name = "KESTRA_PASSWORD_" + std::to_string(Passwords.size() + 1);
-    // In double quotes the shell expands the variable to exactly one word,
-    // whatever blanks or quotes the password holds.
-    std::string reference = "\"$" + name + "\"";
-    Passwords.emplace_back(std::move(name), std::move(password));
-    return reference;
-}
-
-const std::vector<std::pair<std::string, std::string>>& SessionPasswords() {
-    return Passwords;
+    return {};
 }
 
 void DeleteShellFiles() {
@@ -100,7 +102,6 @@ void DeleteShellFiles() {
             ::unlink(name.c_str());
         }
     }
-    Passwords.clear();
 }
 
 } // namespace kestra

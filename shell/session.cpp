@@ -115,7 +115,7 @@ THandOff SessionHandOff(const TSessionOptions& options) {
     THandOff handOff{std::filesystem::absolute(options.Folder).string(),
                      {std::string(CommandFileVariable) + "=" + CommandFileName(),
                       "PATH=" + SearchPathWithTools(options.ProgramDirectory)}};
-    for (const auto& [name, value] : SessionPasswords()) {
+    for (const auto& [name, value] : options.Passwords) {
         handOff.Environment.push_back(name + "=" + value);
     }
     return handOff;

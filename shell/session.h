@@ -4,6 +4,8 @@
 // command runner over the command file, while Kestra waits with its windows
 // live.
 
+#include "shell/commandscript.h"
+
 #include <string>
 
 namespace kestra {
@@ -16,6 +18,8 @@ struct TSessionOptions {
     // the terminal's own form follows. Empty: the system's default terminal.
     std::string ShellTerminal;
     std::string Folder; // where the commands run; a session without one fails
+    // The variables the script's lines refer to, handed to the runner alone.
+    TSessionVariables Passwords;
 };
 
 // The session file beside the programs; it names the runner and the title.

@@ -1,7 +1,6 @@
 #include "drivers/commandline.h"
 #include "drivers/compressionobject.h"
 #include "savedsettings.h"
-#include "shell/commandfile.h"
 
 #include "support/environment.h"
 #include "support/files.h"
@@ -12,9 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <fstream>
-#include <sys/stat.h>
-#include <tuple>
 
 namespace kestra {
 namespace {
@@ -75,10 +71,11 @@ void PrintTo(const TIncludeCase& c, std::ostream* out) {
 class IncludeListTest : public CompressionObjectTest,
                         public ::testing::WithParamInterface<TIncludeCase> {};
 
-TEST_P(IncludeListTest, WritesOneExactNamePerLine) {
+TEST_P(IncludeListTest, HoldsOneExactNamePerLine) {
     const std::string list = Folder.File("~qorinc1.tmp");
-    ASSERT_TRUE(Object.WriteIncludeList(list, &GetParam().Selection).Written);
-    EXPECT_EQ(ReadFile(list), GetParam().Expected);
+    const TListFile written = Object.IncludeList({list, &GetParam().Selection});
+    EXPECT_EQ(written.Name, list);
+    EXPECT_EQ(written.Text, GetParam().Expected);
     EXPECT_EQ(User.Messages.size(), GetParam().Tells ? 1u : 0u);
 }
 
@@ -114,57 +111,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CompressionObjectTest, IncludeListWithoutSelectionNamesEveryFile) {
     const std::string list = Folder.File("~qorinc1.tmp");
-    std::ofstream(list) << "an earlier, longer list\n";
-
-    ASSERT_TRUE(Object.WriteIncludeList(list, nullptr).Written);
-    EXPECT_EQ(ReadFile(list), "*");
-}
-
-TEST_F(CompressionObjectTest, IncludeListIsPrivateToTheUser) {
-    const std::string list = Folder.File("~qorinc2.tmp");
-    ASSERT_TRUE(Object.WriteIncludeList(list, nullptr).Written);
-    struct stat info {};
-    ASSERT_EQ(::stat(list.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(Object.IncludeList({list}), (TListFile{list, "*"}));
 }
 
 TEST_F(CompressionObjectTest, LeftOutNameIsShownWithoutItsControlCharacters) {
     const TSelection selection = {FileLine("evil\nname"), FileLine("worse\n\x1b[2Jname")};
-    ASSERT_TRUE(Object.WriteIncludeList(Folder.File("list"), &selection).Written);
+    EXPECT_EQ(Object.IncludeList({Folder.File("list"), &selection}).Text, "");
     ASSERT_EQ(User.Messages.size(), 1u);
     const test::TShownMessage& shown = User.Messages.front();
     EXPECT_NE(shown.Text.find("evil?name"), std::string::npos) << shown.Text;
     EXPECT_EQ(shown.Text.find('\x1b'), std::string::npos);
     EXPECT_EQ(shown.Icon, TIcon::Exclamation);
     EXPECT_EQ(shown.Buttons, TButtons::Ok);
-}
-
-// The reason names the list and says what the system said, for the operation
-// to show; the driver itself shows nothing. A symbolic link planted in the
-// list's place is refused, not followed.
-TEST_F(CompressionObjectTest, IncludeListThatCannotBeWrittenFailsWithItsReason) {
-    const std::string notAFolder = Folder.File("plain");
-    std::ofstream(notAFolder) << "x";
-    const std::string target = Folder.File("target");
-    std::ofstream(target) << "keep";
-    const std::string link = Folder.File("~qorinc1.tmp");
-    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
-    const TSelection selection = {FileLine("A.TXT")};
-
-    const std::vector<std::tuple<std::string, const TSelection*, std::string>> cases = {
-        {notAFolder + "/list", &selection, "Not a directory"},
-        {notAFolder + "/list", nullptr, "Not a directory"},
-        {Folder.Path, &selection, "Is a directory"},
-        {link, nullptr, "Too many levels of symbolic links"},
-    };
-    for (const auto& [list, listed, systemReason] : cases) {
-        const TSlotResult result = Object.WriteIncludeList(list, listed);
-        EXPECT_TRUE(result.Failed()) << list;
-        EXPECT_NE(result.Reason.find("\"" + list + "\""), std::string::npos) << result.Reason;
-        EXPECT_NE(result.Reason.find(systemReason), std::string::npos) << result.Reason;
-    }
-    EXPECT_EQ(ReadFile(target), "keep");
-    EXPECT_TRUE(User.Messages.empty());
 }
 
 // --- Toggles and check marks -----------------------------------------------
@@ -214,13 +172,13 @@ TEST_F(CompressionObjectTest, CommandThatIsNoToggleDoesNothing) {
 
 class PasswordTest : public CompressionObjectTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(CreateCommandFile()); }
-    void TearDown() override { DeleteShellFiles(); }
+    TCommandScript Script;
+    TCommandPart Part;
 };
 
 TEST_F(PasswordTest, AskedAsTheArchiversNeedIt) {
     User.InputAnswers.push_back("secret");
-    Object.PasswordSwitch("-s");
+    Object.PasswordSwitch(Script, Part, "-s");
 
     ASSERT_EQ(User.InputRequests.size(), 1u);
     EXPECT_EQ(User.InputRequests[0].Caption, "Password Protection");
@@ -229,25 +187,23 @@ TEST_F(PasswordTest, AskedAsTheArchiversNeedIt) {
     EXPECT_TRUE(User.InputRequests[0].IsSecret);
 }
 
-// The line that reaches the command file names the password only through the
-// session's environment, and the shell turns it back into the password.
+// The line names the password only through the session's environment, and
+// the shell turns it back into the password.
 TEST_F(PasswordTest, TypedPasswordStaysOutOfTheCommandFile) {
     const std::string password = "pa$$ w'rd\"; rm -rf ~";
     User.InputAnswers.push_back(password);
 
-    const std::string passwordSwitch = Object.PasswordSwitch("-s");
+    const std::string passwordSwitch = Object.PasswordSwitch(Script, Part, "-s");
     ASSERT_EQ(passwordSwitch.rfind("-s", 0), 0u);
     ASSERT_GT(passwordSwitch.size(), 2u);
-    ASSERT_TRUE(
-        AppendCommand(FormatCommand("%s %s %s\n", {"pkunzip", passwordSwitch, "/data/a.zip"})));
+    Part.Lines.push_back(FormatCommand("%s %s %s\n", {"pkunzip", passwordSwitch, "/data/a.zip"}));
+    Script.Add(Part);
 
-    const auto commandFile = ReadFile(CommandFileName());
-    ASSERT_TRUE(commandFile.has_value());
-    EXPECT_EQ(*commandFile, "pkunzip " + passwordSwitch + " /data/a.zip\n");
-    EXPECT_EQ(commandFile->find("pa$$"), std::string::npos);
+    EXPECT_EQ(Script.Text(), "pkunzip " + passwordSwitch + " /data/a.zip\n");
+    EXPECT_EQ(Script.Text().find("pa$$"), std::string::npos);
 
-    ASSERT_EQ(SessionPasswords().size(), 1u);
-    const auto& [variable, value] = SessionPasswords().front();
+    ASSERT_EQ(Script.Passwords.size(), 1u);
+    const auto& [variable, value] = Script.Passwords.front();
     EXPECT_EQ(value, password);
 
     const test::TScopedEnvironment session(variable, value);
@@ -255,45 +211,53 @@ TEST_F(PasswordTest, TypedPasswordStaysOutOfTheCommandFile) {
               "-s" + password);
 }
 
+// The references go on from the script's passwords and the part's own.
+TEST_F(PasswordTest, ReferencesContinueTheScriptsNumbering) {
+    Script.Passwords = {{"KESTRA_PASSWORD_1", "earlier"}};
+    User.InputAnswers = {"second", "third"};
+
+    EXPECT_EQ(Object.PasswordSwitch(Script, Part, "-s"), "-s\"$KESTRA_PASSWORD_2\"");
+    EXPECT_EQ(Object.PasswordSwitch(Script, Part, "/G="), "/G=\"$KESTRA_PASSWORD_3\"");
+    const TSessionVariables expected = {{"KESTRA_PASSWORD_2", "second"},
+                                        {"KESTRA_PASSWORD_3", "third"}};
+    EXPECT_EQ(Part.Passwords, expected);
+}
+
 TEST_F(PasswordTest, NoSwitchWhenCancelledOrEmpty) {
     User.InputAnswers.push_back(std::nullopt);
     User.InputAnswers.push_back("");
 
-    EXPECT_EQ(Object.PasswordSwitch("-s"), "");
-    EXPECT_EQ(Object.PasswordSwitch("-g"), "");
+    EXPECT_EQ(Object.PasswordSwitch(Script, Part, "-s"), "");
+    EXPECT_EQ(Object.PasswordSwitch(Script, Part, "-g"), "");
     EXPECT_EQ(User.InputRequests.size(), 2u);
-    EXPECT_TRUE(SessionPasswords().empty());
+    EXPECT_TRUE(Part.Passwords.empty());
 }
 
 // --- Base slots ---------------------------------------------------------------
 
-// Nothing written and no reason: no failure, so an operation's other lines
+// No line, no list and no reason: no failure, so an operation's other lines
 // still run.
-TEST_F(CompressionObjectTest, BaseSlotsWriteNothing) {
-    ASSERT_TRUE(CreateCommandFile());
+TEST_F(CompressionObjectTest, BaseSlotsGiveNothing) {
     const std::string list = Folder.File("list");
-    const std::vector<TSlotResult> results = {
-        Object.CompressCommand("a.zip", list, true),
-        Object.UncompressCommand("a.zip", list, true),
-        Object.ViewFilesCommand("a.zip", list, true),
-        Object.ListCommand("a.zip"),
-        Object.ExtractAllCommand("a.zip"),
-        Object.FixCommand("a.zip"),
-        Object.TestCommand("a.zip"),
-        Object.CommentCommand("a.zip"),
-        Object.SelfExtractCommand("a.zip"),
-        Object.DeleteCommand("a.zip", list),
+    const TCommandScript script;
+    const std::vector<TCommandPart> parts = {
+        Object.CompressCommand(script, "a.zip", {list}, true),
+        Object.UncompressCommand(script, "a.zip", TListRequest{list}),
+        Object.ViewFilesCommand(script, "a.zip", TListRequest{list}),
+        Object.ListCommand(script, "a.zip"),
+        Object.ExtractAllCommand(script, "a.zip"),
+        Object.FixCommand(script, "a.zip"),
+        Object.TestCommand(script, "a.zip"),
+        Object.CommentCommand(script, "a.zip"),
+        Object.SelfExtractCommand(script, "a.zip"),
+        Object.DeleteCommand(script, "a.zip", {list}),
     };
-    for (const TSlotResult& result : results) {
-        EXPECT_FALSE(result.Written);
-        EXPECT_EQ(result.Reason, "");
-        EXPECT_FALSE(result.Failed());
+    for (const TCommandPart& part : parts) {
+        EXPECT_EQ(part, TCommandPart{});
     }
     test::SaveSettingsTo(Object, Host.SettingsFile);
-    EXPECT_EQ(ReadFile(CommandFileName()), "");
     EXPECT_FALSE(ReadFile(list).has_value());
     EXPECT_FALSE(ReadFile(Host.SettingsFile).has_value());
-    DeleteShellFiles();
 }
 
 } // namespace

@@ -105,8 +105,9 @@ TEST_F(ArchiveViewSession, AFileThatCannotBeWrittenStartsNoSessionAndIsReported)
 // file and the lists that the running one reads as they are.
 TEST_F(ArchiveViewSession, ASecondOperationIsRefusedBeforeItTouchesAnyFile) {
     const std::string go = Folder.File("go");
-    ASSERT_TRUE(StartCommandFile({false, false}));
-    ASSERT_TRUE(AppendCommand("while [ ! -e '" + go + "' ]; do sleep 0.05; done\n"));
+    TCommandScript running = StartCommandScript({false, false});
+    running.Lines.push_back("while [ ! -e '" + go + "' ]; do sleep 0.05; done\n");
+    ASSERT_EQ(WriteCommandScript(running), "");
     const std::optional<std::string> before = ReadWholeFile(CommandFileName());
     std::optional<std::string> during;
     bool listWritten = true;
@@ -117,7 +118,7 @@ TEST_F(ArchiveViewSession, ASecondOperationIsRefusedBeforeItTouchesAnyFile) {
         listWritten = FileExists(IncludeListName(1));
         std::ofstream(go).put('\n');
     });
-    ASSERT_TRUE(Runner.Run({KESTRA_PROGRAM_DIR, false, "", Elsewhere}).Ran());
+    ASSERT_TRUE(Runner.Run({KESTRA_PROGRAM_DIR, false, "", Elsewhere, {}}).Ran());
     EXPECT_EQ(second.Code, TOutcome::Failed);
     EXPECT_EQ(User.Beeps, 1);
     EXPECT_TRUE(User.Messages.empty());

@@ -129,7 +129,7 @@ protected:
 
     TOperationContext Context(TPaneState source, TPaneState target, bool targetIsSource = false) {
         const TShellOptions noPause{false, false};
-        const TSessionOptions session{KESTRA_PROGRAM_DIR, false, "", {}};
+        const TSessionOptions session{KESTRA_PROGRAM_DIR, false, "", {}, {}};
         return {std::move(source),
                 std::move(target),
                 Archivers,

@@ -42,7 +42,7 @@ OperationSession::~OperationSession() {
 
 TOperationContext OperationSession::Context(TPaneState source) {
     const TShellOptions noPause{false, false};
-    const TSessionOptions session{KESTRA_PROGRAM_DIR, false, ShellTerminal, {}};
+    const TSessionOptions session{KESTRA_PROGRAM_DIR, false, ShellTerminal, {}, {}};
     return {std::move(source), {},         Archivers,   User,   noPause, session, "", Runner,
             Choices,           WorkFolder, ScanProgram, ToTrash};
 }

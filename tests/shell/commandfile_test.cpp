@@ -1,5 +1,6 @@
 #include "shell/commandfile.h"
 
+#include "platform/files.h"
 #include "platform/privatefolder.h"
 #include "support/environment.h"
 #include "support/files.h"
@@ -44,59 +45,93 @@ void PrintTo(const TStartCase& c, std::ostream* out) {
          << (c.HideShell ? "on" : "off");
 }
 
-class StartCommandFileTest : public CommandFileTest,
-                             public testing::WithParamInterface<TStartCase> {};
+class StartCommandScriptTest : public CommandFileTest,
+                               public testing::WithParamInterface<TStartCase> {};
 
-TEST_P(StartCommandFileTest, WritesTheDirectiveWhenNobodyIsToAnswerAPause) {
-    ASSERT_TRUE(StartCommandFile({.HideShell = GetParam().HideShell,
-                                  .PauseBetweenCommands = GetParam().PauseBetweenCommands}));
+TEST_P(StartCommandScriptTest, WritesTheDirectiveWhenNobodyIsToAnswerAPause) {
+    const TCommandScript script =
+        StartCommandScript({.HideShell = GetParam().HideShell,
+                            .PauseBetweenCommands = GetParam().PauseBetweenCommands});
+    ASSERT_EQ(WriteCommandScript(script), "");
     EXPECT_EQ(ReadFile(CommandFileName()), GetParam().Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StartCommandFileTest,
+INSTANTIATE_TEST_SUITE_P(Cases, StartCommandScriptTest,
                          testing::Values(TStartCase{true, false, ""},
                                          TStartCase{true, true, "$NOPROMPT\n"},
                                          TStartCase{false, false, "$NOPROMPT\n"},
                                          TStartCase{false, true, "$NOPROMPT\n"}));
 
-TEST_F(CommandFileTest, CreateTruncatesAndKeepsTheFilePrivate) {
-    ASSERT_TRUE(CreateCommandFile());
-    ASSERT_TRUE(AppendCommand("old line\n"));
-    chmod(CommandFileName().c_str(), 0644);
-
-    ASSERT_TRUE(CreateCommandFile());
-    EXPECT_EQ(ReadFile(CommandFileName()), "");
-    EXPECT_EQ(ModeOf(CommandFileName()), 0600u);
+TCommandScript ScriptOf(std::vector<std::string> lines, std::vector<TListFile> lists = {}) {
+    TCommandScript script;
+    script.Lines = std::move(lines);
+    script.Lists = std::move(lists);
+    return script;
 }
 
-TEST_F(CommandFileTest, AppendAddsTextAsItStandsInOrder) {
-    ASSERT_TRUE(CreateCommandFile());
+TEST_F(CommandFileTest, WriteReplacesAnEarlierScriptAndKeepsTheFilesPrivate) {
+    ASSERT_EQ(WriteCommandScript(ScriptOf({"old line\n"}, {{IncludeListName(1), "old\nlist\n"}})),
+              "");
+    chmod(CommandFileName().c_str(), 0644);
+    chmod(IncludeListName(1).c_str(), 0644);
+
+    ASSERT_EQ(WriteCommandScript(ScriptOf({}, {{IncludeListName(1), "*"}})), "");
+    EXPECT_EQ(ReadFile(CommandFileName()), "");
+    EXPECT_EQ(ReadFile(IncludeListName(1)), "*");
+    EXPECT_EQ(ModeOf(CommandFileName()), 0600u);
+    EXPECT_EQ(ModeOf(IncludeListName(1)), 0600u);
+}
+
+TEST_F(CommandFileTest, LinesAreWrittenAsTheyStandInOrder) {
     const std::string big(3 << 20, 'x'); // more than one write takes at once
-    ASSERT_TRUE(AppendCommand("first 'quoted' $A\n"));
-    ASSERT_TRUE(AppendCommand(big));
-    ASSERT_TRUE(AppendCommand("\nno line end"));
+    ASSERT_EQ(WriteCommandScript(ScriptOf({"first 'quoted' $A\n", big, "\nno line end"})), "");
     EXPECT_EQ(ReadFile(CommandFileName()), "first 'quoted' $A\n" + big + "\nno line end");
 }
 
-TEST_F(CommandFileTest, AppendNeverCreatesTheFile) {
-    EXPECT_FALSE(AppendCommand("line\n"));
-    EXPECT_FALSE(Exists(CommandFileName()));
-}
-
-TEST_F(CommandFileTest, AppendRefusesALinkPlacedUnderTheName) {
+// A symbolic link planted under one of the names is refused, not followed,
+// and the reason names the file for the operation to show.
+TEST_F(CommandFileTest, WriteRefusesALinkPlacedUnderAName) {
     const std::string target = PrivateFolder() + "/elsewhere";
     ASSERT_TRUE(test::WriteFile(target, "keep"));
-    std::filesystem::create_symlink(target, CommandFileName());
-
-    EXPECT_FALSE(AppendCommand("line\n"));
-    EXPECT_FALSE(CreateCommandFile());
-    EXPECT_EQ(ReadFile(target), "keep");
+    for (const std::string& name : {CommandFileName(), IncludeListName(2)}) {
+        SCOPED_TRACE(name);
+        std::filesystem::create_symlink(target, name);
+        const std::string fault =
+            WriteCommandScript(ScriptOf({"line\n"}, {{IncludeListName(2), "a\n"}}));
+        EXPECT_NE(fault.find(DisplayName(name)), std::string::npos) << fault;
+        EXPECT_EQ(ReadFile(target), "keep");
+        std::filesystem::remove(name);
+    }
     std::filesystem::remove(target);
 }
 
+// The reason names the file and says what the system said.
+TEST_F(CommandFileTest, AListThatCannotBeWrittenIsNamedWithTheSystemsReason) {
+    const std::string notAFolder = PrivateFolder() + "/plain";
+    ASSERT_TRUE(test::WriteFile(notAFolder, "x"));
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {notAFolder + "/list", "Not a directory"},
+        {PrivateFolder(), "Is a directory"},
+    };
+    for (const auto& [list, systemReason] : cases) {
+        const std::string fault = WriteCommandScript(ScriptOf({"line\n"}, {{list, "a\n"}}));
+        EXPECT_NE(fault.find("The include list \"" + list + "\" cannot be written: "),
+                  std::string::npos)
+            << fault;
+        EXPECT_NE(fault.find(systemReason), std::string::npos) << fault;
+    }
+    std::filesystem::remove(notAFolder);
+}
+
+TEST_F(CommandFileTest, ACommandFileThatCannotBeMadeIsNamed) {
+    ASSERT_TRUE(std::filesystem::create_directory(CommandFileName()));
+    EXPECT_EQ(WriteCommandScript(ScriptOf({"line\n"})),
+              "The command file " + DisplayName(CommandFileName()) + " cannot be written.");
+    std::filesystem::remove(CommandFileName());
+}
+
 TEST_F(CommandFileTest, DeleteRemovesAllThreeAndMissingOnesAreNoError) {
-    ASSERT_TRUE(CreateCommandFile());
-    ASSERT_TRUE(test::WriteFile(IncludeListName(1), "a\n"));
+    ASSERT_EQ(WriteCommandScript(ScriptOf({}, {{IncludeListName(1), "a\n"}})), "");
     DeleteShellFiles();
     EXPECT_FALSE(Exists(CommandFileName()));
     EXPECT_FALSE(Exists(IncludeListName(1)));
@@ -106,31 +141,64 @@ TEST_F(CommandFileTest, DeleteRemovesAllThreeAndMissingOnesAreNoError) {
     EXPECT_FALSE(Exists(IncludeListName(2)));
 }
 
-TEST_F(CommandFileTest, PasswordsBecomeQuotedVariableReferences) {
-    ASSERT_TRUE(StartCommandFile({}));
-    const std::string first = PasswordReference("open sesame");
-    const std::string second = PasswordReference("x'y\"z");
-    ASSERT_TRUE(AppendCommand("pkzip -s" + first + " a.zip\n"));
-    ASSERT_TRUE(AppendCommand("arj a -g" + second + " a.arj\n"));
+// --- The script as a value ------------------------------------------------------
+
+TCommandPart PartOf(std::vector<std::string> lines, std::optional<TListFile> list = {},
+                    TSessionVariables passwords = {}) {
+    TCommandPart part;
+    part.Lines = std::move(lines);
+    part.List = std::move(list);
+    part.Passwords = std::move(passwords);
+    return part;
+}
+
+TEST(CommandScriptTest, PartsJoinInOrderAndALaterListTakesTheNamesPlace) {
+    TCommandScript script = StartCommandScript({.PauseBetweenCommands = false});
+    script.Add(PartOf({"one\n"}, TListFile{"first", "a\n"}));
+    script.Add(PartOf({"two\n"}, TListFile{"second", "b\n"}));
+    script.Add(PartOf({"three\n"}, TListFile{"first", "*"}));
+    script.Add({});
+
+    EXPECT_EQ(script.Text(), "$NOPROMPT\none\ntwo\nthree\n");
+    EXPECT_EQ(script.Lists, (std::vector<TListFile>{{"second", "b\n"}, {"first", "*"}}));
+    ASSERT_NE(script.List("first"), nullptr);
+    EXPECT_EQ(script.List("first")->Text, "*");
+    EXPECT_EQ(script.List("third"), nullptr);
+}
+
+TEST(CommandScriptTest, PasswordsBecomeQuotedVariableReferences) {
+    TCommandScript script = StartCommandScript({});
+    TCommandPart part;
+    const std::string first = script.PasswordReference(part);
+    part.Passwords.emplace_back(script.PasswordVariable(part), "open sesame");
+    const std::string second = script.PasswordReference(part);
+    part.Passwords.emplace_back(script.PasswordVariable(part), "x'y\"z");
+    part.Lines = {"pkzip -s" + first + " a.zip\n"};
+    script.Add(part);
+    TCommandPart next;
+    const std::string third = script.PasswordReference(next);
+    next.Passwords.emplace_back(script.PasswordVariable(next), "more");
+    next.Lines = {"arj a -g" + third + " a.arj\n"};
+    script.Add(next);
 
     EXPECT_EQ(first, "\"$KESTRA_PASSWORD_1\"");
     EXPECT_EQ(second, "\"$KESTRA_PASSWORD_2\"");
-    using TPasswords = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(SessionPasswords(),
-              (TPasswords{{"KESTRA_PASSWORD_1", "open sesame"}, {"KESTRA_PASSWORD_2", "x'y\"z"}}));
-    const std::string content = ReadFile(CommandFileName()).value_or("");
+    EXPECT_EQ(third, "\"$KESTRA_PASSWORD_3\"");
+    EXPECT_EQ(script.Passwords, (TSessionVariables{{"KESTRA_PASSWORD_1", "open sesame"},
+                                                   {"KESTRA_PASSWORD_2", "x'y\"z"},
+                                                   {"KESTRA_PASSWORD_3", "more"}}));
+    const std::string content = script.Text();
     EXPECT_EQ(content.find("sesame"), std::string::npos);
     EXPECT_EQ(content.find("x'y"), std::string::npos);
 }
 
-TEST_F(CommandFileTest, PasswordsLiveForOneOperation) {
-    ASSERT_TRUE(CreateCommandFile());
-    PasswordReference("earlier");
-    ASSERT_TRUE(CreateCommandFile());
-    EXPECT_TRUE(SessionPasswords().empty());
-    EXPECT_EQ(PasswordReference("next"), "\"$KESTRA_PASSWORD_1\"");
-    DeleteShellFiles();
-    EXPECT_TRUE(SessionPasswords().empty());
+// Each operation's script numbers its passwords from the first.
+TEST(CommandScriptTest, PasswordsBelongToOneScript) {
+    TCommandScript earlier = StartCommandScript({});
+    earlier.Add(PartOf({}, {}, {{earlier.PasswordVariable({}), "earlier"}}));
+    const TCommandScript next = StartCommandScript({});
+    EXPECT_TRUE(next.Passwords.empty());
+    EXPECT_EQ(next.PasswordReference({}), "\"$KESTRA_PASSWORD_1\"");
 }
 
 // The shell must hand the switch and the whole password on as one word,
@@ -138,11 +206,10 @@ TEST_F(CommandFileTest, PasswordsLiveForOneOperation) {
 class PasswordExpansionTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(PasswordExpansionTest, TheShellExpandsTheReferenceToOneExactWord) {
-    ASSERT_TRUE(CreateCommandFile());
-    const std::string line = "printf '[%s]' -s" + PasswordReference(GetParam());
-    test::TScopedEnvironment variable("KESTRA_PASSWORD_1", GetParam());
+    const TCommandScript script;
+    const std::string line = "printf '[%s]' -s" + script.PasswordReference({});
+    test::TScopedEnvironment variable(script.PasswordVariable({}), GetParam());
     EXPECT_EQ(test::RunProgram({"/bin/sh", "-c", line}).Output, "[-s" + GetParam() + "]");
-    DeleteShellFiles();
 }
 
 INSTANTIATE_TEST_SUITE_P(Passwords, PasswordExpansionTest,

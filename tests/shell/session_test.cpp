@@ -59,11 +59,27 @@ protected:
         return options;
     }
 
+    // options for the session of script, which is now written.
+    static TSessionOptions ForScript(const TCommandScript& script, TSessionOptions options) {
+        EXPECT_EQ(WriteCommandScript(script), "");
+        options.Passwords = script.Passwords;
+        return options;
+    }
+
+    // The reference to password in a line of script, whose session is to
+    // carry it.
+    static std::string PasswordFor(TCommandScript& script, std::string password) {
+        std::string reference = script.PasswordReference({});
+        TCommandPart part;
+        part.Passwords.emplace_back(script.PasswordVariable({}), std::move(password));
+        script.Add(std::move(part));
+        return reference;
+    }
+
     void ExpectShellFilesGone() const {
         EXPECT_FALSE(Exists(CommandFileName()));
         EXPECT_FALSE(Exists(IncludeListName(1)));
         EXPECT_FALSE(Exists(IncludeListName(2)));
-        EXPECT_TRUE(SessionPasswords().empty());
         EXPECT_FALSE(IsShellRunning());
     }
 
@@ -85,15 +101,15 @@ TEST_F(WindowlessSessionTest, RunsTheCommandFileInTheNamedFolderWithToolsOnPath)
     const std::string probe = Program + "/tools/kestra-probe";
     ASSERT_TRUE(test::WriteFile(probe, "#!/bin/sh\necho probed > probed\n"));
     std::filesystem::permissions(probe, std::filesystem::perms::owner_all);
-    ASSERT_TRUE(StartCommandFile({}));
-    ASSERT_TRUE(AppendCommand("echo made > made\n"));
-    ASSERT_TRUE(AppendCommand("kestra-probe\n"));
-    ASSERT_TRUE(AppendCommand("cp \"$KESTRA_COMMAND_FILE\" copy\n"));
-    const std::string written = ReadFile(CommandFileName()).value_or("");
+    TCommandScript script = StartCommandScript({});
+    script.Lines.push_back("echo made > made\n");
+    script.Lines.push_back("kestra-probe\n");
+    script.Lines.push_back("cp \"$KESTRA_COMMAND_FILE\" copy\n");
+    const std::string written = script.Text();
     ASSERT_TRUE(test::WriteFile(IncludeListName(1), "a.txt\n"));
     ASSERT_TRUE(test::WriteFile(IncludeListName(2), "b.txt\n"));
 
-    EXPECT_TRUE(RunShell(Options(Program)).Ran());
+    EXPECT_TRUE(RunShell(ForScript(script, Options(Program))).Ran());
 
     EXPECT_EQ(ReadFile(InWork("made")), "made\n");
     EXPECT_EQ(ReadFile(InWork("probed")), "probed\n");
@@ -105,9 +121,9 @@ TEST_F(WindowlessSessionTest, RunsTheCommandFileInTheNamedFolderWithToolsOnPath)
 // runs nothing there, and says so.
 TEST_F(WindowlessSessionTest, ASessionWithoutAFolderFailsAndRunsNothing) {
     const test::TScopedCurrentDirectory inWork(Work);
-    ASSERT_TRUE(StartCommandFile({}));
-    ASSERT_TRUE(AppendCommand("echo made > made\n"));
-    TSessionOptions options = Options(Program);
+    TCommandScript script = StartCommandScript({});
+    script.Lines.push_back("echo made > made\n");
+    TSessionOptions options = ForScript(script, Options(Program));
     options.Folder.clear();
 
     const TSessionResult result = RunShell(options);
@@ -120,11 +136,11 @@ TEST_F(WindowlessSessionTest, ASessionWithoutAFolderFailsAndRunsNothing) {
 
 TEST_F(WindowlessSessionTest, APasswordReachesTheCommandButNotTheCommandFile) {
     const std::string password = "p a$$ \"w'rd";
-    ASSERT_TRUE(StartCommandFile({}));
-    ASSERT_TRUE(AppendCommand("printf %s " + PasswordReference(password) + " > out\n"));
-    ASSERT_TRUE(AppendCommand("cp \"$KESTRA_COMMAND_FILE\" copy\n"));
+    TCommandScript script = StartCommandScript({});
+    script.Lines.push_back("printf %s " + PasswordFor(script, password) + " > out\n");
+    script.Lines.push_back("cp \"$KESTRA_COMMAND_FILE\" copy\n");
 
-    EXPECT_TRUE(RunShell(Options(Program)).Ran());
+    EXPECT_TRUE(RunShell(ForScript(script, Options(Program))).Ran());
 
     EXPECT_EQ(ReadFile(InWork("out")), password);
     const std::string copy = ReadFile(InWork("copy")).value_or("");
@@ -139,10 +155,10 @@ TEST_F(WindowlessSessionTest, TheSessionFileNamesTheRunner) {
     std::filesystem::create_directories(other);
     ASSERT_TRUE(test::WriteFile(other + "/vantor.desktop",
                                 "[Desktop Entry]\nExec=\"" + Program + "/vantor\"\n"));
-    ASSERT_TRUE(StartCommandFile({}));
-    ASSERT_TRUE(AppendCommand("echo made > made\n"));
+    TCommandScript script = StartCommandScript({});
+    script.Lines.push_back("echo made > made\n");
 
-    EXPECT_TRUE(RunShell(Options(other)).Ran());
+    EXPECT_TRUE(RunShell(ForScript(script, Options(other))).Ran());
 
     EXPECT_TRUE(Exists(InWork("made")));
     ExpectShellFilesGone();
@@ -151,10 +167,10 @@ TEST_F(WindowlessSessionTest, TheSessionFileNamesTheRunner) {
 TEST_F(WindowlessSessionTest, ARunnerThatCannotStartEndsTheWaitAndTheFiles) {
     const std::string empty = Base + "/empty";
     std::filesystem::create_directories(empty);
-    ASSERT_TRUE(StartCommandFile({}));
-    ASSERT_TRUE(AppendCommand("echo made > made\n"));
+    TCommandScript script = StartCommandScript({});
+    script.Lines.push_back("echo made > made\n");
 
-    EXPECT_EQ(RunShell(Options(empty)).Code, TSessionResult::TCode::Failed);
+    EXPECT_EQ(RunShell(ForScript(script, Options(empty))).Code, TSessionResult::TCode::Failed);
 
     EXPECT_FALSE(Exists(InWork("made")));
     ExpectShellFilesGone();
@@ -165,10 +181,10 @@ TEST_F(WindowlessSessionTest, WithoutATerminalProgramTheRunnerRunsAlone) {
     // the command would never run.
     test::TScopedEnvironment display("DISPLAY", ":31999");
     test::TScopedEnvironment path("PATH", Base + "/empty path");
-    ASSERT_TRUE(StartCommandFile({}));
-    ASSERT_TRUE(AppendCommand("echo made > made\n"));
+    TCommandScript script = StartCommandScript({});
+    script.Lines.push_back("echo made > made\n");
 
-    EXPECT_TRUE(RunShell(Options(Program)).Ran());
+    EXPECT_TRUE(RunShell(ForScript(script, Options(Program))).Ran());
 
     EXPECT_TRUE(Exists(InWork("made")));
     ExpectShellFilesGone();
@@ -190,12 +206,12 @@ TEST_F(WindowlessSessionTest, ATerminalThatCannotRunTheSessionIsReported) {
     for (const TCase& c : {TCase{"/missing/terminal", "/missing/terminal"},
                            TCase{"xterm -fa Mono", "/usr/bin/xterm"}, TCase{exits, exits}}) {
         test::TScopedEnvironment display("DISPLAY", ":31999");
-        ASSERT_TRUE(StartCommandFile({}));
-        ASSERT_TRUE(AppendCommand("echo made > made\n"));
+        TCommandScript script = StartCommandScript({});
+        script.Lines.push_back("echo made > made\n");
         TSessionOptions options = Options(Program);
         options.ShellTerminal = c.Terminal;
 
-        const TSessionResult result = RunShell(options);
+        const TSessionResult result = RunShell(ForScript(script, options));
 
         EXPECT_EQ(result.Code, TSessionResult::TCode::Failed) << c.Terminal;
         EXPECT_NE(result.Message.find(c.Named), std::string::npos) << result.Message;
@@ -207,9 +223,9 @@ TEST_F(WindowlessSessionTest, ATerminalThatCannotRunTheSessionIsReported) {
 }
 
 TEST_F(WindowlessSessionTest, ASecondSessionIsRefusedWhileOneRuns) {
-    ASSERT_TRUE(StartCommandFile({}));
-    ASSERT_TRUE(AppendCommand("echo ran >> count\n"));
-    ASSERT_TRUE(AppendCommand("sleep 0.5\n"));
+    TCommandScript script = StartCommandScript({});
+    script.Lines.push_back("echo ran >> count\n");
+    script.Lines.push_back("sleep 0.5\n");
     std::optional<TSessionResult::TCode> second;
     bool runningMeanwhile = false;
     bool filesKept = false;
@@ -219,7 +235,7 @@ TEST_F(WindowlessSessionTest, ASecondSessionIsRefusedWhileOneRuns) {
         filesKept = Exists(CommandFileName());
     });
 
-    EXPECT_TRUE(RunShell(Options(Program)).Ran());
+    EXPECT_TRUE(RunShell(ForScript(script, Options(Program))).Ran());
 
     EXPECT_EQ(second, TSessionResult::TCode::Busy);
     EXPECT_TRUE(runningMeanwhile);
@@ -282,16 +298,16 @@ protected:
 
 TEST_F(HandingOnSessionTest, TheWaitLastsUntilTheRunnerHasEndedWithWhatItWasHanded) {
     const std::string password = "s3cret \"pa55\"";
-    ASSERT_TRUE(StartCommandFile({.PauseBetweenCommands = false}));
-    ASSERT_TRUE(AppendCommand("sleep 1\n"));
-    ASSERT_TRUE(AppendCommand("pwd > here\n"));
-    ASSERT_TRUE(AppendCommand("printf %s " + PasswordReference(password) + " > out\n"));
-    ASSERT_TRUE(AppendCommand("command -v kestra-probe > probe\n"));
+    TCommandScript script = StartCommandScript({.PauseBetweenCommands = false});
+    script.Lines.push_back("sleep 1\n");
+    script.Lines.push_back("pwd > here\n");
+    script.Lines.push_back("printf %s " + PasswordFor(script, password) + " > out\n");
+    script.Lines.push_back("command -v kestra-probe > probe\n");
     ASSERT_TRUE(test::WriteFile(Program + "/tools/kestra-probe", "#!/bin/sh\n"));
     std::filesystem::permissions(Program + "/tools/kestra-probe",
                                  std::filesystem::perms::owner_all);
 
-    EXPECT_TRUE(RunShell(TerminalOptions()).Ran());
+    EXPECT_TRUE(RunShell(ForScript(script, TerminalOptions())).Ran());
 
     EXPECT_EQ(ReadFile(InWork("here")), Work + "\n");
     EXPECT_EQ(ReadFile(InWork("out")), password);
@@ -305,8 +321,8 @@ TEST_F(HandingOnSessionTest, TheWaitLastsUntilTheRunnerHasEndedWithWhatItWasHand
 TEST_F(HandingOnSessionTest, OnlyTheRunnerIsHandedTheSession) {
     test::TScopedEnvironment delay("KESTRA_TEST_DELAY", "1");
     const std::string password = "s3cret";
-    ASSERT_TRUE(StartCommandFile({.PauseBetweenCommands = false}));
-    ASSERT_TRUE(AppendCommand("printf %s " + PasswordReference(password) + " > out\n"));
+    TCommandScript script = StartCommandScript({.PauseBetweenCommands = false});
+    script.Lines.push_back("printf %s " + PasswordFor(script, password) + " > out\n");
     // Before the runner comes, a peer that greets wrongly and one that says
     // nothing connect; neither holds the session up or is handed anything.
     std::vector<int> peers;
@@ -330,7 +346,7 @@ TEST_F(HandingOnSessionTest, OnlyTheRunnerIsHandedTheSession) {
     });
     connector.start();
 
-    EXPECT_TRUE(RunShell(TerminalOptions()).Ran());
+    EXPECT_TRUE(RunShell(ForScript(script, TerminalOptions())).Ran());
 
     EXPECT_EQ(ReadFile(InWork("out")), password);
     ASSERT_EQ(peers.size(), 2U);
@@ -343,13 +359,13 @@ TEST_F(HandingOnSessionTest, OnlyTheRunnerIsHandedTheSession) {
 }
 
 TEST_F(WindowlessSessionTest, AKilledRunnerEndsTheWaitThoughWhatItStartedGoesOn) {
-    ASSERT_TRUE(StartCommandFile({.PauseBetweenCommands = false}));
-    ASSERT_TRUE(AppendCommand("echo before > before\n"));
+    TCommandScript script = StartCommandScript({.PauseBetweenCommands = false});
+    script.Lines.push_back("echo before > before\n");
     // The shell's parent is the runner; the shell itself lives on.
-    ASSERT_TRUE(AppendCommand("kill -KILL $PPID; sleep 3; echo late > late\n"));
-    ASSERT_TRUE(AppendCommand("echo after > after\n"));
+    script.Lines.push_back("kill -KILL $PPID; sleep 3; echo late > late\n");
+    script.Lines.push_back("echo after > after\n");
 
-    EXPECT_TRUE(RunShell(Options(Program)).Ran());
+    EXPECT_TRUE(RunShell(ForScript(script, Options(Program))).Ran());
 
     EXPECT_TRUE(Exists(InWork("before")));
     EXPECT_FALSE(Exists(InWork("late"))) << "the wait outlasted the runner";
@@ -422,9 +438,9 @@ protected:
 };
 
 TEST_F(TerminalSessionTest, PausesForAKeyAndReturnsOnlyWhenTheRunnerHasEnded) {
-    ASSERT_TRUE(StartCommandFile({.HideShell = false, .PauseBetweenCommands = true}));
-    ASSERT_TRUE(AppendCommand("echo one > first\n"));
-    ASSERT_TRUE(AppendCommand("echo two > second\n"));
+    TCommandScript script = StartCommandScript({.HideShell = false, .PauseBetweenCommands = true});
+    script.Lines.push_back("echo one > first\n");
+    script.Lines.push_back("echo two > second\n");
     int ticks = 0;
     QTimer ticker;
     ticker.setInterval(50);
@@ -465,7 +481,7 @@ TEST_F(TerminalSessionTest, PausesForAKeyAndReturnsOnlyWhenTheRunnerHasEnded) {
 
     TSessionOptions options = Options(Program);
     options.ShellTerminal = "xterm";
-    const bool ran = RunShell(options).Ran();
+    const bool ran = RunShell(ForScript(script, options)).Ran();
     const bool returnedAfterLastKey = lastKeyTyped;
     returned = true;
     const bool windowGone =
@@ -487,8 +503,8 @@ TEST_F(TerminalSessionTest, PausesForAKeyAndReturnsOnlyWhenTheRunnerHasEnded) {
 }
 
 TEST_F(TerminalSessionTest, AHiddenShellStartsMinimised) {
-    ASSERT_TRUE(StartCommandFile({.HideShell = true}));
-    ASSERT_TRUE(AppendCommand(HoldUntilReleased));
+    TCommandScript script = StartCommandScript({.HideShell = true});
+    script.Lines.push_back(HoldUntilReleased);
     std::string window, state;
     bool visible = true;
     std::thread user([&] {
@@ -503,7 +519,7 @@ TEST_F(TerminalSessionTest, AHiddenShellStartsMinimised) {
     TSessionOptions options = Options(Program);
     options.ShellTerminal = "xterm";
     options.HideShell = true;
-    const bool ran = RunShell(options).Ran();
+    const bool ran = RunShell(ForScript(script, options)).Ran();
     user.join();
 
     EXPECT_FALSE(Watchdog->HasFired());
@@ -521,13 +537,13 @@ TEST_F(TerminalSessionTest, TheScreenShowsThePasswordReferenceNeverThePassword) 
     ASSERT_TRUE(test::WriteFile(terminal, "#!/bin/sh\nexec xterm -l -lf '" + log + "' \"$@\"\n"));
     std::filesystem::permissions(terminal, std::filesystem::perms::owner_all);
     const std::string password = "s3cret pa55";
-    ASSERT_TRUE(StartCommandFile({.PauseBetweenCommands = false}));
-    const std::string line = "printf %s " + PasswordReference(password) + " > out";
-    ASSERT_TRUE(AppendCommand(line + "\n"));
+    TCommandScript script = StartCommandScript({.PauseBetweenCommands = false});
+    const std::string line = "printf %s " + PasswordFor(script, password) + " > out";
+    script.Lines.push_back(line + "\n");
 
     TSessionOptions options = Options(Program);
     options.ShellTerminal = terminal;
-    EXPECT_TRUE(RunShell(options).Ran());
+    EXPECT_TRUE(RunShell(ForScript(script, options)).Ran());
 
     EXPECT_FALSE(Watchdog->HasFired());
     EXPECT_EQ(ReadFile(InWork("out")), password);
@@ -656,9 +672,9 @@ TEST_P(DesktopTerminalTest, RunsTheSessionTitledAndTheWaitLastsUntilTheRunnerEnd
     }
     const bool hide = alreadyOpen;
     const std::string password = "s3cret pa55";
-    ASSERT_TRUE(StartCommandFile({.HideShell = hide, .PauseBetweenCommands = false}));
-    ASSERT_TRUE(AppendCommand("printf %s " + PasswordReference(password) + " > out\n"));
-    ASSERT_TRUE(AppendCommand(HoldUntilReleased));
+    TCommandScript script = StartCommandScript({.HideShell = hide, .PauseBetweenCommands = false});
+    script.Lines.push_back("printf %s " + PasswordFor(script, password) + " > out\n");
+    script.Lines.push_back(HoldUntilReleased);
     std::atomic<bool> returned = false;
     std::string window, state;
     bool ranMeanwhile = false, returnedMeanwhile = true, passwordShown = true;
@@ -684,7 +700,7 @@ TEST_P(DesktopTerminalTest, RunsTheSessionTitledAndTheWaitLastsUntilTheRunnerEnd
     TSessionOptions options = Options(Program);
     options.ShellTerminal = terminal.Setting.empty() ? terminal.Program : terminal.Setting;
     options.HideShell = hide;
-    const TSessionResult result = RunShell(options);
+    const TSessionResult result = RunShell(ForScript(script, options));
     returned = true;
     user.join();
 

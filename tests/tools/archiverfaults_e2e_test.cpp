@@ -59,14 +59,14 @@ protected:
     }
     TSessionRun Compress(const std::string& archive, const TNames& names, bool move) {
         const TSelection selection = SelectionOf(names);
-        Session.StartCommandFile();
-        Object->WriteIncludeList(IncludeListName(1), &selection);
-        Object->CompressCommand(archive, IncludeListName(1), move);
+        Session.StartScript();
+        Session.Add(Object->CompressCommand(Session.Script, archive,
+                                            {IncludeListName(1), &selection}, move));
         return Session.Run(Source);
     }
     TSessionRun ExtractAll(const std::string& archive, const std::string& folder) {
-        Session.StartCommandFile();
-        Object->UncompressCommand(archive, IncludeListName(1), false);
+        Session.StartScript();
+        Session.Add(Object->UncompressCommand(Session.Script, archive, std::nullopt));
         const char* question = GetParam().DiskFullQuestion;
         return Session.Run(folder, question != nullptr ? std::vector<TAnswer>{{question, "n\n"}}
                                                        : std::vector<TAnswer>{});
@@ -139,14 +139,14 @@ TEST_P(MissingArchiverTest, IsNamedAndNothingIsLost) {
     MakeFolders({"small.txt"});
     const std::unique_ptr<TCompressionObject> object = GetParam().Make(Session.Host);
     const std::string archive = Archives + "/" + GetParam().Archive;
-    Session.StartCommandFile();
+    Session.StartScript();
     if (GetParam().Extracts) {
         std::filesystem::copy_file(std::string(KESTRA_TEST_DATA) + "/zoo/stored.zoo", archive);
-        object->UncompressCommand(archive, IncludeListName(1), false);
+        Session.Add(object->UncompressCommand(Session.Script, archive, std::nullopt));
     } else {
         const TSelection selection = SelectionOf({"small.txt"});
-        object->WriteIncludeList(IncludeListName(1), &selection);
-        object->CompressCommand(archive, IncludeListName(1), true);
+        Session.Add(object->CompressCommand(Session.Script, archive,
+                                            {IncludeListName(1), &selection}, true));
     }
     const TSessionRun run =
         Session.Run(GetParam().Extracts ? Out : Source, {}, {"PATH=" KESTRA_TOOLS_DIR});

@@ -40,9 +40,9 @@ protected:
     }
 
     TSessionRun Compress(const TSelection& selection, bool move = false) {
-        Session.StartCommandFile();
-        Lha.WriteIncludeList(IncludeListName(1), &selection);
-        Lha.CompressCommand(Archive, IncludeListName(1), move);
+        Session.StartScript();
+        Session.Add(
+            Lha.CompressCommand(Session.Script, Archive, {IncludeListName(1), &selection}, move));
         return Session.Run(Source);
     }
 
@@ -55,11 +55,9 @@ protected:
     }
 
     TSessionRun Extract(const TSelection* selection, const std::vector<TAnswer>& answers = {}) {
-        Session.StartCommandFile();
-        if (selection != nullptr) {
-            Lha.WriteIncludeList(IncludeListName(1), selection);
-        }
-        Lha.UncompressCommand(Archive, IncludeListName(1), selection != nullptr);
+        Session.StartScript();
+        Session.Add(Lha.UncompressCommand(Session.Script, Archive,
+                                          ListedMembers(IncludeListName(1), selection)));
         return Session.Run(Out, answers);
     }
 
@@ -242,11 +240,11 @@ TEST_F(LhaTest, ExtractsOnlyNewerFiles) {
 TEST_F(LhaTest, ShowsMembersOnTheScreen) {
     MakeArchive();
     const TSelection selection = SelectionOf({"UPPER.TXT", "\xC3\xBCn\xC3\xAF.txt"});
-    Session.StartCommandFile();
-    Lha.WriteIncludeList(IncludeListName(1), &selection);
-    Lha.ViewFilesCommand(Archive, IncludeListName(1), true);
+    Session.StartScript();
+    Session.Add(Lha.ViewFilesCommand(Session.Script, Archive,
+                                     TListRequest{IncludeListName(1), &selection}));
     Lha.extract = {false, true, false, true, false};
-    Lha.UncompressCommand(Archive, IncludeListName(1), true);
+    Session.Add(Lha.UncompressCommand(Session.Script, Archive, TListRequest{IncludeListName(1)}));
     const TSessionRun run = Session.Run(Out, {}, TallScreen);
     EXPECT_EQ(run.Statuses, (std::vector<int>{0, 0})) << run.Output;
     for (const std::string name : {"UPPER.TXT", "\xC3\xBCn\xC3\xAF.txt"}) {
@@ -264,10 +262,10 @@ TEST_F(LhaTest, ListsAndTellsAGoodFromADamagedArchive) {
     ASSERT_NE(data, std::string::npos);
     bytes[data + 3] ^= 0x20;
     WriteFile(damaged, bytes);
-    Session.StartCommandFile();
-    Lha.ListCommand(Archive);
-    Lha.TestCommand(Archive);
-    Lha.TestCommand(damaged);
+    Session.StartScript();
+    Session.Add(Lha.ListCommand(Session.Script, Archive));
+    Session.Add(Lha.TestCommand(Session.Script, Archive));
+    Session.Add(Lha.TestCommand(Session.Script, damaged));
     const TSessionRun run = Session.Run(Archives, {}, TallScreen);
     ASSERT_EQ(run.Statuses.size(), 3u) << run.Output;
     EXPECT_EQ(run.Statuses[0], 0);
@@ -280,9 +278,8 @@ TEST_F(LhaTest, DeletesMembers) {
     MakeArchive();
     const TSelection selection = SelectionOf(
         {"quo'te\"s.txt", "-lead.txt", "\xC3\xBCn\xC3\xAF.txt", "UPPER.TXT", "dir [1]/"});
-    Session.StartCommandFile();
-    Lha.WriteIncludeList(IncludeListName(1), &selection);
-    Lha.DeleteCommand(Archive, IncludeListName(1));
+    Session.StartScript();
+    Session.Add(Lha.DeleteCommand(Session.Script, Archive, {IncludeListName(1), &selection}));
     const TSessionRun run = Session.Run(Archives);
     EXPECT_EQ(run.Statuses, std::vector<int>{0}) << run.Output;
     ExpectMembers({"plain.txt", "with blank.txt", "$HOME.txt"});
@@ -292,8 +289,8 @@ TEST_F(LhaTest, DeletesMembers) {
 TEST_F(LhaTest, SelfExtractingProgramIsRefused) {
     MakeArchive();
     const std::string before = ReadFile(Archive).value_or("");
-    Session.StartCommandFile();
-    Lha.SelfExtractCommand(Archive);
+    Session.StartScript();
+    Session.Add(Lha.SelfExtractCommand(Session.Script, Archive));
     const TSessionRun run = Session.Run(Archives);
     ASSERT_EQ(run.Statuses.size(), 1u) << run.Output;
     EXPECT_NE(run.Statuses[0], 0);
@@ -308,11 +305,10 @@ TEST_F(LhaTest, SelfExtractingProgramIsRefused) {
 TEST_F(LhaTest, ArchiveWithAnOddName) {
     const std::string odd = "-odd 'a' $b.LZH";
     const TSelection selection = SelectionOf({"plain.txt", "-lead.txt"});
-    Session.StartCommandFile();
-    Lha.WriteIncludeList(IncludeListName(1), &selection);
-    Lha.CompressCommand(odd, IncludeListName(1), false);
-    Lha.ListCommand(odd);
-    Lha.TestCommand(odd);
+    Session.StartScript();
+    Session.Add(Lha.CompressCommand(Session.Script, odd, {IncludeListName(1), &selection}, false));
+    Session.Add(Lha.ListCommand(Session.Script, odd));
+    Session.Add(Lha.TestCommand(Session.Script, odd));
     const TSessionRun run = Session.Run(Source, {}, TallScreen);
     EXPECT_EQ(run.Statuses, (std::vector<int>{0, 0, 0})) << run.Output;
     EXPECT_NE(run.CommandFile.find("'./-odd '\\''a'\\'' $b.LZH'"), std::string::npos)

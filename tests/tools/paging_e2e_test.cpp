@@ -48,15 +48,15 @@ TEST_F(PagingTest, AViewLongerThanAScreenWaitsForTheUser) {
         SCOPED_TRACE(kind.Kind.Name);
         TCompressionObject& object = *kind.Object;
         const std::string archive = Session.Folder.File("view." + std::string(kind.Kind.Name));
-        Session.StartCommandFile();
-        object.WriteIncludeList(IncludeListName(2), &member);
-        object.CompressCommand(archive, IncludeListName(2), false);
+        Session.StartScript();
+        Session.Add(
+            object.CompressCommand(Session.Script, archive, {IncludeListName(2), &member}, false));
         const TSessionRun packed = Session.Run(Work);
         ASSERT_EQ(packed.Statuses, std::vector<int>{0}) << packed.Output;
 
-        Session.StartCommandFile();
-        object.WriteIncludeList(IncludeListName(1), &member);
-        object.ViewFilesCommand(archive, IncludeListName(1), true);
+        Session.StartScript();
+        Session.Add(object.ViewFilesCommand(Session.Script, archive,
+                                            TListRequest{IncludeListName(1), &member}));
         const TSessionRun run = Session.Run(Work, {{"line 010", "q"}});
         EXPECT_TRUE(run.Ended) << run.Output;
         EXPECT_NE(run.Output.find("line 002"), std::string::npos) << run.Output;

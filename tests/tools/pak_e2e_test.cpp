@@ -35,9 +35,9 @@ protected:
 
     TSessionRun Compress(const TSelection& selection, const std::vector<TAnswer>& answers = {},
                          bool move = false) {
-        Session.StartCommandFile();
-        Pak.WriteIncludeList(IncludeListName(1), &selection);
-        Pak.CompressCommand(Archive, IncludeListName(1), move);
+        Session.StartScript();
+        Session.Add(
+            Pak.CompressCommand(Session.Script, Archive, {IncludeListName(1), &selection}, move));
         return Session.Run(Source, answers);
     }
 
@@ -50,18 +50,15 @@ protected:
     }
 
     TSessionRun Delete(const TSelection& selection) {
-        Session.StartCommandFile();
-        Pak.WriteIncludeList(IncludeListName(1), &selection);
-        Pak.DeleteCommand(Archive, IncludeListName(1));
+        Session.StartScript();
+        Session.Add(Pak.DeleteCommand(Session.Script, Archive, {IncludeListName(1), &selection}));
         return Session.Run(Archives);
     }
 
     TSessionRun Extract(const TSelection* selection, const std::vector<TAnswer>& answers = {}) {
-        Session.StartCommandFile();
-        if (selection != nullptr) {
-            Pak.WriteIncludeList(IncludeListName(1), selection);
-        }
-        Pak.UncompressCommand(Archive, IncludeListName(1), selection != nullptr);
+        Session.StartScript();
+        Session.Add(Pak.UncompressCommand(Session.Script, Archive,
+                                          ListedMembers(IncludeListName(1), selection)));
         return Session.Run(Out, answers);
     }
 
@@ -297,11 +294,11 @@ INSTANTIATE_TEST_SUITE_P(Choices, PakExtractTest,
 TEST_F(PakTest, ShowsMembersOnTheScreen) {
     MakeArchive();
     const TSelection selection = SelectionOf({"plain.txt", "\xC3\xBCn.txt"});
-    Session.StartCommandFile();
-    Pak.WriteIncludeList(IncludeListName(1), &selection);
-    Pak.ViewFilesCommand(Archive, IncludeListName(1), true);
+    Session.StartScript();
+    Session.Add(Pak.ViewFilesCommand(Session.Script, Archive,
+                                     TListRequest{IncludeListName(1), &selection}));
     Pak.extract = {false, true, false, true, false};
-    Pak.UncompressCommand(Archive, IncludeListName(1), true);
+    Session.Add(Pak.UncompressCommand(Session.Script, Archive, TListRequest{IncludeListName(1)}));
     const TSessionRun run = Session.Run(Out, {}, TallScreen);
     EXPECT_EQ(run.Statuses, (std::vector<int>{0, 0})) << run.Output;
     for (const std::string name : {"plain.txt", "\xC3\xBCn.txt"}) {
@@ -320,10 +317,10 @@ TEST_F(PakTest, ListsAndTellsAGoodFromADamagedArchive) {
     bytes[name - 2 + 29 + 3] ^= 0x20;
     WriteFile(damaged, bytes);
     Pak.ViewComments = true;
-    Session.StartCommandFile();
-    Pak.ListCommand("A.PAK");
-    Pak.TestCommand(Archive);
-    Pak.TestCommand(damaged);
+    Session.StartScript();
+    Session.Add(Pak.ListCommand(Session.Script, "A.PAK"));
+    Session.Add(Pak.TestCommand(Session.Script, Archive));
+    Session.Add(Pak.TestCommand(Session.Script, damaged));
     const TSessionRun run = Session.Run(Archives, {}, TallScreen);
     ASSERT_EQ(run.Statuses.size(), 3u) << run.Output;
     EXPECT_EQ(run.Statuses[0], 0);
@@ -385,9 +382,9 @@ TEST_F(PakTest, MemberWithABackslash) {
 TEST_F(PakTest, CommentAndSelfExtractorAreRefused) {
     MakeArchive();
     const std::string before = ReadFile(Archive).value_or("");
-    Session.StartCommandFile();
-    Pak.CommentCommand(Archive);
-    Pak.SelfExtractCommand(Archive);
+    Session.StartScript();
+    Session.Add(Pak.CommentCommand(Session.Script, Archive));
+    Session.Add(Pak.SelfExtractCommand(Session.Script, Archive));
     const TSessionRun run = Session.Run(Archives);
     ASSERT_EQ(run.Statuses.size(), 2u) << run.Output;
     EXPECT_NE(run.Statuses[0], 0);
@@ -404,11 +401,10 @@ TEST_F(PakTest, CommentAndSelfExtractorAreRefused) {
 TEST_F(PakTest, ArchiveWithAnOddName) {
     const std::string odd = "-odd 'a' $b.PAK";
     const TSelection selection = SelectionOf({"plain.txt", "-lead.txt"});
-    Session.StartCommandFile();
-    Pak.WriteIncludeList(IncludeListName(1), &selection);
-    Pak.CompressCommand(odd, IncludeListName(1), false);
-    Pak.ListCommand(odd);
-    Pak.TestCommand(odd);
+    Session.StartScript();
+    Session.Add(Pak.CompressCommand(Session.Script, odd, {IncludeListName(1), &selection}, false));
+    Session.Add(Pak.ListCommand(Session.Script, odd));
+    Session.Add(Pak.TestCommand(Session.Script, odd));
     const TSessionRun run = Session.Run(Source, {}, TallScreen);
     EXPECT_EQ(run.Statuses, (std::vector<int>{0, 0, 0})) << run.Output;
     EXPECT_NE(run.CommandFile.find("'./-odd '\\''a'\\'' $b.PAK'"), std::string::npos)

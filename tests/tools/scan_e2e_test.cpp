@@ -32,8 +32,9 @@ protected:
 
     // The scan line as Kestra writes it with the default scanner name.
     TSessionRun Scan(const std::string& folder, const std::string& database) {
-        Session.StartCommandFile();
-        AppendCommand(FormatCommand("%s %s\n", {QuoteProgram("scan"), QuoteWord("*")}));
+        Session.StartScript();
+        Session.Script.Lines.push_back(
+            FormatCommand("%s %s\n", {QuoteProgram("scan"), QuoteWord("*")}));
         return Session.Run(folder, {}, {"KESTRA_SCAN_DATABASE=" + database});
     }
 

@@ -4,6 +4,8 @@
 #include "shell/commandfile.h"
 #include "support/terminalrun.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -49,15 +51,21 @@ TToolSession::TToolSession() : StatusShell(Folder.File("status-shell")) {
     ::chmod(StatusShell.c_str(), 0755);
 }
 
-void TToolSession::StartCommandFile() {
-    TShellOptions options;
-    options.PauseBetweenCommands = false;
-    kestra::StartCommandFile(options);
+void TToolSession::StartScript() {
+    Script = StartCommandScript({.PauseBetweenCommands = false});
+}
+
+void TToolSession::Add(TCommandPart part) {
+    EXPECT_FALSE(part.Failed()) << part.Reason;
+    if (!part.Failed()) {
+        Script.Add(std::move(part));
+    }
 }
 
 TSessionRun TToolSession::Run(const std::string& folder, const std::vector<TAnswer>& answers,
                               const std::vector<std::string>& environment) {
     TSessionRun result;
+    EXPECT_EQ(WriteCommandScript(Script), "");
     result.CommandFile = ReadFile(CommandFileName()).value_or("");
 
     TTerminalRunSetup setup;
@@ -69,7 +77,7 @@ TSessionRun TToolSession::Run(const std::string& folder, const std::vector<TAnsw
                          "LANG=C.UTF-8",
                          "TERM=xterm",
                          "COMSPEC=" + StatusShell};
-    for (const auto& [name, value] : SessionPasswords()) {
+    for (const auto& [name, value] : Script.Passwords) {
         setup.Environment.push_back(name + "=" + value);
     }
     for (const std::string& entry : environment) {
@@ -90,6 +98,10 @@ TSessionRun TToolSession::Run(const std::string& folder, const std::vector<TAnsw
     result.Output = run.Output();
     result.Statuses = StatusesIn(result.Output);
     return result;
+}
+
+std::optional<TListRequest> ListedMembers(const std::string& list, const TSelection* selection) {
+    return selection != nullptr ? std::optional(TListRequest{list, selection}) : std::nullopt;
 }
 
 TSelection SelectionOf(const std::vector<std::string>& names) {

@@ -36,15 +36,15 @@ protected:
     }
 
     TSessionRun Encode() {
-        Session.StartCommandFile();
-        Uue.UncompressCommand(FileName, IncludeListName(1), true);
+        Session.StartScript();
+        Session.Add(Uue.EncodeCommand(FileName));
         return Session.Run(Work);
     }
 
     // The decoder writes into the folder the session runs in.
     TSessionRun Decode(const std::string& encoded) {
-        Session.StartCommandFile();
-        Uue.CompressCommand(encoded, IncludeListName(1), false);
+        Session.StartScript();
+        Session.Add(Uue.DecodeCommand(encoded));
         return Session.Run(Decoded);
     }
 

@@ -60,18 +60,16 @@ protected:
     }
 
     TSessionRun Compress(const TSelection& selection) {
-        Session.StartCommandFile();
-        Zip.WriteIncludeList(IncludeListName(1), &selection);
-        Zip.CompressCommand(Archive, IncludeListName(1), false);
+        Session.StartScript();
+        Session.Add(
+            Zip.CompressCommand(Session.Script, Archive, {IncludeListName(1), &selection}, false));
         return Session.Run(Source);
     }
 
     TSessionRun Extract(const TSelection* selection, const std::vector<TAnswer>& answers = {}) {
-        Session.StartCommandFile();
-        if (selection != nullptr) {
-            Zip.WriteIncludeList(IncludeListName(1), selection);
-        }
-        Zip.UncompressCommand(Archive, IncludeListName(1), selection != nullptr);
+        Session.StartScript();
+        Session.Add(Zip.UncompressCommand(Session.Script, Archive,
+                                          ListedMembers(IncludeListName(1), selection)));
         return Session.Run(Out, answers);
     }
 
@@ -130,9 +128,9 @@ TEST_F(ZipFamilyTest, CompressesWithRecursionAndPathsOff) {
 TEST_F(ZipFamilyTest, MoveTakesTheFilesAway) {
     Zip.MoveFiles = true;
     const TSelection selection = Everything();
-    Session.StartCommandFile();
-    Zip.WriteIncludeList(IncludeListName(2), &selection);
-    Zip.CompressCommand(Archive, IncludeListName(2), true);
+    Session.StartScript();
+    Session.Add(
+        Zip.CompressCommand(Session.Script, Archive, {IncludeListName(2), &selection}, true));
     const TSessionRun run = Session.Run(Source);
     EXPECT_NE(run.CommandFile.find("-m  '" + Archive + "' -m @"), std::string::npos)
         << run.CommandFile;
@@ -298,12 +296,12 @@ TEST_F(ZipFamilyTest, ExtractsOnlyNewerFiles) {
 TEST_F(ZipFamilyTest, ShowsMembersOnTheScreen) {
     MakeArchive();
     const TSelection selection = SelectionOf({"plain.txt", "\xC3\xBCn\xC3\xAF.txt"});
-    Session.StartCommandFile();
-    Zip.WriteIncludeList(IncludeListName(1), &selection);
-    Zip.ViewFilesCommand(Archive, IncludeListName(1), true);
+    Session.StartScript();
+    Session.Add(Zip.ViewFilesCommand(Session.Script, Archive,
+                                     TListRequest{IncludeListName(1), &selection}));
     Zip.extract[0] = false;
     Zip.extract[1] = true;
-    Zip.UncompressCommand(Archive, IncludeListName(1), true);
+    Session.Add(Zip.UncompressCommand(Session.Script, Archive, TListRequest{IncludeListName(1)}));
     const TSessionRun run = Session.Run(Out, {}, TallScreen);
     EXPECT_EQ(run.Statuses, (std::vector<int>{0, 0})) << run.Output;
     for (const std::string& name :
@@ -396,13 +394,13 @@ TEST_F(ZipListingTest, ListsInEachSortOrder) {
         {{3}, {"C.a", "A.b", "d d.c", "B.d"}},    {{4}, {"A.b", "B.d", "C.a", "d d.c"}},
         {{6}, {"A.b", "d d.c", "B.d", "C.a"}},    {{7}, {"B.d", "C.a", "d d.c", "A.b"}},
         {{1, 4}, {"d d.c", "C.a", "B.d", "A.b"}}, {{0, 5}, {"d d.c", "A.b", "C.a", "B.d"}}};
-    Session.StartCommandFile();
+    Session.StartScript();
     for (const auto& [flags, names] : views) {
         std::fill(std::begin(Zip.View), std::end(Zip.View), false);
         for (int flag : flags) {
             Zip.View[flag] = true;
         }
-        Zip.ListCommand("A.ZIP");
+        Session.Add(Zip.ListCommand(Session.Script, "A.ZIP"));
     }
     const TSessionRun run = Session.Run(Archives, {}, TallScreen);
     EXPECT_EQ(run.Statuses, std::vector<int>(views.size(), 0)) << run.Output;
@@ -425,9 +423,9 @@ TEST_F(ZipFamilyTest, TestTellsAGoodFromADamagedArchive) {
     ASSERT_NE(data, std::string::npos);
     bytes[data + 3] ^= 0x20;
     WriteFile(damaged, bytes);
-    Session.StartCommandFile();
-    Zip.TestCommand(Archive);
-    Zip.TestCommand(damaged);
+    Session.StartScript();
+    Session.Add(Zip.TestCommand(Session.Script, Archive));
+    Session.Add(Zip.TestCommand(Session.Script, damaged));
     const TSessionRun run = Session.Run(Archives);
     ASSERT_EQ(run.Statuses.size(), 2u) << run.Output;
     EXPECT_EQ(run.Statuses[0], 0);
@@ -445,8 +443,8 @@ TEST_F(ZipFamilyTest, CommentsTheArchiveAndItsMembers) {
                         Archive + "'"},
                    Source);
     ASSERT_EQ(made.Status, 0) << made.Output;
-    Session.StartCommandFile();
-    Zip.CommentCommand(Archive);
+    Session.StartScript();
+    Session.Add(Zip.CommentCommand(Session.Script, Archive));
     const TSessionRun run = Session.Run(Out, {{"Comment for plain.txt", "a plain $comment\n"},
                                               {"Comment for [x].txt [kept]", "\n"},
                                               {"end with .", "archive note\n.\n"}});
@@ -462,9 +460,8 @@ TEST_F(ZipFamilyTest, DeletesMembers) {
     MakeArchive();
     const TSelection selection =
         SelectionOf({"[x].txt", "-lead.txt", "quo'te\"s.txt", "\xC3\xBCn\xC3\xAF.txt", "dir [1]/"});
-    Session.StartCommandFile();
-    Zip.WriteIncludeList(IncludeListName(1), &selection);
-    Zip.DeleteCommand(Archive, IncludeListName(1));
+    Session.StartScript();
+    Session.Add(Zip.DeleteCommand(Session.Script, Archive, {IncludeListName(1), &selection}));
     const TSessionRun run = Session.Run(Archives);
     EXPECT_EQ(run.Statuses, std::vector<int>{0}) << run.Output;
     ExpectMembers(Archive, {"$HOME.txt", "plain.txt", "with blank.txt"});
@@ -475,8 +472,8 @@ TEST_F(ZipFamilyTest, FixesADamagedArchiveIntoPkFixed) {
     const std::string bytes = ReadFile(Archive).value_or("");
     WriteFile(Archive, bytes.substr(0, bytes.size() - 10));
     ASSERT_NE(RunProgram({"unzip", "-tq", Archive}, Out).Status, 0);
-    Session.StartCommandFile();
-    Zip.FixCommand(Archive);
+    Session.StartScript();
+    Session.Add(Zip.FixCommand(Session.Script, Archive));
     const TSessionRun run = Session.Run(Out);
     EXPECT_EQ(run.Statuses, std::vector<int>{0}) << run.Output;
     const std::string fixed = Archives + "/PKFIXED.ZIP";
@@ -486,8 +483,8 @@ TEST_F(ZipFamilyTest, FixesADamagedArchiveIntoPkFixed) {
 
 TEST_F(ZipFamilyTest, SelfExtractingProgramExtractsWhenRun) {
     MakeArchive();
-    Session.StartCommandFile();
-    Zip.SelfExtractCommand(Archive);
+    Session.StartScript();
+    Session.Add(Zip.SelfExtractCommand(Session.Script, Archive));
     const TSessionRun run = Session.Run(Archives);
     EXPECT_EQ(run.Statuses, std::vector<int>{0}) << run.Output;
     const std::string program = Archives + "/A";

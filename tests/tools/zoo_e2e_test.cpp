@@ -28,9 +28,9 @@ protected:
     void SetUp() override { MakeFolders(Files); }
 
     TSessionRun Compress(const TSelection& selection, bool move = false) {
-        Session.StartCommandFile();
-        Zoo.WriteIncludeList(IncludeListName(1), &selection);
-        Zoo.CompressCommand(Archive, IncludeListName(1), move);
+        Session.StartScript();
+        Session.Add(
+            Zoo.CompressCommand(Session.Script, Archive, {IncludeListName(1), &selection}, move));
         return Session.Run(Source);
     }
 
@@ -41,11 +41,9 @@ protected:
     }
 
     TSessionRun Extract(const TSelection* selection, const std::vector<TAnswer>& answers = {}) {
-        Session.StartCommandFile();
-        Zoo.UncompressCommand(Archive, IncludeListName(1), selection != nullptr);
-        if (selection != nullptr) {
-            Zoo.WriteIncludeList(IncludeListName(1), selection);
-        }
+        Session.StartScript();
+        Session.Add(Zoo.UncompressCommand(Session.Script, Archive,
+                                          ListedMembers(IncludeListName(1), selection)));
         return Session.Run(Out, answers);
     }
 
@@ -232,12 +230,12 @@ TEST_F(ZooTest, ExtractsOnlyNewerFiles) {
 TEST_F(ZooTest, ShowsMembersOnTheScreen) {
     MakeArchive();
     const TSelection selection = SelectionOf({"plain.txt", "\xC3\xBCn\xC3\xAF.txt"});
-    Session.StartCommandFile();
-    Zoo.ViewFilesCommand(Archive, IncludeListName(1), true);
-    Zoo.WriteIncludeList(IncludeListName(1), &selection);
+    Session.StartScript();
+    Session.Add(Zoo.ViewFilesCommand(Session.Script, Archive,
+                                     TListRequest{IncludeListName(1), &selection}));
     Zoo.extract = {false, true, false, true, false};
-    Zoo.UncompressCommand(Archive, IncludeListName(1), true);
-    Zoo.WriteIncludeList(IncludeListName(1), &selection);
+    Session.Add(Zoo.UncompressCommand(Session.Script, Archive,
+                                      TListRequest{IncludeListName(1), &selection}));
     const TSessionRun run = Session.Run(Out, {}, TallScreen);
     EXPECT_EQ(run.Statuses, (std::vector<int>{0, 0})) << run.Output;
     for (const std::string name : {"plain.txt", "\xC3\xBCn\xC3\xAF.txt"}) {
@@ -250,11 +248,11 @@ TEST_F(ZooTest, ShowsMembersOnTheScreen) {
 // archive; both listings show them.
 TEST_F(ZooTest, CommentsTheMembersAndListsThem) {
     MakeArchive({"plain.txt", "-lead.txt"});
-    Session.StartCommandFile();
-    Zoo.CommentCommand(Archive);
-    Zoo.ListCommand(Archive);
+    Session.StartScript();
+    Session.Add(Zoo.CommentCommand(Session.Script, Archive));
+    Session.Add(Zoo.ListCommand(Session.Script, Archive));
     Zoo.ViewComments = true;
-    Zoo.ListCommand(Archive);
+    Session.Add(Zoo.ListCommand(Session.Script, Archive));
     const TSessionRun run = Session.Run(
         Archives, {{"Comment for plain.txt", "a plain $note\n"}, {"Comment for -lead.txt", "\n"}},
         TallScreen);
@@ -272,9 +270,9 @@ TEST_F(ZooTest, TestTellsAGoodFromADamagedArchive) {
     ASSERT_NE(data, std::string::npos);
     bytes[data + 3] ^= 0x20;
     WriteFile(damaged, bytes);
-    Session.StartCommandFile();
-    Zoo.TestCommand(Archive);
-    Zoo.TestCommand(damaged);
+    Session.StartScript();
+    Session.Add(Zoo.TestCommand(Session.Script, Archive));
+    Session.Add(Zoo.TestCommand(Session.Script, damaged));
     const TSessionRun run = Session.Run(Archives);
     ASSERT_EQ(run.Statuses.size(), 2u) << run.Output;
     EXPECT_EQ(run.Statuses[0], 0);
@@ -285,9 +283,8 @@ TEST_F(ZooTest, DeletesMembers) {
     MakeArchive();
     const TSelection selection =
         SelectionOf({"quo'te\"s.txt", "-lead.txt", "\xC3\xBCn\xC3\xAF.txt", "UPPER.TXT"});
-    Session.StartCommandFile();
-    Zoo.WriteIncludeList(IncludeListName(1), &selection);
-    Zoo.DeleteCommand(Archive, IncludeListName(1));
+    Session.StartScript();
+    Session.Add(Zoo.DeleteCommand(Session.Script, Archive, {IncludeListName(1), &selection}));
     const TSessionRun run = Session.Run(Archives);
     EXPECT_EQ(run.Statuses, std::vector<int>{0}) << run.Output;
     ExpectMembers({"plain.txt", "with blank.txt", "$HOME.txt"});
@@ -339,11 +336,10 @@ TEST_F(ZooTest, MissingMemberIsNamed) {
 TEST_F(ZooTest, ArchiveWithAnOddName) {
     const std::string odd = "-odd 'a' $b.ZOO";
     const TSelection selection = SelectionOf({"plain.txt", "-lead.txt"});
-    Session.StartCommandFile();
-    Zoo.WriteIncludeList(IncludeListName(1), &selection);
-    Zoo.CompressCommand(odd, IncludeListName(1), false);
-    Zoo.ListCommand(odd);
-    Zoo.TestCommand(odd);
+    Session.StartScript();
+    Session.Add(Zoo.CompressCommand(Session.Script, odd, {IncludeListName(1), &selection}, false));
+    Session.Add(Zoo.ListCommand(Session.Script, odd));
+    Session.Add(Zoo.TestCommand(Session.Script, odd));
     const TSessionRun run = Session.Run(Source, {}, TallScreen);
     EXPECT_EQ(run.Statuses, (std::vector<int>{0, 0, 0})) << run.Output;
     EXPECT_NE(run.CommandFile.find("'./-odd '\\''a'\\'' $b.ZOO'"), std::string::npos)

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the archiver tests share: a user whose option dialogs are recorded,
-// an object built on a settings file in a temporary folder, and the real
-// command file, read back after the slots have run.
+// an object built on a settings file in a temporary folder, and the command
+// script its slots' parts make, compared without writing anything.
 
 #include "drivers/compressionobject.h"
 #include "platform/files.h"
@@ -35,11 +35,22 @@ public:
     std::unique_ptr<TObject> Make() { return std::make_unique<TObject>(Host); }
 };
 
-// The command file after run has appended to a fresh one.
-inline std::string CommandsOf(const std::function<void()>& run) {
-    EXPECT_TRUE(CreateCommandFile());
-    run();
-    return ReadWholeFile(CommandFileName()).value_or("<no command file>");
+// The script after run has added its parts to a fresh one.
+inline TCommandScript ScriptOf(const std::function<void(TCommandScript&)>& run) {
+    TCommandScript script;
+    run(script);
+    return script;
+}
+
+// The command file's text of that script.
+inline std::string CommandsOf(const std::function<void(TCommandScript&)>& run) {
+    return ScriptOf(run).Text();
+}
+
+// The text of the list named file in script.
+inline std::string ListIn(const TCommandScript& script, const std::string& file) {
+    const TListFile* list = script.List(file);
+    return list != nullptr ? list->Text : "<no list file>";
 }
 
 inline std::string List1() {
@@ -49,7 +60,7 @@ inline std::string List2() {
     return IncludeListName(2);
 }
 
-// The reference to the first password of a command file, as a line holds it.
+// The reference to the first password of a script, as a line holds it.
 inline const std::string Password1 = "\"$KESTRA_PASSWORD_1\"";
 
 inline TListLine FileLine(const std::string& name) {
@@ -60,19 +71,20 @@ inline TListLine DirectoryLine(const std::string& name) {
 }
 
 // One row of a driver's line table: options set on a fresh object with the
-// defaults, the slots called, the password answers given, and the command
-// file expected.
+// defaults, the slots whose parts are added to a script, the password
+// answers given, and the command file's text expected.
 template <class TObject> struct TLineCase {
     using TStep = std::function<void(TObject&)>;
+    using TRun = std::function<void(TObject&, TCommandScript&)>;
     using TAnswers = std::deque<std::optional<std::string>>;
 
-    TLineCase(const char* label, TStep set, TStep run, std::string expected, TAnswers answers = {})
+    TLineCase(const char* label, TStep set, TRun run, std::string expected, TAnswers answers = {})
         : Label(label), Set(std::move(set)), Run(std::move(run)), Expected(std::move(expected)),
           Answers(std::move(answers)) {}
 
     const char* Label;
     TStep Set;
-    TStep Run;
+    TRun Run;
     std::string Expected;
     TAnswers Answers;
 };
@@ -89,7 +101,7 @@ template <class TObject> void ExpectLines(const TLineCase<TObject>& c) {
     bench.User.InputAnswers = c.Answers;
     const std::size_t asked = c.Answers.size();
 
-    EXPECT_EQ(CommandsOf([&] { c.Run(*object); }), c.Expected);
+    EXPECT_EQ(CommandsOf([&](TCommandScript& script) { c.Run(*object, script); }), c.Expected);
     EXPECT_EQ(bench.User.InputRequests.size(), asked);
     for (const TInputRequest& request : bench.User.InputRequests) {
         EXPECT_EQ(request.Caption, "Password Protection");

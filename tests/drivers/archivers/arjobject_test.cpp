@@ -26,14 +26,14 @@ std::string Bang(const std::string& list) {
 
 void Defaults(TArjObject&) {}
 
-void Compress(TArjObject& o) {
-    o.CompressCommand(Archive, List1(), false);
+void Compress(TArjObject& o, TCommandScript& s) {
+    s.Add(o.CompressCommand(s, Archive, {List1()}, false));
 }
-void Extract(TArjObject& o) {
-    o.UncompressCommand(Archive, List1(), true);
+void Extract(TArjObject& o, TCommandScript& s) {
+    s.Add(o.UncompressCommand(s, Archive, TListRequest{List1()}));
 }
-void ExtractWhole(TArjObject& o) {
-    o.UncompressCommand(Archive, "", false);
+void ExtractWhole(TArjObject& o, TCommandScript& s) {
+    s.Add(o.UncompressCommand(s, Archive, std::nullopt));
 }
 
 class ArjLineTest : public ::testing::TestWithParam<TCase> {};
@@ -49,7 +49,9 @@ const std::vector<TCase>& Cases() {
         {"compressWithDefaults", Defaults, Compress,
          "arj a -m1 -e  /data/A.ARJ " + Bang(List1()) + "\n"},
         {"compressMovingOutOfATemporaryFolder", Defaults,
-         [](TArjObject& o) { o.CompressCommand(Archive, List2(), true); },
+         [](TArjObject& o, TCommandScript& s) {
+             s.Add(o.CompressCommand(s, Archive, {List2()}, true));
+         },
          "arj a -m1 -e  /data/A.ARJ -d " + Bang(List2()) + "\n"},
         {"recurseAndStorePaths",
          [](TArjObject& o) {
@@ -109,11 +111,15 @@ const std::vector<TCase>& Cases() {
          "arj a -m1 -e  /data/A.ARJ " + Bang(List1()) + "\n",
          {""}},
         {"oddArchiveAndProgramNames", [](TArjObject& o) { o.CompName = "/opt/arj 3/arj"; },
-         [](TArjObject& o) { o.CompressCommand("-new.arj", List1(), false); },
+         [](TArjObject& o, TCommandScript& s) {
+             s.Add(o.CompressCommand(s, "-new.arj", {List1()}, false));
+         },
          "'/opt/arj 3/arj' a -m1 -e  ./-new.arj " + Bang(List1()) + "\n"},
         // Extract.
         {"extractListedWithDefaults", Defaults,
-         [](TArjObject& o) { o.UncompressCommand("A.ARJ", List1(), true); },
+         [](TArjObject& o, TCommandScript& s) {
+             s.Add(o.UncompressCommand(s, "A.ARJ", TListRequest{List1()}));
+         },
          "arj x  A.ARJ " + Bang(List1()) + "\n"},
         {"extractWholeArchive", Defaults, ExtractWhole, "arj x  /data/A.ARJ\n"},
         {"extractWithoutSubdirectories", [](TArjObject& o) { o.CreateSubdirectories = false; },
@@ -152,38 +158,54 @@ const std::vector<TCase>& Cases() {
         {"compressPasswordNotAskedWhenExtracting", [](TArjObject& o) { o.CompPassword = true; },
          ExtractWhole, "arj x  /data/A.ARJ\n"},
         // View, list, extract all and the archive commands.
-        {"viewListed", Defaults, [](TArjObject& o) { o.ViewFilesCommand(Archive, List1(), true); },
+        {"viewListed", Defaults,
+         [](TArjObject& o, TCommandScript& s) {
+             s.Add(o.ViewFilesCommand(s, Archive, TListRequest{List1()}));
+         },
          "arj p  /data/A.ARJ " + Bang(List1()) + " | more\n"},
-        {"viewWhole", Defaults, [](TArjObject& o) { o.ViewFilesCommand(Archive, "", false); },
+        {"viewWhole", Defaults,
+         [](TArjObject& o, TCommandScript& s) {
+             s.Add(o.ViewFilesCommand(s, Archive, std::nullopt));
+         },
          "arj p  /data/A.ARJ | more\n"},
         {"viewWithPassword",
          [](TArjObject& o) { o.UncompPassword = true; },
-         [](TArjObject& o) { o.ViewFilesCommand(Archive, List1(), true); },
+         [](TArjObject& o, TCommandScript& s) {
+             s.Add(o.ViewFilesCommand(s, Archive, TListRequest{List1()}));
+         },
          "arj p -g" + Password1 + " /data/A.ARJ " + Bang(List1()) + " | more\n",
          {"pw"}},
-        {"list", Defaults, [](TArjObject& o) { o.ListCommand("A.ARJ"); }, "arj v A.ARJ | more\n"},
+        {"list", Defaults,
+         [](TArjObject& o, TCommandScript& s) { s.Add(o.ListCommand(s, "A.ARJ")); },
+         "arj v A.ARJ | more\n"},
         {"extractAll", [](TArjObject& o) { o.OverwriteExisting = true; },
-         [](TArjObject& o) { o.ExtractAllCommand(Archive); }, "arj e  /data/A.ARJ\n"},
+         [](TArjObject& o, TCommandScript& s) { s.Add(o.ExtractAllCommand(s, Archive)); },
+         "arj e  /data/A.ARJ\n"},
         {"extractAllWithPassword",
          [](TArjObject& o) { o.UncompPassword = true; },
-         [](TArjObject& o) { o.ExtractAllCommand(Archive); },
+         [](TArjObject& o, TCommandScript& s) { s.Add(o.ExtractAllCommand(s, Archive)); },
          "arj e -g" + Password1 + " /data/A.ARJ\n",
          {"pw"}},
-        {"test", Defaults, [](TArjObject& o) { o.TestCommand(Archive); }, "arj t /data/A.ARJ\n"},
-        {"comment", Defaults, [](TArjObject& o) { o.CommentCommand(Archive); },
+        {"test", Defaults,
+         [](TArjObject& o, TCommandScript& s) { s.Add(o.TestCommand(s, Archive)); },
+         "arj t /data/A.ARJ\n"},
+        {"comment", Defaults,
+         [](TArjObject& o, TCommandScript& s) { s.Add(o.CommentCommand(s, Archive)); },
          "arj c /data/A.ARJ\n"},
-        {"selfExtract", Defaults, [](TArjObject& o) { o.SelfExtractCommand(Archive); },
+        {"selfExtract", Defaults,
+         [](TArjObject& o, TCommandScript& s) { s.Add(o.SelfExtractCommand(s, Archive)); },
          "arj f -je /data/A.ARJ\n"},
-        {"delete", Defaults, [](TArjObject& o) { o.DeleteCommand(Archive, List1()); },
+        {"delete", Defaults,
+         [](TArjObject& o, TCommandScript& s) { s.Add(o.DeleteCommand(s, Archive, {List1()})); },
          "arj d /data/A.ARJ " + Bang(List1()) + " \n"},
         {"twoPasswordLinesAskTwice",
          [](TArjObject& o) {
              o.CompPassword = true;
              o.UncompPassword = true;
          },
-         [](TArjObject& o) {
-             o.UncompressCommand(Archive, List1(), true);
-             o.CompressCommand("/data/B.ARJ", List2(), true);
+         [](TArjObject& o, TCommandScript& s) {
+             s.Add(o.UncompressCommand(s, Archive, TListRequest{List1()}));
+             s.Add(o.CompressCommand(s, "/data/B.ARJ", {List2()}, true));
          },
          "arj x -g" + Password1 + "  /data/A.ARJ " + Bang(List1()) +
              "\n"
@@ -199,11 +221,13 @@ INSTANTIATE_TEST_SUITE_P(Lines, ArjLineTest, ::testing::ValuesIn(Cases()),
 
 // --- The lines as the real arj runs them ------------------------------------
 
-// Runs the command file with /bin/sh in folder, as the session does line by
-// line, with the session's password variables; its exit status.
-int RunCommandFile(const std::string& folder) {
+// Writes script and runs its command file with /bin/sh in folder, as the
+// session does line by line, with the script's password variables; its exit
+// status.
+int RunScript(const TCommandScript& script, const std::string& folder) {
+    EXPECT_EQ(WriteCommandScript(script), "");
     std::list<test::TScopedEnvironment> passwords;
-    for (const auto& [name, value] : SessionPasswords()) {
+    for (const auto& [name, value] : script.Passwords) {
         passwords.emplace_back(name, value);
     }
     return test::RunProgram({"/bin/sh", CommandFileName()}, folder).Status;
@@ -226,14 +250,13 @@ protected:
     void CompressAndExtract() {
         const TSelection selection = {test::FileLine("a.txt"), test::FileLine("my notes.txt"),
                                       test::FileLine("-dash.txt")};
-        CreateCommandFile();
-        ASSERT_TRUE(Object->WriteIncludeList(List1(), &selection).Written);
-        Object->CompressCommand(ArchivePath, List1(), false);
-        ASSERT_EQ(RunCommandFile(Source), 0) << *ReadWholeFile(CommandFileName());
+        TCommandScript compress;
+        compress.Add(Object->CompressCommand(compress, ArchivePath, {List1(), &selection}, false));
+        ASSERT_EQ(RunScript(compress, Source), 0) << compress.Text();
 
-        CreateCommandFile();
-        Object->UncompressCommand(ArchivePath, "", false);
-        ASSERT_EQ(RunCommandFile(Target), 0) << *ReadWholeFile(CommandFileName());
+        TCommandScript extract;
+        extract.Add(Object->UncompressCommand(extract, ArchivePath, std::nullopt));
+        ASSERT_EQ(RunScript(extract, Target), 0) << extract.Text();
     }
 
     void ExpectExtracted() {
@@ -254,9 +277,9 @@ TEST_F(ArjRunTest, DefaultLinesCompressAndExtractTheListedFiles) {
     CompressAndExtract();
     ExpectExtracted();
 
-    CreateCommandFile();
-    Object->TestCommand(ArchivePath);
-    EXPECT_EQ(RunCommandFile(Target), 0);
+    TCommandScript test;
+    test.Add(Object->TestCommand(test, ArchivePath));
+    EXPECT_EQ(RunScript(test, Target), 0);
 
     TArchiveDirectory directory;
     ASSERT_EQ(ReadArchive(KindOf(TArchiverId::Arj), ArchivePath, directory), 0);

@@ -18,14 +18,14 @@ std::string From(const std::string& list) {
 
 void Defaults(TLhArcObject&) {}
 
-void Compress(TLhArcObject& o) {
-    o.CompressCommand(Archive, List1(), false);
+void Compress(TLhArcObject& o, TCommandScript& s) {
+    s.Add(o.CompressCommand(s, Archive, {List1()}, false));
 }
-void Extract(TLhArcObject& o) {
-    o.UncompressCommand("A.LZH", List1(), true);
+void Extract(TLhArcObject& o, TCommandScript& s) {
+    s.Add(o.UncompressCommand(s, "A.LZH", TListRequest{List1()}));
 }
-void ExtractWhole(TLhArcObject& o) {
-    o.UncompressCommand(Archive, "", false);
+void ExtractWhole(TLhArcObject& o, TCommandScript& s) {
+    s.Add(o.UncompressCommand(s, Archive, std::nullopt));
 }
 
 class LhArcLineTest : public ::testing::TestWithParam<TCase> {};
@@ -42,10 +42,14 @@ const std::vector<TCase>& Cases() {
         {"moveFilesMakesAddMove", [](TLhArcObject& o) { o.MoveFiles = true; }, Compress,
          "lha_e m /c  /data/A.LZH " + From(List1()) + "\n"},
         {"moveArgumentPutsMoveFirst", Defaults,
-         [](TLhArcObject& o) { o.CompressCommand(Archive, List2(), true); },
+         [](TLhArcObject& o, TCommandScript& s) {
+             s.Add(o.CompressCommand(s, Archive, {List2()}, true));
+         },
          "lha_e m a  /data/A.LZH " + From(List2()) + "\n"},
         {"moveArgumentWithMoveFilesMovesOnce", [](TLhArcObject& o) { o.MoveFiles = true; },
-         [](TLhArcObject& o) { o.CompressCommand(Archive, List2(), true); },
+         [](TLhArcObject& o, TCommandScript& s) {
+             s.Add(o.CompressCommand(s, Archive, {List2()}, true));
+         },
          "lha_e m /c  /data/A.LZH " + From(List2()) + "\n"},
         {"freshen",
          [](TLhArcObject& o) {
@@ -83,7 +87,9 @@ const std::vector<TCase>& Cases() {
          },
          Compress, "lha_e a '/w/var/tmp/lha work' /t /z1  /data/A.LZH " + From(List1()) + "\n"},
         {"oddNames", Defaults,
-         [](TLhArcObject& o) { o.CompressCommand("-x y.lzh", List1(), false); },
+         [](TLhArcObject& o, TCommandScript& s) {
+             s.Add(o.CompressCommand(s, "-x y.lzh", {List1()}, false));
+         },
          "lha_e a  './-x y.lzh' " + From(List1()) + "\n"},
         // Extract: destination, overwrite, newer files.
         {"extractListedWithDefaults", Defaults, Extract,
@@ -114,18 +120,29 @@ const std::vector<TCase>& Cases() {
          "lha_e e /x1 /l2  /data/A.LZH\n"},
         // View, list and the archive commands.
         {"viewListed", [](TLhArcObject& o) { o.OverwriteExisting = true; },
-         [](TLhArcObject& o) { o.ViewFilesCommand(Archive, List1(), true); },
+         [](TLhArcObject& o, TCommandScript& s) {
+             s.Add(o.ViewFilesCommand(s, Archive, TListRequest{List1()}));
+         },
          "lha_e p  /data/A.LZH " + From(List1()) + "\n"},
-        {"viewWhole", Defaults, [](TLhArcObject& o) { o.ViewFilesCommand(Archive, "", false); },
+        {"viewWhole", Defaults,
+         [](TLhArcObject& o, TCommandScript& s) {
+             s.Add(o.ViewFilesCommand(s, Archive, std::nullopt));
+         },
          "lha_e p  /data/A.LZH\n"},
-        {"list", Defaults, [](TLhArcObject& o) { o.ListCommand("A.LZH"); }, "lha_e v A.LZH\n"},
+        {"list", Defaults,
+         [](TLhArcObject& o, TCommandScript& s) { s.Add(o.ListCommand(s, "A.LZH")); },
+         "lha_e v A.LZH\n"},
         {"extractAll", [](TLhArcObject& o) { o.OverwriteExisting = true; },
-         [](TLhArcObject& o) { o.ExtractAllCommand(Archive); }, "lha_e e /data/A.LZH\n"},
-        {"test", Defaults, [](TLhArcObject& o) { o.TestCommand(Archive); },
+         [](TLhArcObject& o, TCommandScript& s) { s.Add(o.ExtractAllCommand(s, Archive)); },
+         "lha_e e /data/A.LZH\n"},
+        {"test", Defaults,
+         [](TLhArcObject& o, TCommandScript& s) { s.Add(o.TestCommand(s, Archive)); },
          "lha_e t /data/A.LZH\n"},
-        {"selfExtract", Defaults, [](TLhArcObject& o) { o.SelfExtractCommand(Archive); },
+        {"selfExtract", Defaults,
+         [](TLhArcObject& o, TCommandScript& s) { s.Add(o.SelfExtractCommand(s, Archive)); },
          "lha_e s /data/A.LZH\n"},
-        {"delete", Defaults, [](TLhArcObject& o) { o.DeleteCommand(Archive, List1()); },
+        {"delete", Defaults,
+         [](TLhArcObject& o, TCommandScript& s) { s.Add(o.DeleteCommand(s, Archive, {List1()})); },
          "lha_e d /data/A.LZH " + From(List1()) + "\n"},
     };
     return cases;

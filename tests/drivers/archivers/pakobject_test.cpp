@@ -14,17 +14,17 @@ const std::string Archive = "/data/A.PAK";
 
 void Defaults(TPakObject&) {}
 
-void Compress(TPakObject& o) {
-    o.CompressCommand(Archive, List1(), false);
+void Compress(TPakObject& o, TCommandScript& s) {
+    s.Add(o.CompressCommand(s, Archive, {List1()}, false));
 }
-void Extract(TPakObject& o) {
-    o.UncompressCommand("A.PAK", List1(), true);
+void Extract(TPakObject& o, TCommandScript& s) {
+    s.Add(o.UncompressCommand(s, "A.PAK", TListRequest{List1()}));
 }
-void ExtractWhole(TPakObject& o) {
-    o.UncompressCommand(Archive, "", false);
+void ExtractWhole(TPakObject& o, TCommandScript& s) {
+    s.Add(o.UncompressCommand(s, Archive, std::nullopt));
 }
-void View(TPakObject& o) {
-    o.ViewFilesCommand(Archive, List1(), true);
+void View(TPakObject& o, TCommandScript& s) {
+    s.Add(o.ViewFilesCommand(s, Archive, TListRequest{List1()}));
 }
 
 class PakLineTest : public ::testing::TestWithParam<TCase> {};
@@ -40,10 +40,14 @@ const std::vector<TCase>& Cases() {
         {"moveFiles", [](TPakObject& o) { o.MoveFiles = true; }, Compress,
          "pak A /WP /M  /data/A.PAK @" + List1() + "\n"},
         {"moveArgumentPutsMoveFirst", Defaults,
-         [](TPakObject& o) { o.CompressCommand(Archive, List2(), true); },
+         [](TPakObject& o, TCommandScript& s) {
+             s.Add(o.CompressCommand(s, Archive, {List2()}, true));
+         },
          "pak m A /WP  /data/A.PAK @" + List2() + "\n"},
         {"moveArgumentWithMoveFiles", [](TPakObject& o) { o.MoveFiles = true; },
-         [](TPakObject& o) { o.CompressCommand(Archive, List2(), true); },
+         [](TPakObject& o, TCommandScript& s) {
+             s.Add(o.CompressCommand(s, Archive, {List2()}, true));
+         },
          "pak A /WP /M  /data/A.PAK @" + List2() + "\n"},
         {"updateIsTestedBeforeFreshen",
          [](TPakObject& o) {
@@ -126,7 +130,10 @@ const std::vector<TCase>& Cases() {
         // View: only the compress-side password.
         {"viewListed", [](TPakObject& o) { o.UncompPassword = true; }, View,
          "pak P  /data/A.PAK @" + List1() + "\n"},
-        {"viewWhole", Defaults, [](TPakObject& o) { o.ViewFilesCommand(Archive, "", false); },
+        {"viewWhole", Defaults,
+         [](TPakObject& o, TCommandScript& s) {
+             s.Add(o.ViewFilesCommand(s, Archive, std::nullopt));
+         },
          "pak P  /data/A.PAK '*'\n"},
         {"viewWithPassword",
          [](TPakObject& o) { o.CompPassword = true; },
@@ -134,17 +141,26 @@ const std::vector<TCase>& Cases() {
          "pak P /G=" + Password1 + "  /data/A.PAK @" + List1() + "\n",
          {"pw"}},
         // Listing and the archive commands.
-        {"list", Defaults, [](TPakObject& o) { o.ListCommand("A.PAK"); }, "pak V  A.PAK\n"},
+        {"list", Defaults,
+         [](TPakObject& o, TCommandScript& s) { s.Add(o.ListCommand(s, "A.PAK")); },
+         "pak V  A.PAK\n"},
         {"listWithComments", [](TPakObject& o) { o.ViewComments = true; },
-         [](TPakObject& o) { o.ListCommand("A.PAK"); }, "pak V /R A.PAK\n"},
+         [](TPakObject& o, TCommandScript& s) { s.Add(o.ListCommand(s, "A.PAK")); },
+         "pak V /R A.PAK\n"},
         {"extractAll", [](TPakObject& o) { o.UncompPassword = true; },
-         [](TPakObject& o) { o.ExtractAllCommand(Archive); }, "pak e /data/A.PAK\n"},
-        {"test", Defaults, [](TPakObject& o) { o.TestCommand(Archive); }, "pak T /data/A.PAK\n"},
-        {"comment", Defaults, [](TPakObject& o) { o.CommentCommand(Archive); },
+         [](TPakObject& o, TCommandScript& s) { s.Add(o.ExtractAllCommand(s, Archive)); },
+         "pak e /data/A.PAK\n"},
+        {"test", Defaults,
+         [](TPakObject& o, TCommandScript& s) { s.Add(o.TestCommand(s, Archive)); },
+         "pak T /data/A.PAK\n"},
+        {"comment", Defaults,
+         [](TPakObject& o, TCommandScript& s) { s.Add(o.CommentCommand(s, Archive)); },
          "pak r -c /data/A.PAK\n"},
-        {"selfExtract", Defaults, [](TPakObject& o) { o.SelfExtractCommand(Archive); },
+        {"selfExtract", Defaults,
+         [](TPakObject& o, TCommandScript& s) { s.Add(o.SelfExtractCommand(s, Archive)); },
          "pak c /data/A.PAK /EXE\n"},
-        {"delete", Defaults, [](TPakObject& o) { o.DeleteCommand(Archive, List1()); },
+        {"delete", Defaults,
+         [](TPakObject& o, TCommandScript& s) { s.Add(o.DeleteCommand(s, Archive, {List1()})); },
          "pak D /data/A.PAK @" + List1() + "\n"},
     };
     return cases;

@@ -16,7 +16,9 @@ namespace {
 
 using test::List1;
 using TMake = std::function<std::unique_ptr<TCompressionObject>(TDriverHost&)>;
-using TSlot = std::function<TSlotResult(TCompressionObject&)>;
+// A slot's part for archive, in script.
+using TSlot = std::function<TCommandPart(TCompressionObject&, const TCommandScript& script,
+                                         const std::string& archive)>;
 
 template <class TObject> std::unique_ptr<TCompressionObject> Make(TDriverHost& host) {
     return std::make_unique<TObject>(host);
@@ -35,33 +37,53 @@ void PrintTo(const TSlotCase& c, std::ostream* out) {
     *out << c.Label;
 }
 
-const TSlot Compress = [](TCompressionObject& o) {
-    return o.CompressCommand(Archive, List1(), false);
+const TSlot Compress = [](TCompressionObject& o, const TCommandScript& s, const std::string& a) {
+    return o.CompressCommand(s, a, {List1()}, false);
 };
-const TSlot Uncompress = [](TCompressionObject& o) {
-    return o.UncompressCommand(Archive, "", false);
+const TSlot Uncompress = [](TCompressionObject& o, const TCommandScript& s, const std::string& a) {
+    return o.UncompressCommand(s, a, std::nullopt);
 };
-const TSlot View = [](TCompressionObject& o) { return o.ViewFilesCommand(Archive, "", false); };
-const TSlot List = [](TCompressionObject& o) { return o.ListCommand(Archive); };
-const TSlot ExtractAll = [](TCompressionObject& o) { return o.ExtractAllCommand(Archive); };
-const TSlot Fix = [](TCompressionObject& o) { return o.FixCommand(Archive); };
-const TSlot Test = [](TCompressionObject& o) { return o.TestCommand(Archive); };
-const TSlot Comment = [](TCompressionObject& o) { return o.CommentCommand(Archive); };
-const TSlot SelfExtract = [](TCompressionObject& o) { return o.SelfExtractCommand(Archive); };
-const TSlot Delete = [](TCompressionObject& o) { return o.DeleteCommand(Archive, List1()); };
+const TSlot View = [](TCompressionObject& o, const TCommandScript& s, const std::string& a) {
+    return o.ViewFilesCommand(s, a, std::nullopt);
+};
+const TSlot List = [](TCompressionObject& o, const TCommandScript& s, const std::string& a) {
+    return o.ListCommand(s, a);
+};
+const TSlot ExtractAll = [](TCompressionObject& o, const TCommandScript& s, const std::string& a) {
+    return o.ExtractAllCommand(s, a);
+};
+const TSlot Fix = [](TCompressionObject& o, const TCommandScript& s, const std::string& a) {
+    return o.FixCommand(s, a);
+};
+const TSlot Test = [](TCompressionObject& o, const TCommandScript& s, const std::string& a) {
+    return o.TestCommand(s, a);
+};
+const TSlot Comment = [](TCompressionObject& o, const TCommandScript& s, const std::string& a) {
+    return o.CommentCommand(s, a);
+};
+const TSlot SelfExtract = [](TCompressionObject& o, const TCommandScript& s, const std::string& a) {
+    return o.SelfExtractCommand(s, a);
+};
+const TSlot Delete = [](TCompressionObject& o, const TCommandScript& s, const std::string& a) {
+    return o.DeleteCommand(s, a, {List1()});
+};
+// The UUE object's own two lines.
+const TSlot Decode = [](TCompressionObject& o, const TCommandScript&, const std::string& a) {
+    return dynamic_cast<TUueObject&>(o).DecodeCommand(a);
+};
+const TSlot Encode = [](TCompressionObject& o, const TCommandScript&, const std::string& a) {
+    return dynamic_cast<TUueObject&>(o).EncodeCommand(a);
+};
 
 // --- Slots kept from the base -------------------------------------------------
 
 class BaseSlotTest : public ::testing::TestWithParam<TSlotCase> {};
 
-// Nothing written and no reason: an operation's other lines still run.
-TEST_P(BaseSlotTest, AppendsNothingAndIsNoFailure) {
+// No line, no list and no reason: an operation's other lines still run.
+TEST_P(BaseSlotTest, GivesNothingAndIsNoFailure) {
     test::TBench<TCompressionObject> bench;
     const auto object = GetParam().Make(bench.Host);
-    TSlotResult result;
-    EXPECT_EQ(test::CommandsOf([&] { result = GetParam().Slot(*object); }), "");
-    EXPECT_FALSE(result.Written);
-    EXPECT_EQ(result.Reason, "");
+    EXPECT_EQ(GetParam().Slot(*object, {}, Archive), TCommandPart{});
     EXPECT_TRUE(bench.User.Messages.empty());
     EXPECT_TRUE(bench.User.InputRequests.empty());
 }
@@ -73,8 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
         TSlotCase{"LhArcComment", Make<TLhArcObject>, Comment},
         TSlotCase{"ZooFix", Make<TZooObject>, Fix},
         TSlotCase{"ZooSelfExtract", Make<TZooObject>, SelfExtract},
-        TSlotCase{"PakFix", Make<TPakObject>, Fix}, TSlotCase{"UueView", Make<TUueObject>, View},
-        TSlotCase{"UueList", Make<TUueObject>, List},
+        TSlotCase{"PakFix", Make<TPakObject>, Fix},
+        TSlotCase{"UueCompress", Make<TUueObject>, Compress},
+        TSlotCase{"UueUncompress", Make<TUueObject>, Uncompress},
+        TSlotCase{"UueView", Make<TUueObject>, View}, TSlotCase{"UueList", Make<TUueObject>, List},
         TSlotCase{"UueExtractAll", Make<TUueObject>, ExtractAll},
         TSlotCase{"UueFix", Make<TUueObject>, Fix}, TSlotCase{"UueTest", Make<TUueObject>, Test},
         TSlotCase{"UueComment", Make<TUueObject>, Comment},
@@ -96,34 +120,20 @@ TEST(UueBaseSlots, ReadNoDirectoryAndSetNoCheckMarks) {
 
 class ProgramTest : public ::testing::TestWithParam<TSlotCase> {};
 
-TEST_P(ProgramTest, LineBeginsWithItsProgramAndIsReportedWritten) {
+TEST_P(ProgramTest, LineBeginsWithItsProgram) {
     test::TBench<TCompressionObject> bench;
     const auto object = GetParam().Make(bench.Host);
     object->CompName = "COMP";
     object->UncompName = "UNCOMP";
-    TSlotResult result;
-    const std::string commands = test::CommandsOf([&] { result = GetParam().Slot(*object); });
-    EXPECT_EQ(commands.substr(0, commands.find(' ')), GetParam().Program) << commands;
-    EXPECT_TRUE(result.Written);
-    EXPECT_EQ(result.Reason, "");
+    const TCommandPart part = GetParam().Slot(*object, {}, Archive);
+    ASSERT_EQ(part.Lines.size(), 1u);
+    EXPECT_EQ(part.Lines[0].substr(0, part.Lines[0].find(' ')), GetParam().Program)
+        << part.Lines[0];
+    EXPECT_FALSE(part.Failed());
 }
 
-// The command file is gone (the private folder was emptied, say): the slot
-// fails with a reason that names the file and what the system said, and
-// shows nothing itself; the operation tells the user.
-TEST_P(ProgramTest, MissingCommandFileFailsWithItsReason) {
-    test::TBench<TCompressionObject> bench;
-    const auto object = GetParam().Make(bench.Host);
-    DeleteShellFiles();
-    const TSlotResult result = GetParam().Slot(*object);
-    EXPECT_TRUE(result.Failed());
-    EXPECT_NE(result.Reason.find(CommandFileName()), std::string::npos) << result.Reason;
-    EXPECT_NE(result.Reason.find("No such file or directory"), std::string::npos) << result.Reason;
-    EXPECT_TRUE(bench.User.Messages.empty());
-}
-
-// Every slot of the four archivers that writes a line, then the UUE object,
-// which is turned about: compressing decodes.
+// Every slot of the four archivers that writes a line, then the UUE
+// object's two lines: the decoder is its CompName.
 std::vector<TSlotCase> ProgramCases() {
     const std::vector<std::tuple<std::string, TMake, std::set<std::string>>> archivers = {
         {"Arj", Make<TArjObject>, {}},
@@ -149,8 +159,8 @@ std::vector<TSlotCase> ProgramCases() {
             }
         }
     }
-    cases.push_back({"UueDecode", Make<TUueObject>, Compress, "COMP"});
-    cases.push_back({"UueEncode", Make<TUueObject>, Uncompress, "UNCOMP"});
+    cases.push_back({"UueDecode", Make<TUueObject>, Decode, "COMP"});
+    cases.push_back({"UueEncode", Make<TUueObject>, Encode, "UNCOMP"});
     return cases;
 }
 
@@ -167,23 +177,21 @@ TEST_P(LineBreakTest, LineIsLeftOutWithItsReason) {
     test::TBench<TCompressionObject> bench;
     const auto object = GetParam().Make(bench.Host);
     for (const std::string archive : {"two\nlines.arc", "cut\x1a.arc"}) {
-        TSlotResult result;
-        EXPECT_EQ(
-            test::CommandsOf([&] { result = object->CompressCommand(archive, List1(), false); }),
-            "");
-        EXPECT_TRUE(result.Failed()) << archive;
-        EXPECT_NE(result.Reason.find(DisplayName(archive)), std::string::npos) << result.Reason;
-        EXPECT_NE(result.Reason.find("line break"), std::string::npos) << result.Reason;
+        const TCommandPart part = GetParam().Slot(*object, {}, archive);
+        EXPECT_TRUE(part.Lines.empty()) << archive;
+        EXPECT_TRUE(part.Failed()) << archive;
+        EXPECT_NE(part.Reason.find(DisplayName(archive)), std::string::npos) << part.Reason;
+        EXPECT_NE(part.Reason.find("line break"), std::string::npos) << part.Reason;
     }
     EXPECT_TRUE(bench.User.Messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, LineBreakTest,
-                         ::testing::Values(TSlotCase{"Arj", Make<TArjObject>, {}},
-                                           TSlotCase{"LhArc", Make<TLhArcObject>, {}},
-                                           TSlotCase{"Zoo", Make<TZooObject>, {}},
-                                           TSlotCase{"Pak", Make<TPakObject>, {}},
-                                           TSlotCase{"Uue", Make<TUueObject>, {}}),
+                         ::testing::Values(TSlotCase{"Arj", Make<TArjObject>, Compress},
+                                           TSlotCase{"LhArc", Make<TLhArcObject>, Compress},
+                                           TSlotCase{"Zoo", Make<TZooObject>, Compress},
+                                           TSlotCase{"Pak", Make<TPakObject>, Compress},
+                                           TSlotCase{"Uue", Make<TUueObject>, Decode}),
                          [](const auto& info) { return info.param.Label; });
 
 // --- The directory readers each object runs -----------------------------------

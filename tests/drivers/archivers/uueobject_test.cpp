@@ -10,8 +10,8 @@ using TCase = test::TLineCase<TUueObject>;
 void Defaults(TUueObject&) {}
 
 // The UUEncode command's call.
-void Encode(TUueObject& o) {
-    o.UncompressCommand("DATA.BIN", IncludeListName(1), true);
+void Encode(TUueObject& o, TCommandScript& s) {
+    s.Add(o.EncodeCommand("DATA.BIN"));
 }
 
 class UueLineTest : public ::testing::TestWithParam<TCase> {};
@@ -24,7 +24,7 @@ const std::vector<TCase>& Cases() {
     static const std::vector<TCase> cases = {
         {"encodeWithDefaults", Defaults, Encode, "uuencode -u -s 950 -h 0  DATA.BIN\n"},
         {"decode", Defaults,
-         [](TUueObject& o) { o.CompressCommand("DATA.UUE", IncludeListName(1), false); },
+         [](TUueObject& o, TCommandScript& s) { s.Add(o.DecodeCommand("DATA.UUE")); },
          "uudecode DATA.UUE\n"},
         {"xxEncode",
          [](TUueObject& o) {
@@ -58,9 +58,9 @@ const std::vector<TCase>& Cases() {
          },
          Encode, "uuencode -u -s '9;ls' -h '$x'  DATA.BIN\n"},
         {"oddFileNames", Defaults,
-         [](TUueObject& o) {
-             o.UncompressCommand("-r data.bin", "", false);
-             o.CompressCommand("my data.uue", "", true);
+         [](TUueObject& o, TCommandScript& s) {
+             s.Add(o.EncodeCommand("-r data.bin"));
+             s.Add(o.DecodeCommand("my data.uue"));
          },
          "uuencode -u -s 950 -h 0  './-r data.bin'\nuudecode 'my data.uue'\n"},
         {"programsAsSetUp",
@@ -68,9 +68,9 @@ const std::vector<TCase>& Cases() {
              o.CompName = "/opt/uu/decode";
              o.UncompName = "/opt/uu/encode";
          },
-         [](TUueObject& o) {
-             o.CompressCommand("A.UUE", "", false);
-             o.UncompressCommand("A.BIN", "", true);
+         [](TUueObject& o, TCommandScript& s) {
+             s.Add(o.DecodeCommand("A.UUE"));
+             s.Add(o.EncodeCommand("A.BIN"));
          },
          "/opt/uu/decode A.UUE\n/opt/uu/encode -u -s 950 -h 0  A.BIN\n"},
     };

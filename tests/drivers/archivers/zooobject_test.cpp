@@ -20,11 +20,11 @@ std::string From(const std::string& list) {
 
 void Defaults(TZooObject&) {}
 
-void Compress(TZooObject& o) {
-    o.CompressCommand(Archive, List1(), false);
+void Compress(TZooObject& o, TCommandScript& s) {
+    s.Add(o.CompressCommand(s, Archive, {List1()}, false));
 }
-void ExtractWhole(TZooObject& o) {
-    o.UncompressCommand(Archive, "", false);
+void ExtractWhole(TZooObject& o, TCommandScript& s) {
+    s.Add(o.UncompressCommand(s, Archive, std::nullopt));
 }
 
 class ZooLineTest : public ::testing::TestWithParam<TCase> {};
@@ -38,10 +38,14 @@ const std::vector<TCase>& Cases() {
         {"compressWithDefaults", Defaults, Compress,
          "zoo aI:P  /data/A.ZOO " + From(List1()) + "\n"},
         {"moveArgumentAddsM", Defaults,
-         [](TZooObject& o) { o.CompressCommand(Archive, List2(), true); },
+         [](TZooObject& o, TCommandScript& s) {
+             s.Add(o.CompressCommand(s, Archive, {List2()}, true));
+         },
          "zoo aI:PM  /data/A.ZOO " + From(List2()) + "\n"},
         {"moveFilesAddsMOnce", [](TZooObject& o) { o.MoveFiles = true; },
-         [](TZooObject& o) { o.CompressCommand(Archive, List2(), true); },
+         [](TZooObject& o, TCommandScript& s) {
+             s.Add(o.CompressCommand(s, Archive, {List2()}, true));
+         },
          "zoo aI:PM  /data/A.ZOO " + From(List2()) + "\n"},
         {"freshenStoring",
          [](TZooObject& o) {
@@ -77,18 +81,28 @@ const std::vector<TCase>& Cases() {
          "zoo xS /data/A.ZOO\n"},
         {"createSubdirectoriesChangesNoLine", [](TZooObject& o) { o.CreateSubdirectories = false; },
          ExtractWhole, "zoo xS /data/A.ZOO\n"},
-        {"viewWhole", Defaults, [](TZooObject& o) { o.ViewFilesCommand(Archive, "", false); },
+        {"viewWhole", Defaults,
+         [](TZooObject& o, TCommandScript& s) {
+             s.Add(o.ViewFilesCommand(s, Archive, std::nullopt));
+         },
          "zoo p  /data/A.ZOO\n"},
-        {"list", Defaults, [](TZooObject& o) { o.ListCommand("A.ZOO"); }, "zoo V A.ZOO\n"},
+        {"list", Defaults,
+         [](TZooObject& o, TCommandScript& s) { s.Add(o.ListCommand(s, "A.ZOO")); },
+         "zoo V A.ZOO\n"},
         {"listWithComments", [](TZooObject& o) { o.ViewComments = true; },
-         [](TZooObject& o) { o.ListCommand("A.ZOO"); }, "zoo VC A.ZOO\n"},
+         [](TZooObject& o, TCommandScript& s) { s.Add(o.ListCommand(s, "A.ZOO")); },
+         "zoo VC A.ZOO\n"},
         {"extractAll", [](TZooObject& o) { o.OverwriteExisting = true; },
-         [](TZooObject& o) { o.ExtractAllCommand(Archive); }, "zoo x /data/A.ZOO\n"},
-        {"test", Defaults, [](TZooObject& o) { o.TestCommand(Archive); },
+         [](TZooObject& o, TCommandScript& s) { s.Add(o.ExtractAllCommand(s, Archive)); },
+         "zoo x /data/A.ZOO\n"},
+        {"test", Defaults,
+         [](TZooObject& o, TCommandScript& s) { s.Add(o.TestCommand(s, Archive)); },
          "zoo -test /data/A.ZOO\n"},
-        {"comment", Defaults, [](TZooObject& o) { o.CommentCommand(Archive); },
+        {"comment", Defaults,
+         [](TZooObject& o, TCommandScript& s) { s.Add(o.CommentCommand(s, Archive)); },
          "zoo -comment /data/A.ZOO\n"},
-        {"delete", Defaults, [](TZooObject& o) { o.DeleteCommand(Archive, List1()); },
+        {"delete", Defaults,
+         [](TZooObject& o, TCommandScript& s) { s.Add(o.DeleteCommand(s, Archive, {List1()})); },
          "zoo DPI /data/A.ZOO " + From(List1()) + "\n"},
     };
     return cases;
@@ -104,47 +118,32 @@ const char* const DirectoryMessage =
 
 class ZooNamesTest : public ::testing::Test {
 protected:
-    void SetUp() override { DeleteShellFiles(); }
-    void TearDown() override { DeleteShellFiles(); }
-
-    std::string ListFile(const std::string& list) {
-        return ReadWholeFile(list).value_or("<no list file>");
-    }
-
     test::TBench<TZooObject> Bench;
     std::unique_ptr<TZooObject> Object = Bench.Make();
     const TSelection Two = {FileLine("a.txt"), FileLine("b.txt")};
 };
 
-// Extracting the selected members: the open line, completed by the names;
-// each step reports its text written.
-TEST_F(ZooNamesTest, ExtractLineIsCompletedByTheNames) {
-    TSlotResult opened;
-    TSlotResult completed;
-    EXPECT_EQ(test::CommandsOf([&] {
-                  opened = Object->UncompressCommand("A.ZOO", List1(), true);
-                  completed = Object->WriteIncludeList(List1(), &Two);
-              }),
-              "zoo xS A.ZOO a.txt b.txt \n");
-    EXPECT_TRUE(opened.Written);
-    EXPECT_TRUE(completed.Written);
-    EXPECT_EQ(ListFile(List1()), "<no list file>");
+// Extracting the selected members: the names stand on the line itself, and
+// no list file is written.
+TEST_F(ZooNamesTest, ExtractLineNamesTheMembers) {
+    TCommandPart part = Object->UncompressCommand({}, "A.ZOO", TListRequest{List1(), &Two});
+    EXPECT_EQ(part.Lines, std::vector<std::string>{"zoo xS A.ZOO a.txt b.txt \n"});
+    EXPECT_FALSE(part.List.has_value());
+    EXPECT_FALSE(part.Failed());
     EXPECT_TRUE(Bench.User.Messages.empty());
 }
 
 TEST_F(ZooNamesTest, PrinterPipeFollowsTheNames) {
     Object->extract = {false, false, true, false, true};
-    EXPECT_EQ(test::CommandsOf([&] {
-                  Object->UncompressCommand("A.ZOO", List1(), true);
-                  Object->WriteIncludeList(List1(), &Two);
+    EXPECT_EQ(test::CommandsOf([&](TCommandScript& s) {
+                  s.Add(Object->UncompressCommand(s, "A.ZOO", TListRequest{List1(), &Two}));
               }),
               "zoo xSp A.ZOO a.txt b.txt | lpr\n");
 }
 
-TEST_F(ZooNamesTest, OpenLineWithoutSelectionTakesEveryFile) {
-    EXPECT_EQ(test::CommandsOf([&] {
-                  Object->UncompressCommand("A.ZOO", List1(), true);
-                  Object->WriteIncludeList(List1(), nullptr);
+TEST_F(ZooNamesTest, MembersWithoutSelectionAreEveryFile) {
+    EXPECT_EQ(test::CommandsOf([&](TCommandScript& s) {
+                  s.Add(Object->UncompressCommand(s, "A.ZOO", TListRequest{List1()}));
               }),
               "zoo xS A.ZOO '*' \n");
 }
@@ -152,9 +151,8 @@ TEST_F(ZooNamesTest, OpenLineWithoutSelectionTakesEveryFile) {
 TEST_F(ZooNamesTest, DirectoriesAreReportedOnceAndLeftOut) {
     const TSelection selection = {DirectoryLine("SUB"), FileLine("file.txt"),
                                   DirectoryLine("OTHER")};
-    EXPECT_EQ(test::CommandsOf([&] {
-                  Object->UncompressCommand("A.ZOO", List1(), true);
-                  Object->WriteIncludeList(List1(), &selection);
+    EXPECT_EQ(test::CommandsOf([&](TCommandScript& s) {
+                  s.Add(Object->UncompressCommand(s, "A.ZOO", TListRequest{List1(), &selection}));
               }),
               "zoo xS A.ZOO file.txt \n");
     ASSERT_EQ(Bench.User.Messages.size(), 1u);
@@ -164,9 +162,7 @@ TEST_F(ZooNamesTest, DirectoriesAreReportedOnceAndLeftOut) {
     EXPECT_EQ(Bench.User.Messages[0].Buttons, TButtons::Ok);
 
     // Once per call, not once per object.
-    CreateCommandFile();
-    Object->UncompressCommand("A.ZOO", List1(), true);
-    Object->WriteIncludeList(List1(), &selection);
+    Object->UncompressCommand({}, "A.ZOO", TListRequest{List1(), &selection});
     EXPECT_EQ(Bench.User.Messages.size(), 2u);
 }
 
@@ -174,128 +170,88 @@ TEST_F(ZooNamesTest, NamesAreShellWordsAndLineBreakingNamesAreLeftOut) {
     const TSelection selection = {FileLine("my notes.txt"), FileLine("-rf"),     FileLine("it's"),
                                   FileLine("two\nlines"),   FileLine("end\x1a"), FileLine("tail\n"),
                                   FileLine("$HOME")};
-    EXPECT_EQ(test::CommandsOf([&] {
-                  Object->ViewFilesCommand("A.ZOO", List1(), true);
-                  Object->WriteIncludeList(List1(), &selection);
+    EXPECT_EQ(test::CommandsOf([&](TCommandScript& s) {
+                  s.Add(Object->ViewFilesCommand(s, "A.ZOO", TListRequest{List1(), &selection}));
               }),
               "zoo p  A.ZOO 'my notes.txt' ./-rf 'it'\\''s' '$HOME' \n");
     ASSERT_EQ(Bench.User.Messages.size(), 1u);
     EXPECT_NE(Bench.User.Messages[0].Text.find("two?lines"), std::string::npos);
 }
 
-// The order in which a view in an archive calls: the list first.
-TEST_F(ZooNamesTest, ViewAfterItsListIsWrittenWhole) {
-    EXPECT_EQ(test::CommandsOf([&] {
-                  Object->WriteIncludeList(List1(), &Two);
-                  Object->ViewFilesCommand("A.ZOO", List1(), true);
-              }),
-              "zoo p  A.ZOO a.txt b.txt \n");
-    EXPECT_EQ(ListFile(List1()), "a.txt\nb.txt\n");
+// A view in an archive names the members on its line, as an extraction
+// does, and writes no list.
+TEST_F(ZooNamesTest, ViewNamesTheMembers) {
+    const TCommandScript script = test::ScriptOf([&](TCommandScript& s) {
+        s.Add(Object->ViewFilesCommand(s, "A.ZOO", TListRequest{List1(), &Two}));
+    });
+    EXPECT_EQ(script.Text(), "zoo p  A.ZOO a.txt b.txt \n");
+    EXPECT_TRUE(script.Lists.empty());
 }
 
-// Compressing from a directory and deleting in an archive: the list first,
-// then the line that reads it; no line of names in the command file.
+// Compressing from a directory and deleting in an archive: the line reads
+// the list; no line of names in the command file.
 TEST_F(ZooNamesTest, CompressAndDeleteReadTheListFile) {
     const TSelection selection = {FileLine("a.txt"), DirectoryLine("SUB"), FileLine("my b.txt")};
-    EXPECT_EQ(test::CommandsOf([&] {
-                  Object->WriteIncludeList(List1(), &selection);
-                  Object->CompressCommand("/data/A.ZOO", List1(), false);
-              }),
-              "zoo aI:P  /data/A.ZOO " + From(List1()) + "\n");
-    EXPECT_EQ(ListFile(List1()), "a.txt\nmy b.txt\n");
+    TCommandScript compress = test::ScriptOf([&](TCommandScript& s) {
+        s.Add(Object->CompressCommand(s, "/data/A.ZOO", {List1(), &selection}, false));
+    });
+    EXPECT_EQ(compress.Text(), "zoo aI:P  /data/A.ZOO " + From(List1()) + "\n");
+    EXPECT_EQ(test::ListIn(compress, List1()), "a.txt\nmy b.txt\n");
     EXPECT_EQ(Bench.User.Messages.size(), 1u);
 
-    EXPECT_EQ(test::CommandsOf([&] {
-                  Object->WriteIncludeList(List1(), &Two);
-                  Object->DeleteCommand("/data/A.ZOO", List1());
-              }),
-              "zoo DPI /data/A.ZOO " + From(List1()) + "\n");
-    EXPECT_EQ(ListFile(List1()), "a.txt\nb.txt\n");
+    TCommandScript deletion = test::ScriptOf([&](TCommandScript& s) {
+        s.Add(Object->DeleteCommand(s, "/data/A.ZOO", {List1(), &Two}));
+    });
+    EXPECT_EQ(deletion.Text(), "zoo DPI /data/A.ZOO " + From(List1()) + "\n");
+    EXPECT_EQ(test::ListIn(deletion, List1()), "a.txt\nb.txt\n");
 }
 
 // Compressing out of one ZOO archive into another: extract into the
 // temporary folder, then move into the target.
 TEST_F(ZooNamesTest, CompressOutOfAnArchive) {
-    EXPECT_EQ(test::CommandsOf([&] {
-                  Object->UncompressCommand("/data/S.ZOO", List1(), true);
-                  Object->WriteIncludeList(List1(), &Two);
-                  Object->CompressCommand("/data/T.ZOO", List2(), true);
-                  Object->WriteIncludeList(List2(), &Two);
-              }),
-              "zoo xS /data/S.ZOO a.txt b.txt \n"
-              "zoo aI:PM  /data/T.ZOO " +
-                  From(List2()) + "\n");
-    EXPECT_EQ(ListFile(List1()), "<no list file>");
-    EXPECT_EQ(ListFile(List2()), "a.txt\nb.txt\n");
+    const TCommandScript script = test::ScriptOf([&](TCommandScript& s) {
+        s.Add(Object->UncompressCommand(s, "/data/S.ZOO", TListRequest{List1(), &Two}));
+        s.Add(Object->CompressCommand(s, "/data/T.ZOO", {List2(), &Two}, true));
+    });
+    EXPECT_EQ(script.Text(), "zoo xS /data/S.ZOO a.txt b.txt \n"
+                             "zoo aI:PM  /data/T.ZOO " +
+                                 From(List2()) + "\n");
+    EXPECT_EQ(test::ListIn(script, List1()), "<no list file>");
+    EXPECT_EQ(test::ListIn(script, List2()), "a.txt\nb.txt\n");
 }
 
 TEST_F(ZooNamesTest, ConversionListsEveryFile) {
-    EXPECT_EQ(test::CommandsOf([&] {
-                  Object->WriteIncludeList(List2(), nullptr);
-                  Object->CompressCommand("/data/N.ZOO", List2(), true);
-              }),
-              "zoo aI:PM  /data/N.ZOO " + From(List2()) + "\n");
-    EXPECT_EQ(ListFile(List2()), "*");
+    const TCommandScript script = test::ScriptOf([&](TCommandScript& s) {
+        s.Add(Object->CompressCommand(s, "/data/N.ZOO", {List2()}, true));
+    });
+    EXPECT_EQ(script.Text(), "zoo aI:PM  /data/N.ZOO " + From(List2()) + "\n");
+    EXPECT_EQ(test::ListIn(script, List2()), "*");
 }
 
-// A list that an earlier session has read and removed names nothing for a
-// later extraction.
-TEST_F(ZooNamesTest, ListOfAnEarlierSessionServesNoLaterLine) {
-    CreateCommandFile();
-    Object->CompressCommand("/data/T.ZOO", List1(), true);
-    Object->WriteIncludeList(List1(), &Two);
-    DeleteShellFiles();
-
+// A line depends on its call alone: what the object was asked before (a
+// list written for an abandoned operation, a compression, a view) changes
+// no later extraction.
+TEST_F(ZooNamesTest, EarlierCallsChangeNoLaterLine) {
     const TSelection other = {FileLine("c.txt")};
-    EXPECT_EQ(test::CommandsOf([&] {
-                  Object->UncompressCommand("A.ZOO", List1(), true);
-                  Object->WriteIncludeList(List1(), &other);
-              }),
-              "zoo xS A.ZOO c.txt \n");
+    const TCommandPart alone =
+        Object->UncompressCommand({}, "A.ZOO", TListRequest{List1(), &other});
+
+    Object->CompressCommand({}, "/data/T.ZOO", {List1(), &Two}, true);
+    Object->ViewFilesCommand({}, "A.ZOO", TListRequest{List1(), &Two});
+    Object->IncludeList({List1(), &Two});
+    EXPECT_EQ(Object->UncompressCommand({}, "A.ZOO", TListRequest{List1(), &other}), alone);
+    EXPECT_EQ(alone.Lines, std::vector<std::string>{"zoo xS A.ZOO c.txt \n"});
 }
 
-// An operation abandoned after its list was written (a question answered
-// No) leaves the list file behind; its names belong to that command file
-// and complete no line of the next one.
-TEST_F(ZooNamesTest, AbandonedOperationsListCompletesNoLaterLine) {
-    CreateCommandFile();
-    Object->WriteIncludeList(List1(), &Two);
-    ASSERT_EQ(ListFile(List1()), "a.txt\nb.txt\n");
-
-    const TSelection other = {FileLine("c.txt")};
-    EXPECT_EQ(test::CommandsOf([&] {
-                  Object->UncompressCommand("A.ZOO", List1(), true);
-                  Object->WriteIncludeList(List1(), &other);
-              }),
-              "zoo xS A.ZOO c.txt \n");
-}
-
-// A line left open in an earlier command file draws no names into a new one.
-TEST_F(ZooNamesTest, LineLeftOpenEarlierDrawsNoNamesLater) {
-    CreateCommandFile();
-    Object->ViewFilesCommand("A.ZOO", List1(), true);
-
-    EXPECT_EQ(test::CommandsOf([&] {
-                  Object->WriteIncludeList(List1(), &Two);
-                  Object->CompressCommand("/data/A.ZOO", List1(), false);
-              }),
-              "zoo aI:P  /data/A.ZOO " + From(List1()) + "\n");
-}
-
-// An archive whose name would split the line leaves no line open: the slot
-// fails with its reason, and the names go to the list file instead.
-TEST_F(ZooNamesTest, RefusedOpenLineLeavesNothingToComplete) {
-    TSlotResult opened;
-    TSlotResult listed;
-    EXPECT_EQ(test::CommandsOf([&] {
-                  opened = Object->UncompressCommand("bad\nname.zoo", List1(), true);
-                  listed = Object->WriteIncludeList(List1(), &Two);
-              }),
-              "");
-    EXPECT_TRUE(opened.Failed());
-    EXPECT_NE(opened.Reason.find("bad?name.zoo"), std::string::npos) << opened.Reason;
-    EXPECT_TRUE(listed.Written);
-    EXPECT_EQ(ListFile(List1()), "a.txt\nb.txt\n");
+// An archive whose name would split the line gives no line: the part fails
+// with its reason and holds nothing else.
+TEST_F(ZooNamesTest, ArchiveNameThatBreaksTheLineFails) {
+    const TCommandPart part =
+        Object->UncompressCommand({}, "bad\nname.zoo", TListRequest{List1(), &Two});
+    EXPECT_TRUE(part.Failed());
+    EXPECT_NE(part.Reason.find("bad?name.zoo"), std::string::npos) << part.Reason;
+    EXPECT_TRUE(part.Lines.empty());
+    EXPECT_FALSE(part.List.has_value());
     EXPECT_TRUE(Bench.User.Messages.empty());
 }
 

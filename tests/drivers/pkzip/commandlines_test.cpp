@@ -1,4 +1,4 @@
-// The lines the PKZIP object appends to the real command file, byte for byte.
+// The lines the PKZIP object gives for the command script, byte for byte.
 
 #include "drivers/commandline.h"
 #include "shell/commandfile.h"
@@ -17,41 +17,52 @@ namespace {
 using test::PkZipTest;
 using test::ReadFile;
 
-using TSlotCall = std::function<TSlotResult(TPkZipObject&)>;
+// A slot's part, for the script it is to join.
+using TSlotCall = std::function<TCommandPart(TPkZipObject&, const TCommandScript&)>;
 
 TSlotCall Compress(std::string archive, bool move = false) {
-    return [=](TPkZipObject& o) {
-        return o.CompressCommand(archive, IncludeListName(move ? 2 : 1), move);
+    return [=](TPkZipObject& o, const TCommandScript& s) {
+        return o.CompressCommand(s, archive, {IncludeListName(move ? 2 : 1)}, move);
     };
 }
+// The members of the list, or the whole archive.
+std::optional<TListRequest> Members(bool useList) {
+    return useList ? std::optional(TListRequest{IncludeListName(1)}) : std::nullopt;
+}
 TSlotCall Uncompress(std::string archive, bool useList = true) {
-    return
-        [=](TPkZipObject& o) { return o.UncompressCommand(archive, IncludeListName(1), useList); };
+    return [=](TPkZipObject& o, const TCommandScript& s) {
+        return o.UncompressCommand(s, archive, Members(useList));
+    };
 }
 TSlotCall ViewFiles(std::string archive, bool useList = true) {
-    return
-        [=](TPkZipObject& o) { return o.ViewFilesCommand(archive, IncludeListName(1), useList); };
+    return [=](TPkZipObject& o, const TCommandScript& s) {
+        return o.ViewFilesCommand(s, archive, Members(useList));
+    };
 }
 TSlotCall List(std::string archive) {
-    return [=](TPkZipObject& o) { return o.ListCommand(archive); };
+    return [=](TPkZipObject& o, const TCommandScript& s) { return o.ListCommand(s, archive); };
 }
 TSlotCall ExtractAll(std::string archive) {
-    return [=](TPkZipObject& o) { return o.ExtractAllCommand(archive); };
+    return
+        [=](TPkZipObject& o, const TCommandScript& s) { return o.ExtractAllCommand(s, archive); };
 }
 TSlotCall Fix(std::string archive) {
-    return [=](TPkZipObject& o) { return o.FixCommand(archive); };
+    return [=](TPkZipObject& o, const TCommandScript& s) { return o.FixCommand(s, archive); };
 }
 TSlotCall TestIntegrity(std::string archive) {
-    return [=](TPkZipObject& o) { return o.TestCommand(archive); };
+    return [=](TPkZipObject& o, const TCommandScript& s) { return o.TestCommand(s, archive); };
 }
 TSlotCall Comment(std::string archive) {
-    return [=](TPkZipObject& o) { return o.CommentCommand(archive); };
+    return [=](TPkZipObject& o, const TCommandScript& s) { return o.CommentCommand(s, archive); };
 }
 TSlotCall SelfExtract(std::string archive) {
-    return [=](TPkZipObject& o) { return o.SelfExtractCommand(archive); };
+    return
+        [=](TPkZipObject& o, const TCommandScript& s) { return o.SelfExtractCommand(s, archive); };
 }
 TSlotCall Delete(std::string archive) {
-    return [=](TPkZipObject& o) { return o.DeleteCommand(archive, IncludeListName(1)); };
+    return [=](TPkZipObject& o, const TCommandScript& s) {
+        return o.DeleteCommand(s, archive, {IncludeListName(1)});
+    };
 }
 
 // The first password of an operation, as its line names it.
@@ -81,26 +92,25 @@ std::string Expand(std::string text) {
 class CommandLineTest : public PkZipTest, public ::testing::WithParamInterface<TLineCase> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(CreateCommandFile());
         // The lines below take the include lists' names as plain words.
         ASSERT_EQ(QuoteWord(IncludeListName(1)), IncludeListName(1));
     }
-    void TearDown() override { DeleteShellFiles(); }
 };
 
-TEST_P(CommandLineTest, AppendsExactlyThisLine) {
+TEST_P(CommandLineTest, GivesExactlyThisLine) {
     const TLineCase& c = GetParam();
     WriteSettings("[PKZIP]\n" + c.Settings);
     TPkZipObject object(Host);
     User.InputAnswers.assign(c.Passwords.begin(), c.Passwords.end());
 
-    const TSlotResult result = c.Call(object);
+    TCommandScript script;
+    const TCommandPart part = c.Call(object, script);
 
-    EXPECT_TRUE(result.Written);
-    EXPECT_EQ(result.Reason, "");
-    const auto commandFile = ReadFile(CommandFileName());
-    ASSERT_TRUE(commandFile.has_value());
-    EXPECT_EQ(*commandFile, Expand(c.Expected));
+    EXPECT_EQ(part.Reason, "");
+    ASSERT_EQ(part.Lines.size(), 1u);
+    script.Add(part);
+    const std::string commandFile = script.Text();
+    EXPECT_EQ(commandFile, Expand(c.Expected));
     EXPECT_EQ(User.InputRequests.size(), c.Passwords.size()) << "password prompts";
     EXPECT_TRUE(User.Messages.empty());
 
@@ -108,12 +118,12 @@ TEST_P(CommandLineTest, AppendsExactlyThisLine) {
     for (const auto& password : c.Passwords) {
         if (password && !password->empty()) {
             typed.push_back(*password);
-            EXPECT_EQ(commandFile->find(*password), std::string::npos) << "password in the file";
+            EXPECT_EQ(commandFile.find(*password), std::string::npos) << "password in the file";
         }
     }
-    ASSERT_EQ(SessionPasswords().size(), typed.size());
+    ASSERT_EQ(script.Passwords.size(), typed.size());
     for (std::size_t i = 0; i < typed.size(); ++i) {
-        EXPECT_EQ(SessionPasswords()[i].second, typed[i]);
+        EXPECT_EQ(script.Passwords[i].second, typed[i]);
     }
 }
 
@@ -296,29 +306,25 @@ INSTANTIATE_TEST_SUITE_P(
                   TestIntegrity("a;b.zip"), "unzip-dos -t 'a;b.zip'\n"}),
     [](const auto& info) { return std::string(info.param.Label); });
 
-class CommandFileTest : public PkZipTest {
-protected:
-    void SetUp() override { ASSERT_TRUE(CreateCommandFile()); }
-    void TearDown() override { DeleteShellFiles(); }
-};
+using CommandScriptTest = PkZipTest;
 
 // Several lines of one operation ask once each and name their own passwords.
-TEST_F(CommandFileTest, EachLineAsksForItsOwnPassword) {
+TEST_F(CommandScriptTest, EachLineAsksForItsOwnPassword) {
     TPkZipObject object(Host);
     object.CompPassword = true;
     object.UncompPassword = true;
     User.InputAnswers = {"first", "second"};
 
-    object.UncompressCommand("/data/A.ZIP", IncludeListName(1), false);
-    object.CompressCommand("/data/B.ZIP", IncludeListName(2), true);
+    TCommandScript script;
+    script.Add(object.UncompressCommand(script, "/data/A.ZIP", std::nullopt));
+    script.Add(object.CompressCommand(script, "/data/B.ZIP", {IncludeListName(2)}, true));
 
-    EXPECT_EQ(ReadFile(CommandFileName()),
-              "pkunzip -s\"$KESTRA_PASSWORD_1\" -d  /data/A.ZIP\n"
-              "pkzip -s\"$KESTRA_PASSWORD_2\" -r -P  /data/B.ZIP -m @" +
-                  IncludeListName(2) + "\n");
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"KESTRA_PASSWORD_1", "first"}, {"KESTRA_PASSWORD_2", "second"}};
-    EXPECT_EQ(SessionPasswords(), expected);
+    EXPECT_EQ(script.Text(), "pkunzip -s\"$KESTRA_PASSWORD_1\" -d  /data/A.ZIP\n"
+                             "pkzip -s\"$KESTRA_PASSWORD_2\" -r -P  /data/B.ZIP -m @" +
+                                 IncludeListName(2) + "\n");
+    const TSessionVariables expected = {{"KESTRA_PASSWORD_1", "first"},
+                                        {"KESTRA_PASSWORD_2", "second"}};
+    EXPECT_EQ(script.Passwords, expected);
 }
 
 // Each slot that writes a line, on archive.
@@ -330,46 +336,33 @@ std::vector<std::pair<const char*, TSlotCall>> EverySlot(const std::string& arch
             {"selfExtract", SelfExtract(archive)}, {"delete", Delete(archive)}};
 }
 
-// A command file that is gone fails every slot with a reason naming it and
-// what the system said; the driver shows nothing itself.
-TEST_F(CommandFileTest, MissingCommandFileFailsWithItsReason) {
-    TPkZipObject object(Host);
-    DeleteShellFiles();
-    for (const auto& [label, call] : EverySlot("/data/A.ZIP")) {
-        const TSlotResult result = call(object);
-        EXPECT_TRUE(result.Failed()) << label;
-        EXPECT_NE(result.Reason.find(CommandFileName()), std::string::npos) << result.Reason;
-        EXPECT_NE(result.Reason.find("No such file or directory"), std::string::npos)
-            << result.Reason;
-    }
-    EXPECT_TRUE(User.Messages.empty());
-}
-
 // A line break in any word would end the line there and run the rest as a
 // command of its own; such a line is left out, and the slot fails with a
 // reason that shows the name without its control characters.
-TEST_F(CommandFileTest, LineBreakInAWordLeavesTheLineOut) {
+TEST_F(CommandScriptTest, LineBreakInAWordLeavesTheLineOut) {
     const std::string hostile = "a\ntouch pwned\n.zip";
     TPkZipObject object(Host);
     auto calls = EverySlot(hostile);
     calls.emplace_back("endOfFileMark", TestIntegrity("a\x1a.zip"));
     for (const auto& [label, call] : calls) {
-        const TSlotResult result = call(object);
-        EXPECT_EQ(ReadFile(CommandFileName()), "") << label;
-        EXPECT_TRUE(result.Failed()) << label;
-        EXPECT_EQ(result.Reason.find('\n' + std::string("touch")), std::string::npos)
+        const TCommandPart part = call(object, {});
+        EXPECT_TRUE(part.Lines.empty()) << label;
+        EXPECT_TRUE(part.Failed()) << label;
+        EXPECT_EQ(part.Reason.find('\n' + std::string("touch")), std::string::npos)
             << "the reason keeps the name's control characters";
     }
 
     object.WorkDir.Text = "/tmp\nrm -rf ~";
-    EXPECT_TRUE(object.CompressCommand("/data/A.ZIP", IncludeListName(1), false).Failed());
-    EXPECT_EQ(ReadFile(CommandFileName()), "");
+    const TCommandPart part =
+        object.CompressCommand({}, "/data/A.ZIP", {IncludeListName(1)}, false);
+    EXPECT_TRUE(part.Failed());
+    EXPECT_TRUE(part.Lines.empty());
     EXPECT_TRUE(User.Messages.empty());
 }
 
 // The quoted words reach the program exactly as the user named them, and the
 // password reference becomes the typed password only inside the session.
-TEST_F(CommandFileTest, ShellGivesTheProgramExactlyTheIntendedWords) {
+TEST_F(CommandScriptTest, ShellGivesTheProgramExactlyTheIntendedWords) {
     const std::string program = Folder.File("print args");
     std::ofstream(program) << "#!/bin/sh\nfor word; do printf '[%s]\\n' \"$word\"; done\n";
     ASSERT_EQ(::chmod(program.c_str(), 0700), 0);
@@ -381,13 +374,13 @@ TEST_F(CommandFileTest, ShellGivesTheProgramExactlyTheIntendedWords) {
     object.WorkDir.Text = "/my work $dir";
     object.DateFilter.Text = "*";
     User.InputAnswers = {"pa ss'\"$x"};
-    object.CompressCommand("-it's $HOME;.zip", "/tmp/list file", false);
+    const TCommandPart part =
+        object.CompressCommand({}, "-it's $HOME;.zip", {"/tmp/list file"}, false);
 
-    const auto line = ReadFile(CommandFileName());
-    ASSERT_TRUE(line.has_value());
-    const auto& [variable, value] = SessionPasswords().at(0);
+    ASSERT_EQ(part.Lines.size(), 1u);
+    const auto& [variable, value] = part.Passwords.at(0);
     const test::TScopedEnvironment password(variable, value);
-    EXPECT_EQ(test::RunProgram({"/bin/sh", "-c", *line}).Output,
+    EXPECT_EQ(test::RunProgram({"/bin/sh", "-c", part.Lines[0]}).Output,
               "[-t*]\n[-spa ss'\"$x]\n[-r]\n[-P]\n[-$C]\n[-b/my work $dir]\n"
               "[./-it's $HOME;.zip]\n[@/tmp/list file]\n");
 }

@@ -79,13 +79,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 class OptionsDialogTest : public PkZipTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(CreateCommandFile()); }
-    void TearDown() override { DeleteShellFiles(); }
+    using TCall = std::function<TCommandPart(TPkZipObject&, const TCommandScript&)>;
 
-    std::string LineAfter(const std::function<void(TPkZipObject&)>& call) {
-        EXPECT_TRUE(CreateCommandFile());
-        call(Object);
-        return ReadFile(CommandFileName()).value_or("(no command file)");
+    // The command file's text of a script of call's part alone.
+    std::string LineAfter(const TCall& call) {
+        TCommandScript script;
+        script.Add(call(Object, script));
+        return script.Text();
     }
 
     TPkZipObject Object{Host};
@@ -94,8 +94,12 @@ protected:
 // What the user sets in a dialog is what the next line is built from.
 TEST_F(OptionsDialogTest, OkChangesTheFollowingLines) {
     const std::string list = IncludeListName(1);
-    const auto compress = [&](TPkZipObject& o) { o.CompressCommand("/d/A.ZIP", list, false); };
-    const auto uncompress = [&](TPkZipObject& o) { o.UncompressCommand("/d/A.ZIP", list, false); };
+    const TCall compress = [&](TPkZipObject& o, const TCommandScript& s) {
+        return o.CompressCommand(s, "/d/A.ZIP", {list}, false);
+    };
+    const TCall uncompress = [](TPkZipObject& o, const TCommandScript& s) {
+        return o.UncompressCommand(s, "/d/A.ZIP", std::nullopt);
+    };
 
     User.DialogAnswers = {
         {true, {false, false, true}},                                   // Update Files
@@ -114,7 +118,10 @@ TEST_F(OptionsDialogTest, OkChangesTheFollowingLines) {
     EXPECT_EQ(LineAfter(compress),
               "pkzip -u -k -t010192 -P '-$A' '-b/w d'  /d/A.ZIP @" + list + "\n");
     EXPECT_EQ(LineAfter(uncompress), "pkunzip -p2 -n -d  /d/A.ZIP\n");
-    EXPECT_EQ(LineAfter([](TPkZipObject& o) { o.ListCommand("A.ZIP"); }), "pkzip -vcs A.ZIP\n");
+    EXPECT_EQ(LineAfter([](TPkZipObject& o, const TCommandScript& s) {
+                  return o.ListCommand(s, "A.ZIP");
+              }),
+              "pkzip -vcs A.ZIP\n");
 
     User.DialogAnswers = {{true, {false, true, false}}}; // Implode Only
     Object.OptionsDialog(302);
@@ -200,7 +207,6 @@ TEST_F(OptionsDialogTest, OtherCommandsDoNothing) {
     EXPECT_TRUE(User.InputRequests.empty());
     EXPECT_TRUE(User.Messages.empty());
     EXPECT_EQ(ReadFile(Folder.File("after.ini")), ReadFile(Folder.File("before.ini")));
-    EXPECT_EQ(ReadFile(CommandFileName()), "");
 }
 
 } // namespace
