@@ -247,7 +247,9 @@ TShellOptions TMainWindow::ShellOptions() const {
 
 // The folder is the operation's to name.
 TSessionOptions TMainWindow::SessionOptions() const {
-    return {Settings.ProgramDirectory, Settings.HideShell, Settings.ShellTerminal, {}};
+    return {.ProgramDirectory = Settings.ProgramDirectory,
+            .HideShell = Settings.HideShell,
+            .ShellTerminal = Settings.ShellTerminal};
 }
 
 void TMainWindow::Command(int commandId) {
@@ -293,10 +295,13 @@ TOperationResult TMainWindow::RunInContext(TOperation operation, const TOperatio
         return TOperationResult::Cancelled();
     }
     const TOperationResult result = operation(context);
-    if ((result.Refresh & RefreshSource) != 0 && source != nullptr) {
+    const unsigned panes = PanesToRead(operation, result);
+    const bool sourceRead = (panes & RefreshSource) != 0 && source != nullptr;
+    if (sourceRead) {
         PaneOf(*source).Refresh(result.Caret);
     }
-    if ((result.Refresh & RefreshTarget) != 0) {
+    // A target that is the source itself has been read again already.
+    if ((panes & RefreshTarget) != 0 && !(sourceRead && &PaneOf(*source) == &PaneOf(target))) {
         PaneOf(target).Refresh();
     }
     UpdateMenus();

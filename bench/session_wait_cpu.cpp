@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
     }
     const double cpuBefore = CpuSeconds();
     const auto wallBefore = std::chrono::steady_clock::now();
-    const kestra::TSessionResult session = kestra::RunShell({.ProgramDirectory = programDirectory});
+    const kestra::TSessionResult session = kestra::RunShell(
+        {.ProgramDirectory = programDirectory, .ShellTerminal = {}, .Folder = programDirectory});
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallBefore;
     const double cpu = CpuSeconds() - cpuBefore;
 

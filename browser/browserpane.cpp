@@ -106,7 +106,8 @@ TBrowserPane::TBrowserPane(QWidget* parent, TPaneHost& host, char paneNumber, st
       List(new TFileListBox(this)), TitleBox(MakeLineBox(this, QStringLiteral("TitleBox"))),
       StatusBox(MakeLineBox(this, QStringLiteral("StatusBox"))), DriveList(new QComboBox(this)),
       CompIcon(new TDropIcon(this, CM_DROP_COMPRESS)),
-      UncompIcon(new TDropIcon(this, CM_DROP_UNCOMPRESS)), Where{AbsoluteFolder(std::move(path))} {
+      UncompIcon(new TDropIcon(this, CM_DROP_UNCOMPRESS)), Where{.Path = AbsoluteFolder(
+                                                                     std::move(path))} {
     setObjectName(QStringLiteral("pane%1").arg(QChar(paneNumber)));
     FrameBox->setObjectName(QStringLiteral("FrameBox"));
     FrameBox->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);

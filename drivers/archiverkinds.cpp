@@ -35,7 +35,7 @@ constexpr std::string_view MakeSelfExtracting = "Make Self Extracting";
 
 using enum TArchiverId;
 
-const TArchiverKind Kinds[] = {
+constexpr TArchiverKind Kinds[] = {
     {Zip, "ZIP", "&PKZip", TPkZipObject::PopupText, TPkZipObject::PopupItems, ZipSuffixes,
      SpecialComment | SpecialSelfExtract | SpecialFix | SpecialTest, MakeSelfExtracting, true,
      Make<TPkZipObject>, ReadZipDirectory},
@@ -71,6 +71,9 @@ const TArchiverKind Kinds[] = {
      Make<TUueObject>,
      nullptr},
 };
+
+static_assert(std::ranges::count_if(Kinds, &TArchiverKind::MadeByKestra) == MadeKindCount,
+              "MadeKindCount counts the kinds New Archive and Convert offer");
 
 template <std::size_t N> std::array<TArchiverId, N> MadeKinds() {
     std::array<TArchiverId, N> made{};

@@ -24,26 +24,27 @@ namespace {
 constexpr unsigned FileOperation = NoSession | NeedsSelection | FolderOnly | NeedsOneLine;
 constexpr unsigned SelectionOperation = NoSession | NeedsSelection;
 constexpr unsigned SpecialOperation = FileOperation | OfferedByType;
+constexpr unsigned Both = RefreshSource | RefreshTarget;
 
 constexpr TCommandEntry OperationCommands[] = {
-    {CM_DROP_DELETE, Delete, SelectionOperation},
+    {CM_DROP_DELETE, Delete, SelectionOperation, RefreshSource},
     {CM_DROP_ARCHIVE_VIEW, ArchiveView, NoSession},
     {CM_DROP_SCAN, Scan, SelectionOperation},
-    {CM_DROP_CONVERT, Convert, NoSession},
-    {CM_DROP_COMPRESS, Compress, NoSession},
-    {CM_DROP_UNCOMPRESS, Uncompress, NoSession},
-    {CM_CREATE_DIRECTORY, CreateDirectory, FolderOnly},
+    {CM_DROP_CONVERT, Convert, NoSession, RefreshSource},
+    {CM_DROP_COMPRESS, Compress, NoSession, Both},
+    {CM_DROP_UNCOMPRESS, Uncompress, NoSession, Both},
+    {CM_CREATE_DIRECTORY, CreateDirectory, FolderOnly, RefreshSource},
     {CM_SHELL_CONFIGURATION, nullptr, AlwaysEnabled},
     {CM_EXIT, nullptr, AlwaysEnabled},
-    {CM_DELETE, Delete, SelectionOperation},
-    {CM_COPY, CopySelection, SelectionOperation},
-    {CM_DELETE_DIRECTORY, Delete, SelectionOperation | FolderOnly},
+    {CM_DELETE, Delete, SelectionOperation, RefreshSource},
+    {CM_COPY, CopySelection, SelectionOperation, RefreshTarget},
+    {CM_DELETE_DIRECTORY, Delete, SelectionOperation | FolderOnly, RefreshSource},
     {CM_PATH_SETUP, nullptr, AlwaysEnabled},
     {CM_SAVE_OPTIONS, nullptr, AlwaysEnabled},
-    {CM_COMPRESS, Compress, SelectionOperation},
-    {CM_UNCOMPRESS, Uncompress, SelectionOperation},
+    {CM_COMPRESS, Compress, SelectionOperation, Both},
+    {CM_UNCOMPRESS, Uncompress, SelectionOperation, Both},
     {CM_SCAN, Scan, SelectionOperation | FolderOnly},
-    {CM_CONVERT, Convert, NoSession | FollowsArchiveLine},
+    {CM_CONVERT, Convert, NoSession | FollowsArchiveLine, RefreshSource},
     {CM_ARCHIVE_VIEW, ArchiveView, NoSession | FollowsArchiveLine},
     {CM_REFRESH, nullptr, AlwaysEnabled},
     {CM_SELECT_ALL, nullptr, AlwaysEnabled},
@@ -52,15 +53,15 @@ constexpr TCommandEntry OperationCommands[] = {
     {CM_HELP_INDEX, nullptr, AlwaysEnabled},
     {CM_HELP_USING, nullptr, AlwaysEnabled},
     {CM_ABOUT, nullptr, AlwaysEnabled},
-    {CM_RENAME, Rename, FileOperation},
-    {CM_UUENCODE, UuEncode, FileOperation},
-    {CM_UUDECODE, UuDecode, FileOperation},
-    {CM_MOVE, MoveSelection, SelectionOperation | FolderOnly},
-    {CM_SELF_EXTRACTING, SelfExtract, SpecialOperation},
+    {CM_RENAME, Rename, FileOperation, RefreshSource},
+    {CM_UUENCODE, UuEncode, FileOperation, RefreshSource},
+    {CM_UUDECODE, UuDecode, FileOperation, RefreshSource},
+    {CM_MOVE, MoveSelection, SelectionOperation | FolderOnly, Both},
+    {CM_SELF_EXTRACTING, SelfExtract, SpecialOperation, RefreshSource},
     {CM_TEST, TestArchive, SpecialOperation},
-    {CM_FIX, FixArchive, SpecialOperation},
-    {CM_COMMENT, CommentArchive, SpecialOperation},
-    {CM_DUPLICATE, Duplicate, FileOperation},
+    {CM_FIX, FixArchive, SpecialOperation, RefreshSource},
+    {CM_COMMENT, CommentArchive, SpecialOperation, RefreshSource},
+    {CM_DUPLICATE, Duplicate, FileOperation, RefreshSource},
 };
 
 // The Archiver menu's items, one for each kind, then every other command.
@@ -84,6 +85,14 @@ const TCommandEntry* FindCommand(int commandId) {
     const std::span<const TCommandEntry> commands = CommandTable();
     const auto found = std::ranges::find(commands, commandId, &TCommandEntry::Id);
     return found == commands.end() ? nullptr : &*found;
+}
+
+unsigned PanesToRead(TOperation operation, const TOperationResult& result) {
+    const auto found = std::ranges::find(OperationCommands, operation, &TCommandEntry::Operation);
+    if (found == std::end(OperationCommands) || result.Code == TOutcome::Cancelled) {
+        return RefreshNone;
+    }
+    return found->Refreshes;
 }
 
 bool IsEnabled(const TCommandEntry& entry, const TCommandState& state) {

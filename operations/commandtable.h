@@ -29,6 +29,9 @@ struct TCommandEntry {
     int Id;
     TOperation Operation; // none for the commands of the window itself
     unsigned Rules;
+    // The panes (TRefresh) whose listings the operation may change; the same
+    // for every command of one operation.
+    unsigned Refreshes = RefreshNone;
 };
 
 // What the rules look at, as it stands when a command is chosen.
@@ -53,5 +56,12 @@ std::span<const TCommandEntry> CommandTable();
 const TCommandEntry* FindCommand(int commandId);
 
 bool IsEnabled(const TCommandEntry& entry, const TCommandState& state);
+
+// The panes to read again once operation has ended with result: those its
+// commands declare, whatever the outcome, unless it was cancelled before it
+// changed anything. A failure may still have changed files (a copy stopped
+// by a full disk, an archiver that failed half way), and a cancel part way
+// through a run ends as done.
+unsigned PanesToRead(TOperation operation, const TOperationResult& result);
 
 } // namespace kestra

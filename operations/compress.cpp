@@ -37,15 +37,6 @@ bool Confirmed(const TOperationContext& context, std::string_view caption,
     return context.Ui.MessageBox(question, caption, TIcon::Question, TButtons::YesNo) == IDYES;
 }
 
-// Once a session was tried, both panes are read again whatever it did: a
-// failing archiver may still have changed its archive.
-TOperationResult Refreshing(const TOperationContext& context, TOperationResult result) {
-    if (result.Code != TOutcome::Cancelled) {
-        result.Refresh = RefreshSource | (context.TargetIsSource ? RefreshNone : RefreshTarget);
-    }
-    return result;
-}
-
 // The driver of the archive's kind; an extension no archiver has packs as
 // ZIP under that extension.
 TCompressionObject& PackerFor(const TOperationContext& context, const std::string& archive) {
@@ -153,13 +144,13 @@ TOperationResult Compress(const TOperationContext& context) {
         return TOperationResult::Cancelled();
     }
     if (!ShowsArchive(context.Source)) {
-        return Refreshing(context, CompressFiles(context, *archive));
+        return CompressFiles(context, *archive);
     }
     // Members cannot be moved into the archive they come from.
     if (context.TargetIsSource) {
         return TOperationResult::Cancelled();
     }
-    return Refreshing(context, CompressMembers(context, *archive));
+    return CompressMembers(context, *archive);
 }
 
 TOperationResult ExtractMembers(const TOperationContext& context) {
@@ -190,8 +181,7 @@ TOperationResult Uncompress(const TOperationContext& context) {
     if (!Confirmed(context, UncompressCaption, question)) {
         return TOperationResult::Cancelled();
     }
-    return Refreshing(context,
-                      ShowsArchive(source) ? ExtractMembers(context) : ExtractArchives(context));
+    return ShowsArchive(source) ? ExtractMembers(context) : ExtractArchives(context);
 }
 
 } // namespace kestra

@@ -114,7 +114,6 @@ TOperationResult Convert(const TOperationContext& context) {
             return Repack(context, target, archives, scratch->Path(), script);
         });
     ReportTreeFailures(context.Ui, Caption, "deleted", scratch->Remove());
-    result.Refresh = RefreshSource;
     return result;
 }
 

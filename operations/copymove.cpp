@@ -163,8 +163,7 @@ template <typename TOne> TStep RunLines(TRun& run, TOne one) {
 // A cancelled run ends like a completed one: what was done is reported and
 // the panes show it.
 template <typename TOne>
-TOperationResult RunSelection(const TOperationContext& context, const TWords& words,
-                              unsigned refresh, TOne one) {
+TOperationResult RunSelection(const TOperationContext& context, const TWords& words, TOne one) {
     if (context.Source.ArchiveId != TArchiverId::None ||
         context.Target.ArchiveId != TArchiverId::None) {
         context.Ui.Beep();
@@ -185,23 +184,20 @@ TOperationResult RunSelection(const TOperationContext& context, const TWords& wo
     if (step == TStep::Stop) {
         return TOperationResult::Failed(std::string(NoSpace));
     }
-    TOperationResult result;
-    result.Refresh = refresh;
-    return result;
+    return TOperationResult::Done();
 }
 
 } // namespace
 
 TOperationResult CopySelection(const TOperationContext& context) {
-    return RunSelection(context, CopyWords, RefreshTarget, CopyOne);
+    return RunSelection(context, CopyWords, CopyOne);
 }
 
 TOperationResult MoveSelection(const TOperationContext& context) {
     const bool sameFileSystem = IsSameFileSystem(context.Source.Path, context.Target.Path);
-    return RunSelection(context, MoveWords, RefreshSource | RefreshTarget,
-                        [sameFileSystem](TRun& run, const TListLine& line) {
-                            return MoveOne(run, line, sameFileSystem);
-                        });
+    return RunSelection(context, MoveWords, [sameFileSystem](TRun& run, const TListLine& line) {
+        return MoveOne(run, line, sameFileSystem);
+    });
 }
 
 } // namespace kestra

@@ -48,7 +48,6 @@ TOperationResult CreateDirectory(const TOperationContext& context) {
     } else {
         result.Caret = *name;
     }
-    result.Refresh = RefreshSource;
     return result;
 }
 

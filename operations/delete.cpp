@@ -86,12 +86,9 @@ bool IsParentLine(const TListLine& line) {
 TOperationResult DeleteEntries(const TOperationContext& context) {
     const TPaneState& source = context.Source;
     const std::size_t count = source.Selection.size();
-    TOperationResult result;
-    result.Refresh = RefreshSource;
     if (!Agrees(context, "OK to delete " + std::to_string(count) + " file" +
                              (count > 1 ? "s" : " ") + " from " + DisplayName(source.Path))) {
-        result.Code = TOutcome::Cancelled;
-        return result;
+        return TOperationResult::Cancelled();
     }
     const TWaitCursor wait(context.Ui);
     TTreeFailures failures;
@@ -105,7 +102,7 @@ TOperationResult DeleteEntries(const TOperationContext& context) {
         Remove(context, path, line.IsDirectory, failures);
     }
     ReportTreeFailures(context.Ui, Caption, "deleted", failures);
-    return result;
+    return TOperationResult::Done();
 }
 
 TOperationResult DeleteMembers(const TOperationContext& context) {
@@ -116,14 +113,11 @@ TOperationResult DeleteMembers(const TOperationContext& context) {
         context.Ui.MessageBox(invalid, "Fatal Error", TIcon::Stop, TButtons::Ok);
         return TOperationResult::Failed(std::string(invalid));
     }
-    TOperationResult result =
-        RunCommandSession(context, Caption, source.Path, [&](TCommandScript& script) {
-            return AddPart(context, Caption, script,
-                           object->DeleteCommand(script, source.ArchivePath,
-                                                 {IncludeListName(1), &source.Selection}));
-        });
-    result.Refresh = RefreshSource;
-    return result;
+    return RunCommandSession(context, Caption, source.Path, [&](TCommandScript& script) {
+        return AddPart(context, Caption, script,
+                       object->DeleteCommand(script, source.ArchivePath,
+                                             {IncludeListName(1), &source.Selection}));
+    });
 }
 
 } // namespace

@@ -22,11 +22,6 @@ namespace {
 
 constexpr std::string_view Caption = "Duplicate";
 
-TOperationResult Refreshed(TOperationResult result) {
-    result.Refresh = RefreshSource;
-    return result;
-}
-
 // The name typed for the duplicate; none when the dialog was cancelled or
 // left empty, which would name the pane's own folder.
 std::optional<std::string> AskName(const TOperationContext& context, std::string_view title,
@@ -38,7 +33,7 @@ std::optional<std::string> AskName(const TOperationContext& context, std::string
 
 TOperationResult Refuse(const TOperationContext& context, const std::string& text) {
     context.Ui.MessageBox(text, Caption, TIcon::Exclamation, TButtons::Ok);
-    return Refreshed(TOperationResult::Failed(text));
+    return TOperationResult::Failed(text);
 }
 
 bool MayOverwrite(const TOperationContext& context, const std::string& typed) {
@@ -71,7 +66,7 @@ TOperationResult DuplicateFile(const TOperationContext& context, const std::stri
     const auto typed = AskName(context, "Duplicate File", "Enter name of duplicate file:", name,
                                TPreselect::NameWithoutExtension);
     if (!typed) {
-        return Refreshed(TOperationResult::Cancelled());
+        return TOperationResult::Cancelled();
     }
     const std::string source = JoinPath(folder, name);
     const std::string target = TypedPath(folder, *typed);
@@ -90,9 +85,9 @@ TOperationResult DuplicateFile(const TOperationContext& context, const std::stri
     options.KeepExisting = !exists;
     const int error = CopyFile(source, target, options);
     if (error != 0 && error != SameFile) {
-        return Refreshed(Stop(context, NotDuplicated(*typed, error)));
+        return Stop(context, NotDuplicated(*typed, error));
     }
-    return Refreshed(TOperationResult::Done());
+    return TOperationResult::Done();
 }
 
 // Copies the folder source to target under a progress; false when the user
@@ -153,7 +148,7 @@ TOperationResult DuplicateFolder(const TOperationContext& context, const std::st
     const auto typed = AskName(context, "Duplicate Directory",
                                "Enter name of duplicate directory:", name, TPreselect::WholeText);
     if (!typed) {
-        return Refreshed(TOperationResult::Cancelled());
+        return TOperationResult::Cancelled();
     }
     const std::string source = JoinPath(folder, name);
     const std::string target = TypedPath(folder, *typed);
@@ -172,7 +167,7 @@ TOperationResult DuplicateFolder(const TOperationContext& context, const std::st
         CopyWithProgress(context, source, target, failures);
     }
     ReportTreeFailures(context.Ui, Caption, "copied", failures);
-    return Refreshed(TOperationResult::Done());
+    return TOperationResult::Done();
 }
 
 } // namespace

@@ -20,7 +20,7 @@ namespace kestra {
 struct TPaneLocation {
     std::string Path;                          // the folder shown; no trailing '/' except the root
     TArchiverId ArchiveId = TArchiverId::None; // the open archive's kind; None in folder mode
-    std::string ArchivePath;                   // the open archive, empty in folder mode
+    std::string ArchivePath = {};              // the open archive, empty in folder mode
 };
 
 // A pane, taken once when an operation starts; later changes of the pane do
@@ -68,8 +68,7 @@ struct TOperationContext {
 
 enum class TOutcome { Done, Cancelled, Failed };
 
-// The panes whose listings the operation changed, for the caller to read
-// again, the source first.
+// The panes whose listings a command may change, read again after it.
 enum TRefresh : unsigned { RefreshNone = 0, RefreshSource = 1u << 0, RefreshTarget = 1u << 1 };
 
 // The operation has already told the user what went wrong; Message says it
@@ -77,7 +76,6 @@ enum TRefresh : unsigned { RefreshNone = 0, RefreshSource = 1u << 0, RefreshTarg
 struct TOperationResult {
     TOutcome Code = TOutcome::Done;
     std::string Message;
-    unsigned Refresh = RefreshNone;
     // The name of the line the source pane's caret goes to when it is read
     // again, such as a folder just made; empty for the line it was on.
     std::string Caret = {};

@@ -48,7 +48,6 @@ TOperationResult Rename(const TOperationContext& context) {
     } else if (ParentOf(target) == folder) {
         result.Caret = BaseNameOf(target);
     }
-    result.Refresh = RefreshSource;
     return result;
 }
 

@@ -18,7 +18,7 @@ using TSlot = std::function<TCommandPart(TCompressionObject& object, const TComm
 // pane's folder; object none means the one of the name's archive type, and
 // a name of no archive type gets a beep and no session.
 TOperationResult RunOnItem(const TOperationContext& context, std::string_view caption,
-                           TCompressionObject* object, const TSlot& slot, unsigned refresh) {
+                           TCompressionObject* object, const TSlot& slot) {
     const TListLine* item = CaretItemOrBeep(context);
     if (item == nullptr) {
         return TOperationResult::Cancelled();
@@ -30,12 +30,9 @@ TOperationResult RunOnItem(const TOperationContext& context, std::string_view ca
         context.Ui.Beep();
         return TOperationResult::Cancelled();
     }
-    TOperationResult result =
-        RunCommandSession(context, caption, context.Source.Path, [&](TCommandScript& script) {
-            return AddPart(context, caption, script, slot(*object, script, item->Name));
-        });
-    result.Refresh = refresh;
-    return result;
+    return RunCommandSession(context, caption, context.Source.Path, [&](TCommandScript& script) {
+        return AddPart(context, caption, script, slot(*object, script, item->Name));
+    });
 }
 
 // The line of the UUE driver that line names, on the caret file.
@@ -47,12 +44,9 @@ TOperationResult RunUue(const TOperationContext& context, std::string_view capti
         context.Ui.Beep();
         return TOperationResult::Cancelled();
     }
-    return RunOnItem(
-        context, caption, uue,
-        [uue, line](TCompressionObject&, const TCommandScript&, const std::string& name) {
-            return (uue->*line)(name);
-        },
-        RefreshSource);
+    return RunOnItem(context, caption, uue,
+                     [uue, line](TCompressionObject&, const TCommandScript&,
+                                 const std::string& name) { return (uue->*line)(name); });
 }
 
 // The slot of the caret file's own archive type.
@@ -60,13 +54,10 @@ using TArchiveSlot = TCommandPart (TCompressionObject::*)(const TCommandScript& 
                                                           const std::string& archive);
 
 TOperationResult RunArchiveSlot(const TOperationContext& context, std::string_view caption,
-                                TArchiveSlot slot, unsigned refresh) {
-    return RunOnItem(
-        context, caption, nullptr,
-        [slot](TCompressionObject& object, const TCommandScript& script, const std::string& name) {
-            return (object.*slot)(script, name);
-        },
-        refresh);
+                                TArchiveSlot slot) {
+    return RunOnItem(context, caption, nullptr,
+                     [slot](TCompressionObject& object, const TCommandScript& script,
+                            const std::string& name) { return (object.*slot)(script, name); });
 }
 
 } // namespace
@@ -80,20 +71,19 @@ TOperationResult UuDecode(const TOperationContext& context) {
 }
 
 TOperationResult FixArchive(const TOperationContext& context) {
-    return RunArchiveSlot(context, "Fix", &TCompressionObject::FixCommand, RefreshSource);
+    return RunArchiveSlot(context, "Fix", &TCompressionObject::FixCommand);
 }
 
 TOperationResult TestArchive(const TOperationContext& context) {
-    return RunArchiveSlot(context, "Test", &TCompressionObject::TestCommand, RefreshNone);
+    return RunArchiveSlot(context, "Test", &TCompressionObject::TestCommand);
 }
 
 TOperationResult CommentArchive(const TOperationContext& context) {
-    return RunArchiveSlot(context, "Comment", &TCompressionObject::CommentCommand, RefreshSource);
+    return RunArchiveSlot(context, "Comment", &TCompressionObject::CommentCommand);
 }
 
 TOperationResult SelfExtract(const TOperationContext& context) {
-    return RunArchiveSlot(context, "Self Extracting", &TCompressionObject::SelfExtractCommand,
-                          RefreshSource);
+    return RunArchiveSlot(context, "Self Extracting", &TCompressionObject::SelfExtractCommand);
 }
 
 } // namespace kestra

@@ -17,9 +17,9 @@ struct TSessionOptions {
     // with %t for the title and %c for the runner's command; without them
     // the terminal's own form follows. Empty: the system's default terminal.
     std::string ShellTerminal;
-    std::string Folder; // where the commands run; a session without one fails
+    std::string Folder = {}; // where the commands run; a session without one fails
     // The variables the script's lines refer to, handed to the runner alone.
-    TSessionVariables Passwords;
+    TSessionVariables Passwords = {};
 };
 
 // The session file beside the programs; it names the runner and the title.

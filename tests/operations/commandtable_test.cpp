@@ -23,6 +23,33 @@ TEST(CommandTable, EveryIdOnceAndEveryIconThere) {
     EXPECT_EQ(FindCommand(302), nullptr); // an archiver's option
 }
 
+// Every command of one operation reads the same panes again, and only a
+// run cancelled before it changed anything reads none.
+TEST(CommandTable, OneRefreshRuleForEveryOperation) {
+    for (const TCommandEntry& entry : CommandTable()) {
+        if (entry.Operation == nullptr) {
+            continue;
+        }
+        SCOPED_TRACE(entry.Id);
+        EXPECT_EQ(PanesToRead(entry.Operation, TOperationResult::Done()), entry.Refreshes);
+        EXPECT_EQ(PanesToRead(entry.Operation, TOperationResult::Failed("stopped")),
+                  entry.Refreshes);
+        EXPECT_EQ(PanesToRead(entry.Operation, TOperationResult::Cancelled()), RefreshNone);
+    }
+    const struct {
+        int Id;
+        unsigned Refreshes;
+    } cases[] = {
+        {CM_COPY, RefreshTarget},      {CM_MOVE, RefreshSource | RefreshTarget},
+        {CM_DUPLICATE, RefreshSource}, {CM_DROP_COMPRESS, RefreshSource | RefreshTarget},
+        {CM_TEST, RefreshNone},        {CM_SCAN, RefreshNone},
+        {CM_CONVERT, RefreshSource},   {CM_ARCHIVE_VIEW, RefreshNone},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FindCommand(c.Id)->Refreshes, c.Refreshes) << c.Id;
+    }
+}
+
 TEST(CommandTable, RulesDecideWhatCanBeChosenNow) {
     const TCommandState idle{false, false};
     // One line of a folder, of a type whose menu holds Test.

@@ -9,6 +9,7 @@
 #include "drivers/arjobject.h"
 #include "drivers/lharcobject.h"
 #include "operations/archivechoices.h"
+#include "operations/commandtable.h"
 #include "operations/compress.h"
 #include "platform/files.h"
 #include "support/caughtoutput.h"
@@ -236,7 +237,7 @@ TEST_P(CompressKind, EndToEnd) {
     User.DialogAnswers = {NewArchive("data", kind.Extension)};
     TOperationResult made =
         RunDone(Compress, FolderPane(Source, AwkwardSelection(kind)), FolderPane(Target));
-    EXPECT_EQ(made.Refresh, RefreshSource | RefreshTarget);
+    EXPECT_EQ(PanesToRead(Compress, made), RefreshSource | RefreshTarget);
     EXPECT_EQ(Read(kind, archive), AwkwardListing(kind));
 
     SCOPED_TRACE("more into the open archive");
@@ -278,7 +279,7 @@ TEST_P(CompressKind, EndToEnd) {
     const TOperationResult through =
         RunDone(Compress, ArchivePane(kind, archive, {FileLine("$HOME.txt"), FileLine("café.txt")}),
                 FolderPane(Third));
-    EXPECT_EQ(through.Refresh, RefreshSource | RefreshTarget);
+    EXPECT_EQ(PanesToRead(Compress, through), RefreshSource | RefreshTarget);
     EXPECT_EQ(Read(next, moved), (TListing{{"$HOME.txt", 2}, {"café.txt", 5}}));
 
     SCOPED_TRACE("a member into the open archive of the next kind");
@@ -331,7 +332,8 @@ TEST_F(CompressSession, IntoTheSourcePanesOwnFolder) {
     TOperationResult result;
     Run(Compress, FolderPane(Source, {FileLine("-rf.txt")}), FolderPane(Source), result, true);
     EXPECT_EQ(result.Code, TOutcome::Done) << result.Message;
-    EXPECT_EQ(result.Refresh, RefreshSource);
+    // Both panes are this one, which the window reads once.
+    EXPECT_EQ(PanesToRead(Compress, result), RefreshSource | RefreshTarget);
     EXPECT_EQ(Read(Kinds[0], Source + "/same.zip"), (TListing{{"-rf.txt", 300}}));
 }
 
@@ -415,7 +417,7 @@ TEST_F(CompressSession, WhatStopsBeforeTheSession) {
         TOperationResult result;
         Run(c.Operation, c.Source, c.Target, result, c.TargetIsSource);
         EXPECT_EQ(result.Code, TOutcome::Cancelled);
-        EXPECT_EQ(result.Refresh, RefreshNone);
+        EXPECT_EQ(PanesToRead(c.Operation, result), RefreshNone);
         EXPECT_EQ(User.Beeps, c.Beeps);
         EXPECT_EQ(Texts(User.Messages), c.Questions);
     }

@@ -3,6 +3,7 @@
 // and pack it again as the chosen kind, beside its source; the new archives
 // are read back with Kestra's own readers.
 
+#include "operations/commandtable.h"
 #include "operations/convert.h"
 #include "operationsession.h"
 #include "platform/files.h"
@@ -90,7 +91,7 @@ TEST_F(ConvertTest, EveryKindToArjAndBackToZip) {
                                    Line("d.zoo"), Line("skipped.arj")},
                                   ArjId);
     EXPECT_EQ(result.Code, TOutcome::Done) << result.Message << SessionOutput;
-    EXPECT_EQ(result.Refresh, RefreshSource);
+    EXPECT_EQ(PanesToRead(Convert, result), RefreshSource);
     for (const char* stem : {"a", "b", "c", "d"}) {
         SCOPED_TRACE(stem);
         const auto source = std::find_if(sources.begin(), sources.end(), [&](const auto& entry) {

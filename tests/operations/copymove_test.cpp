@@ -3,6 +3,7 @@
 
 #include "filecontext.h"
 #include "operations/archivechoices.h"
+#include "operations/commandtable.h"
 #include "operations/copymove.h"
 #include "operations/shellsessionrunner.h"
 #include "platform/files.h"
@@ -101,7 +102,7 @@ TEST_F(CopyMoveTest, TheConfirmationCountsTheLinesAndCancelTouchesNothing) {
         User.MessageAnswers = {IDCANCEL};
         const TOperationResult result = Run(c.Command, c.Selection);
         EXPECT_EQ(result.Code, TOutcome::Cancelled);
-        EXPECT_EQ(result.Refresh, RefreshNone);
+        EXPECT_EQ(PanesToRead(c.Command.Operation, result), RefreshNone);
         EXPECT_EQ(User.Messages, (std::vector<TShownMessage>{{c.Text, c.Command.Caption,
                                                               TIcon::None, TButtons::OkCancel}}));
         EXPECT_FALSE(test::Exists(Target + "/a"));
@@ -187,9 +188,9 @@ TEST_F(CopyMoveTest, TheOverwriteQuestionIsAnsweredBothWays) {
         EXPECT_EQ(ReadFile(Target + "/ctl\x01"), "old");
         EXPECT_EQ(test::Exists(Source + "/Upper"), command.Operation == CopySelection);
         EXPECT_TRUE(test::Exists(Source + "/ctl\x01"));
-        EXPECT_EQ(result.Refresh, command.Operation == CopySelection
-                                      ? unsigned{RefreshTarget}
-                                      : unsigned{RefreshSource | RefreshTarget});
+        EXPECT_EQ(PanesToRead(command.Operation, result),
+                  command.Operation == CopySelection ? unsigned{RefreshTarget}
+                                                     : unsigned{RefreshSource | RefreshTarget});
     }
 }
 
@@ -207,7 +208,10 @@ TEST_F(CopyMoveTest, AFileThatDoesNotFitEndsTheWholeCommand) {
         }
         const TOperationResult result = Run(command, selection, Source, small.Path);
         EXPECT_EQ(result.Code, TOutcome::Failed);
-        EXPECT_EQ(result.Refresh, RefreshNone);
+        // What was copied before the disk filled shows.
+        EXPECT_EQ(PanesToRead(command.Operation, result),
+                  command.Operation == CopySelection ? unsigned{RefreshTarget}
+                                                     : unsigned{RefreshSource | RefreshTarget});
         ASSERT_EQ(User.Messages.size(), 2u);
         EXPECT_EQ(User.Messages[1],
                   (TShownMessage{
@@ -238,7 +242,7 @@ TEST_F(CopyMoveTest, MoveWithinOneFileSystemAndAcrossTwo) {
         const TOperationResult result =
             Run(Move, {FileLine("file", 4), FolderLine("folder")}, Source, target);
         EXPECT_EQ(result.Code, TOutcome::Done);
-        EXPECT_EQ(result.Refresh, unsigned{RefreshSource | RefreshTarget});
+        EXPECT_EQ(PanesToRead(MoveSelection, result), unsigned{RefreshSource | RefreshTarget});
         EXPECT_EQ(ReadFile(target + "/file"), "file");
         EXPECT_EQ(ReadFile(target + "/folder/.hidden"), "hidden");
         EXPECT_EQ(GetFileInfo(target + "/file")->ModificationTime, 1'000'000'000);
@@ -449,7 +453,7 @@ TEST_F(CopyMoveTest, CancelEndsAfterTheCurrentFile) {
         }
         const TOperationResult result = Run(c.Command, selection);
         EXPECT_EQ(result.Code, TOutcome::Done);
-        EXPECT_EQ(result.Refresh, c.Refresh);
+        EXPECT_EQ(PanesToRead(c.Command.Operation, result), c.Refresh);
         EXPECT_EQ(User.ProgressReports.size(), c.CancelAt);
         EXPECT_EQ(User.Messages.size(), 1u); // the confirmation only
         EXPECT_EQ(Names(Target), (std::vector<std::string>{"a", "b"}));

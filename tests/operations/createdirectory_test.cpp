@@ -1,6 +1,7 @@
 // Create Directory on a real folder: what it asks, what it makes, and the
 // system's reason for what it cannot make.
 
+#include "operations/commandtable.h"
 #include "operations/createdirectory.h"
 #include "operationsession.h"
 #include "platform/files.h"
@@ -19,7 +20,7 @@ TEST_F(CreateDirectory, MakesTheFolderTypedInThePanesFolder) {
     User.InputAnswers.push_back("new folder");
     const TOperationResult result = kestra::CreateDirectory(Context(FolderPane({})));
     EXPECT_EQ(result.Code, TOutcome::Done);
-    EXPECT_EQ(result.Refresh, RefreshSource);
+    EXPECT_EQ(PanesToRead(kestra::CreateDirectory, result), RefreshSource);
     EXPECT_TRUE(IsDirectory(PaneFolder + "/new folder"));
     EXPECT_EQ(result.Caret, "new folder");
     ASSERT_EQ(User.InputRequests.size(), 1u);
@@ -37,7 +38,7 @@ TEST_F(CreateDirectory, CancelOrNoNameMakesNothing) {
         User.InputAnswers.push_back(answer);
         const TOperationResult result = kestra::CreateDirectory(Context(FolderPane({})));
         EXPECT_EQ(result.Code, TOutcome::Cancelled);
-        EXPECT_EQ(result.Refresh, RefreshNone);
+        EXPECT_EQ(PanesToRead(kestra::CreateDirectory, result), RefreshNone);
         EXPECT_TRUE(User.Messages.empty());
         std::vector<TFileInfo> entries;
         ASSERT_TRUE(ReadFolder(PaneFolder, entries));
@@ -64,7 +65,7 @@ TEST_F(CreateDirectory, ReportsWhatCannotBeMade) {
         User.InputAnswers.push_back(c.Name);
         const TOperationResult result = kestra::CreateDirectory(Context(FolderPane({})));
         EXPECT_EQ(result.Code, TOutcome::Failed);
-        EXPECT_EQ(result.Refresh, RefreshSource);
+        EXPECT_EQ(PanesToRead(kestra::CreateDirectory, result), RefreshSource);
         ASSERT_EQ(User.Messages.size(), 1u);
         EXPECT_EQ(User.Messages[0].Caption, "Create New Directory");
         EXPECT_EQ(User.Messages[0].Text,

@@ -2,6 +2,7 @@
 // good or to a trash of the test's own, and members of open archives of
 // every kind deleted by the real archivers through the real session.
 
+#include "operations/commandtable.h"
 #include "operations/delete.h"
 #include "operationsession.h"
 #include "support/files.h"
@@ -106,7 +107,7 @@ TEST_F(DeleteTest, AsksAndDeletesForGood) {
             asked.push_back(Question(question));
         }
         EXPECT_EQ(User.Messages, asked);
-        EXPECT_EQ(result.Refresh, RefreshSource);
+        EXPECT_EQ(PanesToRead(Delete, result), RefreshSource);
         EXPECT_EQ(Names(PaneFolder), c.Left);
         EXPECT_EQ(Names(Outside), std::vector<std::string>{"keep.txt"});
         EXPECT_TRUE(Exists(PaneFolder + "/.."));
@@ -133,11 +134,10 @@ TEST_F(DeleteTest, FailuresAreSummedUpOnceAtTheEnd) {
     }
     EXPECT_EQ(Names(PaneFolder), (std::vector<std::string>{"b.txt", "c.txt", "tree"}));
     EXPECT_EQ(Names(Pane("tree")), std::vector<std::string>{"mounted"});
-    EXPECT_EQ(result.Refresh, RefreshSource);
+    EXPECT_EQ(PanesToRead(Delete, result), RefreshSource);
 }
 
-std::vector<std::string> MemberNames(const TArchiverTable& archivers, TArchiverId id,
-                                     const std::string& archive) {
+std::vector<std::string> MemberNames(TArchiverId id, const std::string& archive) {
     TArchiveDirectory directory;
     EXPECT_EQ(ReadArchive(KindOf(id), archive, directory), 0) << archive;
     std::vector<std::string> names;
@@ -166,14 +166,14 @@ TEST_F(DeleteTest, MembersOfAnOpenArchiveOfEveryKind) {
         SCOPED_TRACE(c.Name);
         CopyData(c.Data, c.Name);
         const std::string archive = Pane(c.Name);
-        std::vector<std::string> rest = MemberNames(Archivers, c.Id, archive);
+        std::vector<std::string> rest = MemberNames(c.Id, archive);
         ASSERT_EQ(std::erase(rest, c.Member), 1u);
         const TPaneState pane{PaneFolder, c.Id, archive, {Line(c.Member)}, Line(c.Member)};
         const TOperationResult result = Delete(Context(pane));
         EXPECT_EQ(result.Code, TOutcome::Done) << result.Message;
-        EXPECT_EQ(result.Refresh, RefreshSource);
+        EXPECT_EQ(PanesToRead(Delete, result), RefreshSource);
         EXPECT_TRUE(User.Messages.empty());
-        EXPECT_EQ(MemberNames(Archivers, c.Id, archive), rest);
+        EXPECT_EQ(MemberNames(c.Id, archive), rest);
     }
     EXPECT_EQ(Runner.Runs, 5);
 }
@@ -231,7 +231,7 @@ TEST_F(DeleteToTrashTest, FilesAndTreesGoToTheTrashWithTheirOriginalPath) {
     EXPECT_EQ(RecordedPath("a.txt"), Pane("a.txt"));
     EXPECT_EQ(RecordedPath("tree"), Pane("tree"));
     EXPECT_EQ(Names(Outside), std::vector<std::string>{"keep.txt"});
-    EXPECT_EQ(result.Refresh, RefreshSource);
+    EXPECT_EQ(PanesToRead(Delete, result), RefreshSource);
 }
 
 // A file system of its own whose trash folder cannot be made (a file

@@ -2,6 +2,7 @@
 // dialogs, the questions, the copy with its time and permissions, a full
 // file system, and the duplicates that would be their own source.
 
+#include "operations/commandtable.h"
 #include "operations/duplicate.h"
 #include "operationsession.h"
 #include "platform/files.h"
@@ -98,7 +99,7 @@ protected:
             EXPECT_EQ(User.InputRequests[0].InitialText, caret.Name);
         }
         EXPECT_EQ(User.Messages, run.Shown);
-        EXPECT_EQ(result.Refresh, run.Refresh);
+        EXPECT_EQ(PanesToRead(Duplicate, result), run.Refresh);
         return result;
     }
 
@@ -139,8 +140,8 @@ TEST_F(DuplicateTest, AFile) {
          {"b.txt", {IDCANCEL}, {Overwrite("b.txt")}, RefreshNone},
          nullptr,
          "b"},
-        {"cancelled", {std::nullopt, {}, {}, RefreshSource}, nullptr, "b"},
-        {"no name", {"", {}, {}, RefreshSource}, nullptr, "b"},
+        {"cancelled", {std::nullopt, {}, {}, RefreshNone}, nullptr, "b"},
+        {"no name", {"", {}, {}, RefreshNone}, nullptr, "b"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);

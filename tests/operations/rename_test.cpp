@@ -2,6 +2,7 @@
 // rename itself, and the refusal to replace anything that has the typed
 // name.
 
+#include "operations/commandtable.h"
 #include "operations/rename.h"
 #include "operationsession.h"
 #include "platform/files.h"
@@ -166,7 +167,7 @@ TEST_F(RenameTest, RenamesOrRefusesAndNeverReplaces) {
         EXPECT_EQ(result.Code, c.Refusal  ? TOutcome::Failed
                                : renaming ? TOutcome::Done
                                           : TOutcome::Cancelled);
-        EXPECT_EQ(result.Refresh, renaming ? RefreshSource : RefreshNone);
+        EXPECT_EQ(PanesToRead(Rename, result), c.Refusal || renaming ? RefreshSource : RefreshNone);
         EXPECT_EQ(result.Caret, c.CaretAfter);
         EXPECT_EQ(Names(PaneFolder), c.Left);
         EXPECT_EQ(ReadFile(Pane(c.Moved)), c.Content);

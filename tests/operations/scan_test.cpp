@@ -3,6 +3,7 @@
 // ClamAV's clamscan, through the scan front-end, scans it with a signature
 // database of the EICAR test file made by the test.
 
+#include "operations/commandtable.h"
 #include "operations/scan.h"
 #include "operationsession.h"
 #include "platform/files.h"
@@ -59,7 +60,7 @@ TEST_F(ScanTest, TheVerdictOfTheScannerOnTheExtractedFiles) {
         const std::string output = RunCaught(Scan, FolderPane(c.Selection), result);
         EXPECT_EQ(result.Code, TOutcome::Done) << result.Message;
         EXPECT_NE(output.find(c.Verdict), std::string::npos) << output;
-        EXPECT_EQ(result.Refresh, RefreshNone);
+        EXPECT_EQ(PanesToRead(Scan, result), RefreshNone);
         EXPECT_TRUE(test::Names(WorkFolder).empty());
     }
     EXPECT_EQ(Runner.Runs, 2);

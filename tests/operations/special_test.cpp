@@ -4,6 +4,7 @@
 // what it makes in the pane folder.
 
 #include "drivers/uueobject.h"
+#include "operations/commandtable.h"
 #include "operations/special.h"
 #include "operationsession.h"
 #include "support/files.h"
@@ -61,7 +62,7 @@ TEST_F(SpecialTest, TestShowsTheVerdictOfEveryKindWithoutARefresh) {
         TOperationResult result;
         const std::string output = RunOn(TestArchive, c.Name, result);
         EXPECT_NE(output.find(c.Verdict), std::string::npos) << output;
-        EXPECT_EQ(result.Refresh, RefreshNone);
+        EXPECT_EQ(PanesToRead(TestArchive, result), RefreshNone);
         EXPECT_EQ(ReadFile(Pane(c.Name)), before);
     }
     EXPECT_EQ(Runner.Runs, 6);
@@ -102,7 +103,7 @@ TEST_F(SpecialTest, FixCommentAndSelfExtractReachTheArchive) {
         TOperationResult result;
         const std::string output = RunOn(c.Operation, c.Name, result);
         EXPECT_NE(output.find(c.Said), std::string::npos) << output;
-        EXPECT_EQ(result.Refresh, RefreshSource);
+        EXPECT_EQ(PanesToRead(c.Operation, result), RefreshSource);
         if (c.Made != nullptr) {
             EXPECT_TRUE(test::Exists(Pane(c.Made))) << output;
         }
@@ -150,13 +151,13 @@ TEST_F(SpecialTest, UuEncodeThenUuDecodeGiveTheFileBack) {
         uue->SectionSize.Text = c.SectionSize;
         TOperationResult result;
         std::string output = RunOn(UuEncode, "bin data.bin", result);
-        EXPECT_EQ(result.Refresh, RefreshSource);
+        EXPECT_EQ(PanesToRead(UuEncode, result), RefreshSource);
         std::vector<std::string> expected = c.Sections;
         expected.insert(expected.begin(), "bin data.bin");
         ASSERT_EQ(Names(PaneFolder), expected) << output;
         fs::remove(Pane("bin data.bin"));
         output = RunOn(UuDecode, c.Sections.front(), result);
-        EXPECT_EQ(result.Refresh, RefreshSource);
+        EXPECT_EQ(PanesToRead(UuDecode, result), RefreshSource);
         EXPECT_EQ(ReadFile(Pane("bin data.bin")), data) << output;
     }
 }
@@ -222,7 +223,7 @@ TEST_F(SpecialTest, ACommentTypedInTheTerminalReachesTheArchive) {
         user.join();
         EXPECT_TRUE(typed);
         EXPECT_EQ(result.Code, TOutcome::Done) << result.Message;
-        EXPECT_EQ(result.Refresh, RefreshSource);
+        EXPECT_EQ(PanesToRead(CommentArchive, result), RefreshSource);
         EXPECT_NE(ReadFile(Pane(c.Name)).value_or("").find("kestra"), std::string::npos);
     }
     const test::TProgramRun zip = test::RunProgram({"unzip", "-z", Pane("three.zip")});
