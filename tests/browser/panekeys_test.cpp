@@ -120,9 +120,9 @@ TEST_F(PaneKeys, KeysMoveMarkOpenSwitchAndChooseCommands) {
          "",
          "Rename File"},
         {"f7", {Qt::Key_F7}, "alpha.txt", {}, true, "", "Create New Directory"},
-        // Delete reads the folder again even when it is cancelled.
-        {"f8", {Qt::Key_Space, Qt::Key_F8}, "", {}, true, "", "Delete", true},
-        {"delete", {Qt::Key_Space, Qt::Key_Delete}, "", {}, true, "", "Delete", true},
+        // A Delete cancelled at its question leaves the pane as it was.
+        {"f8", {Qt::Key_Space, Qt::Key_F8}, "alpha.txt", {"alpha.txt"}, true, "", "Delete"},
+        {"delete", {Qt::Key_Space, Qt::Key_Delete}, "alpha.txt", {"alpha.txt"}, true, "", "Delete"},
         {"f3 is grayed for a text file",
          {Qt::Key_Space, Qt::Key_F3},
          "alpha.txt",

@@ -107,7 +107,10 @@ TEST_F(DeleteTest, AsksAndDeletesForGood) {
             asked.push_back(Question(question));
         }
         EXPECT_EQ(User.Messages, asked);
-        EXPECT_EQ(PanesToRead(Delete, result), RefreshSource);
+        // Declined at the first question, nothing changed and no pane is read.
+        const bool declined = std::string_view(c.Case) == "cancelled";
+        EXPECT_EQ(result.Code, declined ? TOutcome::Cancelled : TOutcome::Done);
+        EXPECT_EQ(PanesToRead(Delete, result), declined ? RefreshNone : RefreshSource);
         EXPECT_EQ(Names(PaneFolder), c.Left);
         EXPECT_EQ(Names(Outside), std::vector<std::string>{"keep.txt"});
         EXPECT_TRUE(Exists(PaneFolder + "/.."));

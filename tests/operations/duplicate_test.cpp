@@ -239,8 +239,8 @@ TEST_F(DuplicateTest, ADirectory) {
          {"b.txt", {IDCANCEL}, {Overwrite("b.txt")}, RefreshNone},
          nullptr,
          {}},
-        {"cancelled", {std::nullopt, {}, {}, RefreshSource}, nullptr, {}},
-        {"no name", {"", {}, {}, RefreshSource}, nullptr, {}},
+        {"cancelled", {std::nullopt, {}, {}, RefreshNone}, nullptr, {}},
+        {"no name", {"", {}, {}, RefreshNone}, nullptr, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
