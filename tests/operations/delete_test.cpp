@@ -226,7 +226,7 @@ protected:
 TEST_F(DeleteToTrashTest, FilesAndTreesGoToTheTrashWithTheirOriginalPath) {
     const TOperationResult result =
         Delete(Context(FolderPane({Line("a.txt"), FolderLine("tree")})));
-    EXPECT_EQ(User.Messages.size(), 2u); // the Part's two questions, nothing more
+    EXPECT_EQ(User.Messages.size(), 2u); // the two questions, nothing more
     EXPECT_EQ(Names(PaneFolder), (std::vector<std::string>{"b.txt", "c.txt"}));
     EXPECT_EQ(ReadFile(Trash("files/a.txt")), "a.txt");
     EXPECT_EQ(Names(Trash("files/tree")),
