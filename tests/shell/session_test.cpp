@@ -14,6 +14,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <sys/socket.h>
@@ -225,7 +226,10 @@ TEST_F(WindowlessSessionTest, ATerminalThatCannotRunTheSessionIsReported) {
 TEST_F(WindowlessSessionTest, ASecondSessionIsRefusedWhileOneRuns) {
     TCommandScript script = StartCommandScript({});
     script.Lines.push_back("echo ran >> count\n");
-    script.Lines.push_back("sleep 0.5\n");
+    // The session lasts until the second one has been tried (10 s at most).
+    const std::string tried = InWork("tried");
+    script.Lines.push_back("for i in $(seq 200); do [ -e '" + tried +
+                           "' ] && break; sleep 0.05; done\n");
     std::optional<TSessionResult::TCode> second;
     bool runningMeanwhile = false;
     bool filesKept = false;
@@ -233,6 +237,7 @@ TEST_F(WindowlessSessionTest, ASecondSessionIsRefusedWhileOneRuns) {
         second = RunShell(Options(Program)).Code;
         runningMeanwhile = IsShellRunning();
         filesKept = Exists(CommandFileName());
+        std::ofstream{tried};
     });
 
     EXPECT_TRUE(RunShell(ForScript(script, Options(Program))).Ran());
